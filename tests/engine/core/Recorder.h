@@ -1,0 +1,33 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+
+// A component that writes every hook it receives to a shared journal as "name:Hook".
+struct Journal {
+    std::vector<std::string> lines;
+    std::vector<std::string> Take() { return std::exchange(lines, {}); }
+};
+
+class Recorder : public engine::Component {
+public:
+    Recorder(Journal& journal, std::string name) : _journal(journal), _name(std::move(name)) {}
+    std::function<void(Recorder&)> onCreate, onEnable, onUpdate;
+
+protected:
+    void OnCreate() override { Note("Create"); if (onCreate) onCreate(*this); }
+    void OnEnable() override { Note("Enable"); if (onEnable) onEnable(*this); }
+    void OnDisable() override { Note("Disable"); }
+    void OnStart() override { Note("Start"); }
+    void OnUpdate() override { Note("Update"); if (onUpdate) onUpdate(*this); }
+    void OnLateUpdate() override { Note("Late"); }
+    void OnDestroy() override { Note("Destroy"); }
+    void OnAppPause(bool p) override { Note(p ? "Pause" : "Resume"); }
+    void OnAppQuit() override { Note("Quit"); }
+
+private:
+    void Note(const char* hook) { _journal.lines.push_back(_name + ":" + hook); }
+    Journal& _journal;
+    std::string _name;
+};

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/World.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kFrame = 0.1f;
+
+struct Host : Component {};
+
+struct RoutineFixture : ::testing::Test {
+    World world;
+    GameObject& object = world.CreateObject("host");
+    Host* host = object.AddComponent<Host>();
+};
+
+Routine WaitThenMark(float seconds, bool real, int* marks) {
+    if (real) co_await WaitRealSeconds{seconds};
+    else co_await WaitSeconds{seconds};
+    ++*marks;
+}
+
+struct WaitCase {
+    const char* name;
+    bool real;
+    float timeScale;
+    float runFor;  // s of real time
+    int expectedMarks;
+};
+
+const WaitCase kWaitCases[] = {
+    // name                                  real   scale  run   marks
+    {"game time wait ends on time",          false, 1.0f, 1.05f, 1},
+    {"game time wait not yet over",          false, 1.0f, 0.85f, 0},
+    {"game time stops at scale zero",        false, 0.0f, 5.0f, 0},
+    {"game time runs faster at scale two",   false, 2.0f, 0.55f, 1},
+    {"real time ignores scale zero",         true, 0.0f, 1.05f, 1},
+    {"real time not yet over",               true, 2.0f, 0.85f, 0},
+};
+
+class RoutineWaits : public RoutineFixture, public ::testing::WithParamInterface<WaitCase> {};
+
+TEST_P(RoutineWaits, ResumeWhenTheirClockSaysSo) {
+    const auto& c = GetParam();
+    int marks = 0;
+    Time::SetTimeScale(c.timeScale);
+    host->StartRoutine(WaitThenMark(1.0f, c.real, &marks));
+    world.Advance(c.runFor, kFrame);
+    EXPECT_EQ(marks, c.expectedMarks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RoutineWaits, ::testing::ValuesIn(kWaitCases));
+
+TEST_F(RoutineFixture, FirstStepRunsInsideTheStartCallAndSlotIsWrittenBeforeIt) {
+    RoutineHandle slot;
+    bool sawSlotSet = false;
+    auto routine = [](RoutineHandle* s, bool* saw) -> Routine {
+        *saw = static_cast<bool>(*s);
+        s->Clear();  // a routine that ends at once clears its own slot
+        co_return;
+    };
+    host->StartRoutine(routine(&slot, &sawSlotSet), &slot);
+    EXPECT_TRUE(sawSlotSet);
+    EXPECT_FALSE(slot);
+}
+
+TEST_F(RoutineFixture, StopsWhenItsOwnerBecomesInactive) {
+    int marks = 0;
+    host->StartRoutine(WaitThenMark(0.2f, false, &marks));
+    object.SetActive(false);
+    object.SetActive(true);
+    world.Advance(1.0f, kFrame);
+    EXPECT_EQ(marks, 0);
+}
+
+TEST_F(RoutineFixture, StoppingAnEndedOrUnknownHandleIsHarmless) {
+    int marks = 0;
+    RoutineHandle h = host->StartRoutine(WaitThenMark(0.1f, false, &marks));
+    world.Advance(0.5f, kFrame);
+    EXPECT_EQ(marks, 1);
+    host->StopRoutine(h);
+    host->StopRoutine(RoutineHandle{9999});
+    EXPECT_FALSE(world.IsRoutineRunning(h));
+}
+
+TEST_F(RoutineFixture, NotStartedOnAnInactiveOwner) {
+    int marks = 0;
+    object.SetActive(false);
+    EXPECT_FALSE(host->StartRoutine(WaitThenMark(0, false, &marks)));
+}
+
+TEST_F(RoutineFixture, NextFrameAndWaitUntilAndNesting) {
+    std::vector<std::string> log;
+    bool gate = false;
+    auto inner = [](std::vector<std::string>* l) -> Routine {
+        l->push_back("inner start");
+        co_await NextFrame{};
+        l->push_back("inner end");
+    };
+    auto outer = [&]() -> Routine {
+        log.push_back("outer start");
+        co_await WaitUntil{[&] { return gate; }};
+        log.push_back("gate open");
+        co_await inner(&log);
+        log.push_back("outer end");
+    };
+    host->StartRoutine(outer());
+    world.Tick(kFrame);
+    world.Tick(kFrame);
+    EXPECT_EQ(log, (std::vector<std::string>{"outer start"}));
+    gate = true;
+    for (int i = 0; i < 4; ++i) world.Tick(kFrame);
+    EXPECT_EQ(log, (std::vector<std::string>{"outer start", "gate open", "inner start", "inner end",
+                                             "outer end"}));
+}
+
+TEST_F(RoutineFixture, ConditionsAreTestedEachAtItsOwnTurnInStartOrder) {
+    // Two queued waiters on one flag: the first resumes and closes the flag again before
+    // the second is tested, so only one passes per opening.
+    bool open = false;
+    std::vector<int> order;
+    auto waiter = [&](int id) -> Routine {
+        co_await WaitUntil{[&] { return open; }};
+        open = false;
+        order.push_back(id);
+    };
+    host->StartRoutine(waiter(1));
+    host->StartRoutine(waiter(2));
+    open = true;
+    world.Tick(kFrame);
+    EXPECT_EQ(order, (std::vector<int>{1}));
+    open = true;
+    world.Tick(kFrame);
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+}
+
+TEST_F(RoutineFixture, StopFromInsideItselfEndsIt) {
+    int marks = 0;
+    RoutineHandle slot;
+    auto self = [&]() -> Routine {
+        co_await NextFrame{};
+        host->StopRoutine(slot);
+        ++marks;
+        co_await NextFrame{};
+        ++marks;
+    };
+    host->StartRoutine(self(), &slot);
+    world.Advance(0.5f, kFrame);
+    EXPECT_EQ(marks, 1);
+}
+
+}  // namespace
