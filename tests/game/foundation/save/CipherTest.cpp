@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include "game/foundation/save/AnalyticsData.h"
+#include "game/foundation/save/GameDataZentak.h"
+#include "game/foundation/save/RecordFormat.h"
+#include "game/foundation/save/Rijndael256.h"
+#include "game/foundation/save/SaveCrypto.h"
+#include "game/foundation/save/SaveJson.h"
+#include "tests/game/foundation/save/SaveTestSupport.h"
+
+using savetest::FromHex;
+using savetest::KnownAnswers;
+using savetest::ToHex;
+
+TEST(Rijndael256Test, BlockMatchesThePublishedVector) {
+    const auto cases = KnownAnswers("ecb");
+    ASSERT_EQ(cases.size(), 1u);
+    const auto& v = cases[0].values;
+    const save::Rijndael256 cipher(FromHex(v.at("key")));
+    const std::string plain = FromHex(v.at("plain"));
+    uint8_t out[32], back[32];
+    cipher.EncryptBlock(reinterpret_cast<const uint8_t*>(plain.data()), out);
+    EXPECT_EQ(ToHex({reinterpret_cast<char*>(out), 32}), v.at("cipher"));
+    cipher.DecryptBlock(out, back);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(back), 32), plain);
+}
+
+TEST(Rijndael256Test, CbcWithPaddingMatchesKnownAnswersBothWays) {
+    const auto cases = KnownAnswers("cbc");
+    ASSERT_GE(cases.size(), 5u);
+    for (const auto& c : cases) {
+        const auto& v = c.values;
+        SCOPED_TRACE("plain = " + v.at("plain"));
+        const std::string key = FromHex(v.at("key")), iv = FromHex(v.at("iv"));
+        EXPECT_EQ(ToHex(save::CbcEncrypt(key, iv, FromHex(v.at("plain")))), v.at("cipher"));
+        const save::CbcResult back = save::CbcDecrypt(key, iv, FromHex(v.at("cipher")));
+        EXPECT_EQ(back.error, save::CbcError::None);
+        EXPECT_EQ(ToHex(back.plain), v.at("plain"));
+    }
+}
+
+// Cipher texts whose decryption must be refused, never read out of range.
+TEST(Rijndael256Test, CbcDecryptRejectsBadLengthsAndPadding) {
+    const std::string key(32, 'k'), iv(32, 'i');
+    // Encrypt a raw final block so the padding byte is chosen by the test.
+    const auto withLastBlock = [&](std::string last) {
+        const std::string c = save::CbcEncrypt(key, iv, last);  // last + a whole pad block
+        return c.substr(0, 32);  // the block that decrypts to `last`
+    };
+    std::string inconsistent(32, 'x');
+    inconsistent.replace(28, 4, "\x03\x04\x04\x04");  // claims 4, one byte says 3
+    struct Case {
+        const char* name;
+        std::string cipher;
+        save::CbcError error;
+    };
+    const Case cases[] = {
+        {"empty", "", save::CbcError::Length},
+        {"one byte short of a block", std::string(31, 'a'), save::CbcError::Length},
+        {"a block and a bit", std::string(40, 'a'), save::CbcError::Length},
+        {"pad byte 0", withLastBlock(std::string(31, 'x') + '\0'), save::CbcError::Padding},
+        {"pad byte 33", withLastBlock(std::string(31, 'x') + '\x21'), save::CbcError::Padding},
+        {"pad byte 255", withLastBlock(std::string(31, 'x') + '\xff'), save::CbcError::Padding},
+        {"inconsistent pad bytes", withLastBlock(inconsistent), save::CbcError::Padding},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const save::CbcResult r = save::CbcDecrypt(key, iv, c.cipher);
+        EXPECT_EQ(r.error, c.error);
+        EXPECT_TRUE(r.plain.empty());
+    }
+    // A whole block of padding (32 bytes of 0x20) is valid and leaves nothing.
+    const auto full = save::CbcDecrypt(key, iv, withLastBlock(std::string(32, '\x20')));
+    EXPECT_EQ(full.error, save::CbcError::None);
+    EXPECT_EQ(full.plain, "");
+}
+
+TEST(SaveCryptoTest, KeyDerivationMatchesKnownAnswers) {
+    for (const auto& c : KnownAnswers("record")) {
+        const auto& v = c.values;
+        EXPECT_EQ(ToHex(v.at("passphrase")), v.at("passphrase_hex"));  // fixture read as UTF-8
+        EXPECT_EQ(ToHex(save::DeriveRecordKey(v.at("passphrase"), FromHex(v.at("salt")))),
+                  v.at("key"));
+    }
+}
+
+TEST(SaveCryptoTest, Base64RoundTripsEveryLength) {
+    std::string bytes;
+    for (int n = 0; n < 70; ++n) {
+        const std::string text = save::Base64Encode(bytes);
+        EXPECT_EQ(text.size(), 4 * ((bytes.size() + 2) / 3));
+        const auto back = save::Base64Decode(text);
+        ASSERT_TRUE(back) << text;
+        EXPECT_EQ(*back, bytes);
+        bytes.push_back(static_cast<char>(n * 37 + 11));
+    }
+    EXPECT_EQ(save::Base64Encode("Man"), "TWFu");
+    EXPECT_EQ(save::Base64Encode("Ma"), "TWE=");
+    EXPECT_EQ(save::Base64Encode("M"), "TQ==");
+}
+
+TEST(SaveCryptoTest, Base64DecodeIsStrict) {
+    const char* bad[] = {
+        "TWF",       // not a multiple of 4
+        "TW=u",      // '=' inside
+        "T===",      // three '='
+        "TWFu\n",    // line break
+        " TWFu",     // leading space
+        "TW u",      // inner space
+        "TWF-",      // URL-safe alphabet
+        "TWE=TWFu",  // padding before the end
+        "=TWF",
+    };
+    for (const char* text : bad) EXPECT_FALSE(save::Base64Decode(text)) << text;
+    EXPECT_EQ(save::Base64Decode(""), std::string());
+}
+
+TEST(RecordFormatTest, EncryptedRecordsMatchKnownAnswers) {
+    const auto cases = KnownAnswers("record");
+    ASSERT_EQ(cases.size(), 2u);
+    for (const auto& c : cases) {
+        const auto& v = c.values;
+        SCOPED_TRACE(v.at("json"));
+        const std::string bom = "\xEF\xBB\xBF";
+        EXPECT_EQ(save::Base64Encode(bom + v.at("json")), v.at("inner"));
+        const std::string file = save::EncryptRecordFile(v.at("json"), v.at("passphrase"),
+                                                         FromHex(v.at("salt")), FromHex(v.at("iv")));
+        EXPECT_EQ(file, bom + v.at("file"));
+        const save::TextResult back = save::DecodeRecordFile(bom + v.at("file"), true, v.at("passphrase"));
+        ASSERT_TRUE(back.Ok()) << back.error;
+        EXPECT_EQ(back.text, v.at("json"));
+    }
+}
+
+// The records inside the known answers are exactly what our writer produces.
+TEST(RecordFormatTest, KnownAnswerRecordsAreOurOwnJson) {
+    GameDataZentak zentak;
+    zentak.Playtime = 12;
+    zentak.Score = 1480;
+    zentak.HighScore = 20512;
+    zentak.MaxCombo = 7;
+    zentak.MaxFoundBlockIndex = 9;
+    zentak.UsedDynamite = 3;
+    zentak.IsFirstUseDynamite = false;
+    AnalyticsData analytics;
+    analytics.SessionCount = 123456;
+    analytics.TotalPlaytime = 9876543;
+    analytics.RegistrationDay = *DateTimeUtc::FromParts(2024, 5, 1, 12, 34, 56, 1234567);
+    analytics.IsRated = true;
+    analytics.NextTimeToAskRateUs = 9876553;
+    const auto cases = KnownAnswers("record");
+    ASSERT_EQ(cases.size(), 2u);
+    EXPECT_EQ(save::ToJsonText(zentak), cases[0].values.at("json"));
+    EXPECT_EQ(save::ToJsonText(analytics), cases[1].values.at("json"));
+}
+
+TEST(RecordFormatTest, EncodingDrawsFreshSaltAndVector) {
+    const auto a = save::EncodeRecordFile("{}", true, "p");
+    const auto b = save::EncodeRecordFile("{}", true, "p");
+    ASSERT_TRUE(a.Ok() && b.Ok());
+    EXPECT_NE(a.text, b.text);
+    const auto packedA = save::Base64Decode(a.text.substr(3));
+    const auto packedB = save::Base64Decode(b.text.substr(3));
+    ASSERT_TRUE(packedA && packedB);
+    EXPECT_NE(packedA->substr(0, 32), packedB->substr(0, 32));
+    EXPECT_NE(packedA->substr(32, 32), packedB->substr(32, 32));
+    EXPECT_EQ(save::DecodeRecordFile(a.text, true, "p").text, "{}");
+}
