@@ -28,7 +28,7 @@ inline constexpr std::string_view kMusicLoop = "music_loop";  // 8 bars, loops s
 
 // The definitions of every default sound.
 std::vector<SoundDef> DefaultSoundDefs();
-// Renders them all (a few tens of milliseconds).
+// Renders them all (about 0.1 s in a release build, most of it the music).
 SoundBank BuildDefaultSoundBank();
 
 }  // namespace engine

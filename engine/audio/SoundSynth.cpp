@@ -14,6 +14,11 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 bool Finite(float v) { return std::isfinite(v); }
 
+// Whole samples covering `seconds`; float noise (0.1f is a hair above 0.1) adds none.
+size_t SamplesFor(double seconds, double sampleRate) {
+    return static_cast<size_t>(std::max(0.0, std::ceil(seconds * sampleRate - 1e-3)));
+}
+
 // Softens the step of square and saw waves so high notes do not alias into hiss.
 double PolyBlep(double t, double dt) {
     if (t < dt) {
@@ -77,7 +82,7 @@ void RenderLayer(const SynthLayer& layer, int sampleRate, bool loop, std::vector
     const Envelope env = Sanitized(layer.envelope);
     const double sr = sampleRate;
     const double duration = layer.duration;
-    const auto count = static_cast<size_t>(std::ceil((duration + env.release) * sr));
+    const size_t count = SamplesFor(duration + env.release, sr);
     const auto first = static_cast<size_t>(std::lround(std::max(0.0f, layer.start) * sr));
     const size_t total = out.size();
     if (total == 0) return;
@@ -150,7 +155,7 @@ std::vector<float> SoundSynth::RenderSamples(const SoundDef& def) {
         }
     }
     seconds = std::min(seconds, static_cast<double>(kMaxSeconds));
-    std::vector<float> samples(static_cast<size_t>(std::ceil(seconds * sampleRate)), 0.0f);
+    std::vector<float> samples(SamplesFor(seconds, sampleRate), 0.0f);
     const bool loop = def.loop && Finite(def.length) && def.length > 0.0f;
     for (const SynthLayer* l : layers) RenderLayer(*l, sampleRate, loop, samples);
 
