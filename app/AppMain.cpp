@@ -1,0 +1,83 @@
+#include "app/AppMain.h"
+
+#include <iostream>
+
+#include "app/CommandLine.h"
+#include "app/Composition.h"
+#include "engine/core/AppConfig.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/platform/headless/HeadlessLoop.h"
+
+namespace app {
+namespace {
+
+int RunHeadless(const CommandLine& cmd, engine::World& world) {
+    engine::HeadlessOptions options;
+    options.frames = cmd.frames;
+    options.seconds = cmd.seconds;
+    options.dumpPath = cmd.dumpState;
+    if (!cmd.script.empty()) {
+        std::string error;
+        options.script = engine::InputScript::Load(cmd.script, error);
+        if (!options.script) {
+            std::cerr << "zentak: " << error << "\n\n" << Usage();
+            return 2;
+        }
+    }
+    StartGame(world, cmd, options.beforeFrame);
+    return engine::RunHeadless(world, options);
+}
+
+}  // namespace
+
+int Main(const std::vector<std::string>& args) {
+    const ParseResult parsed = ParseCommandLine(args);
+    if (!parsed.command) {
+        std::cerr << "zentak: " << parsed.error << "\n\n" << Usage();
+        return 2;
+    }
+    const CommandLine& cmd = *parsed.command;
+    if (cmd.mode == CommandLine::Mode::Help) {
+        std::cout << Usage();
+        return 0;
+    }
+
+    const auto folder = ResolveDataFolder(cmd.dataDir);
+    std::string error;
+    if (!PrepareDataFolder(folder, error)) {
+        std::cerr << "zentak: " << error << "\n";
+        return 1;
+    }
+    engine::Application::SetDataFolder(folder);
+    engine::Application::SetDeveloperBuild(cmd.developer);
+    const engine::AppConfig config = engine::AppConfig::Load(folder);
+    ConfigureServices(folder, config);
+
+    if (cmd.mode == CommandLine::Mode::SaveTool) return RunSaveTool(cmd.toolArgs);
+
+    if (cmd.seed) engine::Random::InitState(*cmd.seed);
+    engine::Prefs::Open(folder);
+    int status = 0;
+    {
+        engine::World world;
+        InstallSystems(world, cmd);
+        if (cmd.mode == CommandLine::Mode::Window) {
+            if (auto window = RunWindow(world, cmd)) {
+                status = *window;
+            } else {
+                std::cerr << "zentak: no display could be opened; running headless\n";
+                status = RunHeadless(cmd, world);
+            }
+        } else {
+            status = RunHeadless(cmd, world);
+        }
+    }
+    engine::Prefs::Close();
+    return status;
+}
+
+}  // namespace app

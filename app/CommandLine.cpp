@@ -1,0 +1,140 @@
+#include "app/CommandLine.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <unistd.h>
+
+#include "engine/core/NumberText.h"
+
+namespace app {
+namespace {
+
+bool IsGame(const std::string& g) { return g == "merge" || g == "bricks"; }
+
+}  // namespace
+
+std::string Usage() {
+    return R"(usage: zentak [options]
+       zentak save <show|decode|encode|list> ...
+
+Runs the game in a window (or headless when no display can be opened).
+
+options:
+  --headless          run without a window, with simulated time (reproducible)
+  --frames N          headless: run N frames of 1/60 s
+  --seconds S         headless: run S seconds of simulated time (default 10)
+  --data-dir D        folder for saves and settings (also ZENTAK_DATA_DIR)
+  --script F          headless: replay the timed input events of JSON file F
+  --seed N            seed of the random source
+  --dump-state F      headless: write the scenes' objects and game state to F (JSON)
+  --game merge|bricks open that game after the boot
+  --autoplay          headless: a bot plays the opened game
+  --scene NAME        open a tool scene instead of the menu (widget-timer)
+  --developer         developer tools (screenshot keys, debug overlay)
+  --help              this text
+
+save tool:
+  zentak save list                          identifiers present, with sizes
+  zentak save show <identifier>             decoded record, pretty-printed
+  zentak save decode <file>                 decode a record file
+  zentak save encode <identifier> <json>    write a record in the stored format
+)";
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+    CommandLine cmd;
+    auto fail = [](std::string message) { return ParseResult{std::nullopt, std::move(message)}; };
+    bool headlessOnly = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size() || args[i + 1].starts_with("--")) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (i == 0 && a == "save") {
+            cmd.mode = CommandLine::Mode::SaveTool;
+            cmd.toolArgs.assign(args.begin() + 1, args.end());
+            // "--data-dir" may follow the tool's words too.
+            for (size_t k = 0; k + 1 < cmd.toolArgs.size(); ++k)
+                if (cmd.toolArgs[k] == "--data-dir") {
+                    cmd.dataDir = cmd.toolArgs[k + 1];
+                    cmd.toolArgs.erase(cmd.toolArgs.begin() + static_cast<long>(k),
+                                       cmd.toolArgs.begin() + static_cast<long>(k) + 2);
+                    break;
+                }
+            return {cmd, {}};
+        } else if (a == "--help" || a == "-h") {
+            cmd.mode = CommandLine::Mode::Help;
+            return {cmd, {}};
+        } else if (a == "--headless") {
+            cmd.mode = CommandLine::Mode::Headless;
+        } else if (a == "--frames") {
+            if (!value(v)) return fail("--frames needs a number of frames");
+            auto n = engine::ParseInt(v);
+            if (!n || *n < 0) return fail("--frames needs a whole number >= 0, not '" + v + "'");
+            cmd.frames = static_cast<long>(*n);
+            headlessOnly = true;
+        } else if (a == "--seconds") {
+            if (!value(v)) return fail("--seconds needs a number of seconds");
+            auto s = engine::ParseDouble(v);
+            if (!s || !(*s >= 0) || *s > 1e7) return fail("--seconds needs a number >= 0, not '" + v + "'");
+            cmd.seconds = *s;
+            headlessOnly = true;
+        } else if (a == "--data-dir") {
+            if (!value(cmd.dataDir)) return fail("--data-dir needs a folder");
+        } else if (a == "--script") {
+            if (!value(cmd.script)) return fail("--script needs a file");
+            headlessOnly = true;
+        } else if (a == "--seed") {
+            if (!value(v)) return fail("--seed needs a number");
+            auto n = engine::ParseInt(v);
+            if (!n || *n < 0) return fail("--seed needs a whole number >= 0, not '" + v + "'");
+            cmd.seed = static_cast<uint64_t>(*n);
+        } else if (a == "--dump-state") {
+            if (!value(cmd.dumpState)) return fail("--dump-state needs a file");
+            headlessOnly = true;
+        } else if (a == "--game") {
+            if (!value(cmd.game) || !IsGame(cmd.game)) return fail("--game needs 'merge' or 'bricks'");
+        } else if (a == "--scene") {
+            if (!value(cmd.scene)) return fail("--scene needs a name");
+        } else if (a == "--autoplay") {
+            cmd.autoplay = true;
+        } else if (a == "--developer") {
+            cmd.developer = true;
+        } else {
+            return fail("unknown option '" + a + "'");
+        }
+    }
+    if (headlessOnly && cmd.mode != CommandLine::Mode::Headless)
+        return fail("--frames, --seconds, --script and --dump-state need --headless");
+    if (cmd.frames >= 0 && cmd.seconds >= 0) return fail("give --frames or --seconds, not both");
+    if (cmd.autoplay && cmd.game.empty()) return fail("--autoplay needs --game merge|bricks");
+    return {cmd, {}};
+}
+
+std::filesystem::path ResolveDataFolder(const std::string& flag) {
+    if (!flag.empty()) return flag;
+    if (const char* env = std::getenv("ZENTAK_DATA_DIR"); env && *env) return env;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "zentak";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "zentak";
+    return "zentak-data";
+}
+
+bool PrepareDataFolder(const std::filesystem::path& folder, std::string& error) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec || !std::filesystem::is_directory(folder, ec)) {
+        error = "cannot create the data folder " + folder.string() + (ec ? ": " + ec.message() : "");
+        return false;
+    }
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        error = "the data folder " + folder.string() + " is not writable; saves would be lost";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace app

@@ -1,0 +1,21 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class World;
+
+// Game modules register a writer of their state (a JSON value as text) under a name;
+// the headless runner's --dump-state collects them beside the scenes' objects.
+class StateDump {
+public:
+    using Writer = std::function<std::string()>;
+    static void Register(std::string name, Writer writer);
+    static void Unregister(std::string_view name);
+    // {"frame": n, "time": s, "scenes": [...objects...], "state": {name: value, ...}}
+    static std::string Collect(World& world);
+};
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+
+using app::CommandLine;
+using app::ParseCommandLine;
+
+namespace {
+
+struct BadCase {
+    std::vector<std::string> args;
+    const char* errorContains;
+};
+
+const BadCase kBad[] = {
+    // args                                          error names
+    {{"--bogus"}, "unknown option '--bogus'"},
+    {{"--headless", "--frames"}, "--frames needs"},
+    {{"--headless", "--frames", "-3"}, "whole number"},
+    {{"--headless", "--frames", "ten"}, "whole number"},
+    {{"--headless", "--seconds", "nan"}, "number >= 0"},
+    {{"--frames", "10"}, "need --headless"},
+    {{"--headless", "--frames", "1", "--seconds", "1"}, "not both"},
+    {{"--game", "chess"}, "'merge' or 'bricks'"},
+    {{"--headless", "--autoplay"}, "needs --game"},
+    {{"--data-dir"}, "needs a folder"},
+    {{"--seed", "x"}, "whole number"},
+};
+
+class BadCommandLine : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(BadCommandLine, IsRefusedWithAClearMessage) {
+    const auto result = ParseCommandLine(GetParam().args);
+    EXPECT_FALSE(result.command);
+    EXPECT_NE(result.error.find(GetParam().errorContains), std::string::npos) << result.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadCommandLine, ::testing::ValuesIn(kBad));
+
+TEST(CommandLine, HeadlessFlagsAreRead) {
+    const auto r = ParseCommandLine({"--headless", "--seconds", "2.5", "--data-dir", "/tmp/x", "--seed",
+                                     "7", "--dump-state", "out.json", "--game", "merge", "--autoplay"});
+    ASSERT_TRUE(r.command) << r.error;
+    const CommandLine& c = *r.command;
+    EXPECT_EQ(c.mode, CommandLine::Mode::Headless);
+    EXPECT_DOUBLE_EQ(c.seconds, 2.5);
+    EXPECT_EQ(c.dataDir, "/tmp/x");
+    EXPECT_EQ(c.seed, 7u);
+    EXPECT_EQ(c.dumpState, "out.json");
+    EXPECT_EQ(c.game, "merge");
+    EXPECT_TRUE(c.autoplay);
+}
+
+TEST(CommandLine, SaveToolTakesTheRestAndItsDataDir) {
+    const auto r = ParseCommandLine({"save", "show", "GameData@Zentak", "--data-dir", "/tmp/d"});
+    ASSERT_TRUE(r.command);
+    EXPECT_EQ(r.command->mode, CommandLine::Mode::SaveTool);
+    EXPECT_EQ(r.command->toolArgs, (std::vector<std::string>{"show", "GameData@Zentak"}));
+    EXPECT_EQ(r.command->dataDir, "/tmp/d");
+}
+
+TEST(DataFolder, FlagWinsOverTheEnvironment) {
+    ::setenv("ZENTAK_DATA_DIR", "/tmp/from-env", 1);
+    EXPECT_EQ(app::ResolveDataFolder("/tmp/from-flag"), "/tmp/from-flag");
+    EXPECT_EQ(app::ResolveDataFolder(""), "/tmp/from-env");
+    ::unsetenv("ZENTAK_DATA_DIR");
+}
+
+}  // namespace
