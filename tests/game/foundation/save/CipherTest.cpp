@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
 
 #include "game/foundation/save/AnalyticsData.h"
 #include "game/foundation/save/GameDataZentak.h"
@@ -81,6 +82,26 @@ TEST(SaveCryptoTest, KeyDerivationMatchesKnownAnswers) {
         EXPECT_EQ(ToHex(v.at("passphrase")), v.at("passphrase_hex"));  // fixture read as UTF-8
         EXPECT_EQ(ToHex(save::DeriveRecordKey(v.at("passphrase"), FromHex(v.at("salt")))),
                   v.at("key"));
+    }
+}
+
+// Our derivation loop against the library's reference, over pass phrases that exercise
+// the HMAC key handling: empty, one block exactly, longer than a block (hashed first).
+TEST(SaveCryptoTest, KeyDerivationAgreesWithTheLibrary) {
+    const std::string phrases[] = {"", "Zx7-save-k1", std::string(64, 'p'), std::string(65, 'q'),
+                                   std::string(200, '\xc3'), "W\xc3\xb6rter"};
+    const std::string salts[] = {std::string(32, '\0'), std::string("\x01\xff\x80 salt", 9)};
+    for (const auto& phrase : phrases) {
+        for (const auto& salt : salts) {
+            unsigned char ref[32];
+            ASSERT_EQ(PKCS5_PBKDF2_HMAC_SHA1(phrase.data(), static_cast<int>(phrase.size()),
+                                             reinterpret_cast<const unsigned char*>(salt.data()),
+                                             static_cast<int>(salt.size()), 1000, 32, ref),
+                      1);
+            EXPECT_EQ(ToHex(save::DeriveRecordKey(phrase, salt)),
+                      ToHex({reinterpret_cast<char*>(ref), 32}))
+                << "phrase length " << phrase.size();
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "game/foundation/save/SaveStorage.h"
 
 namespace savetest {

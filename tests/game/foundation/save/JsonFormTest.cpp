@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "game/foundation/save/BlockData.h"
+#include "game/foundation/save/ItemData.h"
+#include "game/foundation/save/SaveJson.h"
+
+namespace {
+template <class T>
+std::string Text(const T& value) {
+    return save::ToJsonText(value).value_or("<refused>");
+}
+
+template <class T>
+bool Read(std::string_view json, T& out, std::string* error = nullptr) {
+    save::ReadContext ctx;
+    const bool ok = save::FromJson(save::Json::parse(json), out, ctx);
+    if (error) *error = ctx.Error();
+    return ok;
+}
+}  // namespace
+
+TEST(JsonFormTest, FloatsAreSevenSignificantDigitsWithoutExponent) {
+    struct Case {
+        float value;
+        const char* text;
+    };
+    // value                      stored text
+    const Case cases[] = {
+        {1.0f, "1.0"},
+        {0.5f, "0.5"},
+        {0.1f, "0.1"},
+        {0.30000004f, "0.3"},
+        {1e10f, "10000000000.0"},
+        {-0.0f, "0.0"},
+        {0.0f, "0.0"},
+        {-2.5f, "-2.5"},
+        {100.0f, "100.0"},
+        {123456789.0f, "123456800.0"},
+        {1.2345678f, "1.234568"},
+        {-7.654321f, "-7.654321"},
+        {1e-7f, "0.0000001"},
+        {0.00012345678f, "0.0001234568"},
+        {16777205.0f, "16777200.0"},  // exact tie: rounds to even
+        {16777215.0f, "16777220.0"},
+        {3.4028235e38f, "340282300000000000000000000000000000000.0"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(save::FormatRecordFloat(c.value), c.text) << c.value;
+}
+
+TEST(JsonFormTest, NonFiniteFloatsRefuseTheWholeValue) {
+    const float bad[] = {std::numeric_limits<float>::quiet_NaN(),
+                         std::numeric_limits<float>::infinity(),
+                         -std::numeric_limits<float>::infinity()};
+    for (const float f : bad) {
+        EXPECT_FALSE(save::FormatRecordFloat(f));
+        EXPECT_FALSE(save::ToJsonText(f));
+        const std::vector<BlockData> board = {BlockData({1, 2, 3}, 0), BlockData({f, 0, 0}, 1)};
+        EXPECT_FALSE(save::ToJsonText(board));
+    }
+}
+
+TEST(JsonFormTest, ScalarsVectorsAndRotations) {
+    EXPECT_EQ(Text(0), "0");
+    EXPECT_EQ(Text(-17), "-17");
+    EXPECT_EQ(Text(std::numeric_limits<int>::min()), "-2147483648");
+    EXPECT_EQ(Text(true), "true");
+    EXPECT_EQ(Text(false), "false");
+    EXPECT_EQ(Text(engine::Vec3(1.0f, -0.5f, 0.1f)), R"({"x":1.0,"y":-0.5,"z":0.1})");
+    // Constructor order is (w, x, y, z); the stored order is x, y, z, w.
+    EXPECT_EQ(Text(engine::Quat(0.25f, 1.0f, 2.0f, 3.0f)), R"({"x":1.0,"y":2.0,"z":3.0,"w":0.25})");
+    EXPECT_EQ(Text(IntSet{5, 3, 5, 9}), "[5,3,9]");
+    EXPECT_EQ(Text(std::vector<BlockData>{}), "[]");
+}
+
+TEST(JsonFormTest, DatesUseSevenFractionDigitsAndZ) {
+    struct Case {
+        DateTimeUtc date;
+        const char* text;
+    };
+    const Case cases[] = {
+        {DateTimeUtc{}, "0001-01-01T00:00:00.0000000Z"},
+        {*DateTimeUtc::FromParts(2024, 5, 1, 12, 34, 56, 1234567), "2024-05-01T12:34:56.1234567Z"},
+        {*DateTimeUtc::FromParts(2000, 2, 29, 23, 59, 59, 9999999), "2000-02-29T23:59:59.9999999Z"},
+        {*DateTimeUtc::FromParts(1970, 1, 1), "1970-01-01T00:00:00.0000000Z"},
+        {*DateTimeUtc::FromParts(9999, 12, 31, 23, 59, 59, 9999999), "9999-12-31T23:59:59.9999999Z"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Text(c.date), std::string("\"") + c.text + "\"");
+        EXPECT_EQ(DateTimeUtc::ParseIso(c.text), c.date) << c.text;
+    }
+    EXPECT_EQ(DateTimeUtc{}.Ticks, 0);
+    EXPECT_EQ(DateTimeUtc::FromParts(1970, 1, 1)->ToSystemClock().time_since_epoch().count(), 0);
+    // Shorter fractions and a missing 'Z' are read as UTC too.
+    EXPECT_EQ(DateTimeUtc::ParseIso("2024-05-01T12:34:56.5"),
+              DateTimeUtc::FromParts(2024, 5, 1, 12, 34, 56, 5000000));
+    EXPECT_EQ(DateTimeUtc::ParseIso("2024-05-01T12:34:56"), DateTimeUtc::FromParts(2024, 5, 1, 12, 34, 56));
+    for (const char* bad : {"", "2024-05-01", "2024-13-01T00:00:00Z", "2023-02-29T00:00:00Z",
+                            "2024-05-01T24:00:00Z", "2024-05-01T12:34:56.Z", "2024-05-01T12:34:56.12345678Z",
+                            "2024-05-01T12:34:56+02:00", "0000-01-01T00:00:00Z", "2024-5-01T12:34:56Z"})
+        EXPECT_FALSE(DateTimeUtc::ParseIso(bad)) << bad;
+}
+
+TEST(JsonFormTest, NowRoundTripsThroughTheSystemClock) {
+    const auto now = std::chrono::system_clock::now();
+    const DateTimeUtc d = DateTimeUtc::FromSystemClock(now);
+    EXPECT_GT(d, *DateTimeUtc::FromParts(2020, 1, 1));
+    EXPECT_LT(std::chrono::abs(d.ToSystemClock() - now), std::chrono::microseconds(1));
+    EXPECT_EQ(DateTimeUtc::ParseIso(d.ToIsoText()), d);
+}
+
+TEST(JsonFormTest, ItemTypesByNameAndReadFromNumbers) {
+    const std::pair<ItemType, const char*> names[] = {{ItemType::Cube, "Cube"},
+                                                      {ItemType::Triangle, "Triangle"},
+                                                      {ItemType::Cylinder, "Cylinder"},
+                                                      {ItemType::PickupableBall, "PickupableBall"},
+                                                      {ItemType::Bomb, "Bomb"}};
+    int number = 0;
+    for (const auto& [type, name] : names) {
+        EXPECT_EQ(Text(type), std::string("\"") + name + "\"");
+        ItemType fromName{}, fromNumber{};
+        EXPECT_TRUE(Read(std::string("\"") + name + "\"", fromName));
+        EXPECT_TRUE(Read(std::to_string(number++), fromNumber));
+        EXPECT_EQ(fromName, type);
+        EXPECT_EQ(fromNumber, type);
+    }
+    EXPECT_EQ(Text(ItemData(ItemType::Bomb, {1, 2, 3}, -1)),
+              R"({"Type":"Bomb","Position":{"x":1.0,"y":2.0,"z":3.0},"Health":-1})");
+}
+
+// Reading accepts any JSON number for floats and refuses what the value cannot hold.
+TEST(JsonFormTest, ReadingChecksTypesAndRanges) {
+    float f = 0;
+    EXPECT_TRUE(Read("3", f));
+    EXPECT_EQ(f, 3.0f);
+    EXPECT_TRUE(Read("2.5e-1", f));
+    EXPECT_EQ(f, 0.25f);
+    EXPECT_TRUE(Read("340282300000000000000000000000000000000.0", f));
+    struct Case {
+        const char* json;
+        const char* kind;
+    };
+    const Case intCases[] = {{"2147483648", "int"}, {"-2147483649", "int"},
+                             {"18446744073709551616", "int"}, {"1.5", "int"},
+                             {"5.0", "int"}, {"\"5\"", "int"}, {"true", "int"}, {"null", "int"}};
+    for (const auto& c : intCases) {
+        int i = 0;
+        EXPECT_FALSE(Read(c.json, i)) << c.json;
+    }
+    int edge = 0;
+    EXPECT_TRUE(Read("-2147483648", edge));
+    EXPECT_EQ(edge, std::numeric_limits<int>::min());
+    for (const char* json : {"1e39", "-1e39", "\"1\"", "null", "[]"}) EXPECT_FALSE(Read(json, f)) << json;
+    bool b = false;
+    for (const char* json : {"1", "0", "\"true\"", "null"}) EXPECT_FALSE(Read(json, b)) << json;
+    engine::Vec3 v;
+    for (const char* json : {"[1,2,3]", R"({"x":"1"})", "1"}) EXPECT_FALSE(Read(json, v)) << json;
+    EXPECT_TRUE(Read(R"({"y":2,"extra":[1]})", v));
+    EXPECT_EQ(v, engine::Vec3(0, 2, 0));
+    engine::Quat q;
+    EXPECT_TRUE(Read(R"({"w":1})", q));
+    EXPECT_EQ(q, engine::Quat(1, 0, 0, 0));
+}
+
+TEST(JsonFormTest, ErrorsNameTheMemberPath) {
+    std::vector<BlockData> board;
+    std::string error;
+    EXPECT_FALSE(Read(R"([{"Index":1},{"Index":"two"}])", board, &error));
+    EXPECT_EQ(error, "[1].Index: expected an integer");
+    EXPECT_FALSE(Read(R"([{"Position":{"x":1e40}}])", board, &error));
+    EXPECT_EQ(error, "[0].Position.x: number out of float range");
+}
+
+// An unknown item kind drops that element only; the rest of the set loads.
+TEST(JsonFormTest, UnknownItemTypeSkipsOnlyThatElement) {
+    std::vector<ItemData> items;
+    save::ReadContext ctx;
+    ASSERT_TRUE(save::FromJson(
+        save::Json::parse(R"([{"Type":"Cube","Health":3},{"Type":"Laser","Health":9},{"Type":7},{"Type":4,"Health":-1}])"),
+        items, ctx));
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].Type(), ItemType::Cube);
+    EXPECT_EQ(items[0].Health(), 3);
+    EXPECT_EQ(items[1].Type(), ItemType::Bomb);
+    EXPECT_EQ(ctx.Skipped().size(), 2u);
+    EXPECT_NE(ctx.Skipped()[0].find("Laser"), std::string::npos);
+    // On its own, an item of unknown kind is unreadable.
+    ItemData one;
+    EXPECT_FALSE(Read(R"({"Type":"Laser"})", one));
+    // A wrong type is not an unknown name: the whole set is unreadable.
+    EXPECT_FALSE(Read(R"([{"Type":"Cube"},{"Type":true}])", items));
+}
+
+TEST(JsonFormTest, IntSetsKeepFirstOccurrenceOrder) {
+    IntSet set;
+    ASSERT_TRUE(Read("[40,10,40,30,10]", set));
+    EXPECT_EQ(set.Values(), (std::vector<int>{40, 10, 30}));
+    EXPECT_FALSE(set.Insert(30));
+    EXPECT_TRUE(set.Insert(5));
+    EXPECT_EQ(Text(set), "[40,10,30,5]");
+}
