@@ -21,14 +21,9 @@ SynthLayer Tone(Waveform wave, float start, float duration, float from, float to
 // `from`/`to` are the low-pass cutoff in Hz.
 SynthLayer NoiseBurst(float start, float duration, float from, float to, float gain,
                       Envelope envelope, uint32_t seed) {
-    return {.wave = Waveform::Noise,
-            .start = start,
-            .duration = duration,
-            .frequency = from,
-            .endFrequency = to,
-            .gain = gain,
-            .envelope = envelope,
-            .seed = seed};
+    SynthLayer layer = Tone(Waveform::Noise, start, duration, from, to, gain, envelope);
+    layer.seed = seed;
+    return layer;
 }
 
 // A struck sound: quick attack, falls to nothing within the duration.

@@ -24,15 +24,7 @@ VoiceId NullAudioDevice::Start(const VoiceDef& def) {
 
     ++_playCount;
     if (_events.size() == _maxEvents) _events.pop_front();
-    _events.push_back({.id = voice.info.id,
-                       .clip = voice.info.clip,
-                       .group = def.group,
-                       .volume = def.volume,
-                       .gain = def.gain,
-                       .pitch = def.pitch,
-                       .loop = def.loop,
-                       .oneShot = def.oneShot,
-                       .at = _clock});
+    _events.push_back({voice.info, _clock});
     return voice.info.id;
 }
 

@@ -10,15 +10,8 @@ namespace engine {
 
 // A play request as the null device saw it.
 struct PlayEvent {
-    VoiceId id = 0;
-    std::string clip;
-    std::string group;
-    float volume = 1;  // linear, the source's volume (times the one-shot scale)
-    float gain = 1;    // linear, final
-    float pitch = 1;
-    bool loop = false;
-    bool oneShot = false;
-    double at = 0;  // seconds of device clock when it started
+    VoiceInfo voice;  // as it started (time 0)
+    double at = 0;    // seconds of device clock when it started
 };
 
 // Silent device that keeps account of what plays: a log of play requests and the voices

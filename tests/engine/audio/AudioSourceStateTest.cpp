@@ -41,7 +41,7 @@ TEST_F(NullAudio, PlayIsLoggedWithClipGroupVolumeAndPitch) {
     source.Play();
 
     ASSERT_EQ(device->Events().size(), 1u);
-    const PlayEvent& e = device->Events()[0];
+    const VoiceInfo& e = device->Events()[0].voice;
     EXPECT_EQ(e.clip, "music");
     EXPECT_EQ(e.group, "SFX");
     EXPECT_FLOAT_EQ(e.volume, 0.5f);
@@ -87,10 +87,11 @@ TEST_F(NullAudio, OneShotPlaysBesideTheClipWithoutStoppingIt) {
     source.PlayOneShot(pop);
 
     ASSERT_EQ(device->Events().size(), 3u);
-    EXPECT_TRUE(device->Events()[1].oneShot);
-    EXPECT_EQ(device->Events()[1].clip, "pop");
-    EXPECT_FLOAT_EQ(device->Events()[1].volume, 0.4f);
-    EXPECT_FLOAT_EQ(device->Events()[2].volume, 0.8f);
+    EXPECT_TRUE(device->Events()[1].voice.oneShot);
+    EXPECT_EQ(device->Events()[1].voice.clip, "pop");
+    EXPECT_FLOAT_EQ(device->Events()[1].voice.volume, 0.4f);
+    EXPECT_FLOAT_EQ(device->Events()[2].voice.volume, 0.8f);
+    EXPECT_NEAR(device->Events()[1].at, 0.2, 1e-4);
     EXPECT_EQ(device->Playing().size(), 3u);
     EXPECT_NEAR(source.Time(), 0.2f, 1e-3f);  // the clip went on
 
@@ -262,8 +263,8 @@ TEST(NullAudioDevice, KeepsTheLatestEventsAndCountsAll) {
     AudioClipPtr clip = Clip("tick", 0.1f);
     for (int i = 0; i < 5; ++i) device.Start({.clip = clip, .group = "SFX", .volume = 0.1f * i});
     ASSERT_EQ(device.Events().size(), 3u);
-    EXPECT_FLOAT_EQ(device.Events().front().volume, 0.2f);
-    EXPECT_FLOAT_EQ(device.Events().back().volume, 0.4f);
+    EXPECT_FLOAT_EQ(device.Events().front().voice.volume, 0.2f);
+    EXPECT_FLOAT_EQ(device.Events().back().voice.volume, 0.4f);
     EXPECT_EQ(device.PlayCount(), 5u);
     EXPECT_EQ(device.Playing().size(), 5u);
     device.Update(0.1f);

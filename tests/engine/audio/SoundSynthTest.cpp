@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <span>
 
 #include "engine/audio/DefaultSounds.h"
 #include "engine/core/Log.h"
