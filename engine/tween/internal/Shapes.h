@@ -1,0 +1,56 @@
+#pragma once
+#include "engine/tween/TweenManager.h"
+#include "engine/tween/internal/ValueTween.h"
+
+namespace engine::detail {
+
+// A tween that only lets time pass.
+class WaitNode : public Node {
+public:
+    explicit WaitNode(double duration) : _duration(duration) {}
+    double LoopDuration() const override { return _duration; }
+
+private:
+    double _duration;
+};
+
+// Offset of a punch at eased progress `p`: shrinking swings, exactly zero at 0 and 1.
+Vec3 PunchOffset(const PunchDef& def, float p);
+
+class PunchTween : public ValueTween<Vec3> {
+public:
+    PunchTween(Getter<Vec3> get, Setter<Vec3> set, const PunchDef& def);
+    void Initialize() override;
+
+protected:
+    Vec3 Shape(const Vec3& from, const Vec3& to, float p) const override;
+
+private:
+    PunchDef _def;
+};
+
+class PunchRotationTween : public ValueTween<Quat> {
+public:
+    PunchRotationTween(Getter<Quat> get, Setter<Quat> set, const PunchDef& def);
+    void Initialize() override;
+
+protected:
+    Quat Shape(const Quat& from, const Quat& to, float p) const override;
+
+private:
+    PunchDef _def;
+};
+
+class JumpTween : public ValueTween<Vec3> {
+public:
+    JumpTween(Getter<Vec3> get, Setter<Vec3> set, const JumpDef& def);
+
+protected:
+    Vec3 Shape(const Vec3& from, const Vec3& to, float p) const override;
+
+private:
+    float _power;
+    int _jumps;
+};
+
+}  // namespace engine::detail
