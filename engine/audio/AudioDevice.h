@@ -26,7 +26,7 @@ struct VoiceDef {
 struct VoiceInfo {
     VoiceId id = 0;
     std::string clip;
-    std::string group;
+    std::string group;  // the group it started in
     float volume = 1;  // linear
     float gain = 1;    // linear
     float pitch = 1;

@@ -36,6 +36,8 @@ void AudioSourceState::SetGroup(std::string_view group) {
     }
     _groupId = *id;
     _group = system->Mixer().GroupName(*id);
+    system->SetVoiceGroup(_main, _groupId);
+    for (const auto& shot : _oneShots) system->SetVoiceGroup(shot.id, _groupId);
 }
 
 void AudioSourceState::SetVolume(float volume) {

@@ -32,7 +32,7 @@ public:
     // A different clip stops the one playing.
     void SetClip(AudioClipPtr clip);
     const AudioClipPtr& Clip() const { return _clip; }
-    // An unknown group is logged and Master is used.
+    // Takes effect on what is playing too; an unknown group is logged and Master is used.
     void SetGroup(std::string_view group);
     const std::string& Group() const { return _group; }
     // Clamped to 0..1; a non-finite value is logged and ignored.

@@ -54,6 +54,13 @@ void AudioSystem::SetVoiceVolume(VoiceId id, float volume) {
     }
 }
 
+void AudioSystem::SetVoiceGroup(VoiceId id, AudioGroupId group) {
+    if (Voice* v = Find(id)) {
+        v->group = group;
+        _device->SetGain(id, GainOf(*v));
+    }
+}
+
 void AudioSystem::SetVoicePitch(VoiceId id, float pitch) {
     if (id != 0) _device->SetPitch(id, pitch);
 }

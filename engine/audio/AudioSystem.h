@@ -37,6 +37,7 @@ public:
     VoiceId PlayVoice(const VoiceRequest& request);
     void StopVoice(VoiceId id);
     void SetVoiceVolume(VoiceId id, float volume);  // linear, before the group's gain
+    void SetVoiceGroup(VoiceId id, AudioGroupId group);
     void SetVoicePitch(VoiceId id, float pitch);
     void SetVoiceLoop(VoiceId id, bool loop);
     bool IsVoicePlaying(VoiceId id) const;

@@ -163,6 +163,12 @@ TEST_F(NullAudio, ChangesReachWhatIsPlaying) {
     EXPECT_EQ(device->Playing()[0].gain, 0.0f);
     EXPECT_TRUE(source.IsPlaying());
 
+    system->Mixer().SetFloat("MasterVolume", 0);
+    system->Mixer().SetFloat("SFXVolume", -20);
+    source.SetGroup("SFX");
+    EXPECT_NEAR(device->Playing()[0].gain, 0.05f, 1e-4f);
+    EXPECT_NEAR(device->Playing()[1].gain, 0.025f, 1e-4f);
+
     source.SetLoop(false);
     Advance(1.0f);
     EXPECT_FALSE(source.IsPlaying());
