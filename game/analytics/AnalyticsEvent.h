@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+#include <utility>
+
+// An event that carries one named value.
+class AnalyticsEvent {
+public:
+    AnalyticsEvent(std::string name, std::string property)
+        : _name(std::move(name)), _property(std::move(property)) {}
+
+    const std::string& Name() const { return _name; }
+    const std::string& Property() const { return _property; }
+
+private:
+    std::string _name;
+    std::string _property;
+};
