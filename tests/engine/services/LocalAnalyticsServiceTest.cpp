@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <limits>
-#include <regex>
 
 #include "engine/core/Log.h"
 #include "engine/services/RecordingAnalyticsService.h"
@@ -17,6 +16,15 @@ using engine::LocalAnalyticsService;
 using nlohmann::json;
 using servicestest::ReadJsonLines;
 using servicestest::TempFolder;
+
+// "2024-05-01T12:00:00.123Z"
+bool IsIsoUtcMillis(const std::string& t) {
+    const std::string shape = "dddd-dd-ddTdd:dd:dd.dddZ";
+    if (t.size() != shape.size()) return false;
+    for (size_t i = 0; i < t.size(); ++i)
+        if (shape[i] == 'd' ? (t[i] < '0' || t[i] > '9') : t[i] != shape[i]) return false;
+    return true;
+}
 
 class LocalAnalytics : public ::testing::Test {
 protected:
@@ -69,8 +77,7 @@ TEST_F(LocalAnalytics, LinesCarryTimeKindNameAndParametersInInsertionOrder) {
 
     const auto lines = Lines();
     ASSERT_EQ(lines.size(), 4u);
-    const std::regex iso(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)");
-    for (const auto& line : lines) EXPECT_TRUE(std::regex_match(line["time"].get<std::string>(), iso)) << line;
+    for (const auto& line : lines) EXPECT_TRUE(IsIsoUtcMillis(line["time"].get<std::string>())) << line;
 
     EXPECT_EQ(lines[0]["kind"], "event");
     EXPECT_EQ(lines[0]["name"], "plain");
