@@ -66,6 +66,7 @@ protected:
 private:
     friend class GameObject;
     friend class World;
+    friend struct ComponentHooks;
 
     GameObject* _owner = nullptr;
     bool _enabled = true;
@@ -73,6 +74,12 @@ private:
     bool _created = false;
     bool _started = false;
     bool _destroyed = false;
+};
+
+// Lets engine modules (physics) deliver the hooks they own.
+struct ComponentHooks {
+    static void Contact(Component& c, const ContactInfo& info) { c.OnContactEnter(info); }
+    static void Trigger(Component& c, GameObject& other) { c.OnTriggerEnter(other); }
 };
 
 }  // namespace engine
