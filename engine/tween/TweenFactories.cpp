@@ -53,8 +53,9 @@ Tween TweenManager::MakeTo(Getter<Vec3> get, Setter<Vec3> set, Vec3 end, float d
     return MakeValue(std::move(get), std::move(set), end, duration, "Vec3 tween");
 }
 Tween TweenManager::MakeTo(Getter<Quat> get, Setter<Quat> set, Quat end, float duration) {
-    return MakeValue(std::move(get), std::move(set), glm::normalize(end), duration,
-                     "rotation tween");
+    // Only a visibly non-unit end is normalized, so a unit end is reached bit for bit.
+    if (std::abs(glm::length(end) - 1.0f) > 1e-4f) end = glm::normalize(end);
+    return MakeValue(std::move(get), std::move(set), end, duration, "rotation tween");
 }
 Tween TweenManager::MakeTo(Getter<Color> get, Setter<Color> set, Color end, float duration) {
     return MakeValue(std::move(get), std::move(set), end, duration, "colour tween");

@@ -32,6 +32,11 @@ LoopPoint Node::Locate(double at) const {
     } else {
         point.loop = static_cast<long long>(std::floor(at / d));
         fraction = std::clamp((at - static_cast<double>(point.loop) * d) / d, 0.0, 1.0);
+        if (fraction == 0.0 && point.loop > 0) {
+            // Exactly on a boundary: show the end of the pass just finished.
+            --point.loop;
+            fraction = 1.0;
+        }
     }
     const bool backward = loopType == LoopType::Yoyo && point.loop % 2 == 1;
     point.u = static_cast<float>(backward ? 1.0 - fraction : fraction);

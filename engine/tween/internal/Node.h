@@ -49,6 +49,7 @@ public:
     double TotalDuration() const;  // all loops, infinity when endless
     double FullLength() const { return delay + TotalDuration(); }
     int EffectiveLoops() const { return completeCap > 0 ? completeCap : loops; }
+    // A position exactly between two passes belongs to the earlier one (shows its end).
     LoopPoint Locate(double position) const;
     bool LinkExpired() const { return hasLink && link.expired(); }
     // Runs a callback; an exception is logged and swallowed so the update goes on.

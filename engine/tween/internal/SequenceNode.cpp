@@ -25,10 +25,12 @@ void SequenceNode::Initialize() {
     }
 }
 
-double SequenceNode::TauAt(long long loop, double fraction) const {
+double SequenceNode::TauAt(long long loop, double offset) const {
     const bool backward = loopType == LoopType::Yoyo && loop % 2 == 1;
-    const float u = static_cast<float>(backward ? 1.0 - fraction : fraction);
-    return static_cast<double>(EaseValue(ease, u)) * _duration;
+    const double t = backward ? _duration - offset : offset;
+    // Linear stays in seconds so children land exactly on their own times.
+    if (ease.ease == Ease::Linear || _duration <= 0.0) return t;
+    return static_cast<double>(EaseValue(ease, static_cast<float>(t / _duration))) * _duration;
 }
 
 void SequenceNode::Goto(double at, bool fire) {
@@ -50,18 +52,21 @@ void SequenceNode::Goto(double at, bool fire) {
     const double d = _duration;
     long long passes = 0;
     while (true) {
+        if (_passDone) BeginPass(_loop + 1);
         const int count = EffectiveLoops();
         const bool last = count > 0 && _loop >= count - 1;
-        const double loopEnd = last ? total : static_cast<double>(_loop + 1) * d;
+        const double passStart = static_cast<double>(_loop) * d;
+        const double loopEnd = last ? total : passStart + d;
         if (at < loopEnd) {
             position = at;
-            DriveTo(TauAt(_loop, (at - static_cast<double>(_loop) * d) / d), fire);
+            DriveTo(TauAt(_loop, at - passStart), fire);
             break;
         }
-        DriveTo(TauAt(_loop, 1.0), fire);
+        DriveTo(TauAt(_loop, d), fire);
         if (killed) return;
         position = loopEnd;
         completedLoops = static_cast<int>(std::min<long long>(_loop + 1, kIntMax));
+        _passDone = true;
         if (last) {
             if (!complete) {
                 complete = true;
@@ -79,67 +84,74 @@ void SequenceNode::Goto(double at, bool fire) {
             Fire(onStepComplete, "OnStepComplete");
             if (killed) return;
         }
-        ++_loop;
+        // Resting exactly on the boundary shows the end of this pass.
+        if (d > 0.0 && at == loopEnd) break;
         if (++passes > kMaxPassesPerStep && d > 0.0) {
-            _loop = std::max(_loop, static_cast<long long>(std::floor(at / d)));
-            if (count > 0) _loop = std::min<long long>(_loop, count - 1);
-            completedLoops = static_cast<int>(std::min<long long>(_loop, kIntMax));
+            long long skipTo = static_cast<long long>(std::floor(at / d));
+            if (count > 0) skipTo = std::min<long long>(skipTo, count - 1);
+            if (skipTo > _loop + 1) {
+                BeginPass(skipTo);
+                completedLoops = static_cast<int>(std::min<long long>(skipTo, kIntMax));
+            }
             passes = 0;
-        }
-        if (loopType == LoopType::Yoyo) {
-            DriveTo(TauAt(_loop, 0.0), false);
-        } else {
-            RewindChildren();
-        }
-        if (loopType != LoopType::Yoyo || _loop % 2 == 0) Rearm();
-        if (d > 0.0 && at == loopEnd) {
-            position = at;
-            break;
         }
     }
     if (fire && !killed) Fire(onUpdate, "OnUpdate");
 }
 
+// Moves the children to the start of pass `loop`.
+void SequenceNode::BeginPass(long long loop) {
+    _passDone = false;
+    _loop = loop;
+    if (loopType == LoopType::Yoyo) {
+        DriveTo(TauAt(_loop, 0.0), false);
+    } else {
+        RewindChildren();
+    }
+    if (loopType != LoopType::Yoyo || _loop % 2 == 0) Rearm();
+}
+
 // Only reached when an outer sequence or this sequence's ease plays it backwards.
 void SequenceNode::GoBack(double at, bool fire) {
     const LoopPoint point = Locate(at);
+    _passDone = false;
     if (point.loop != _loop) {
         // Another pass: rebuild its state silently from the start.
         RewindChildren();
-        _loop = point.loop;
-        if (loopType == LoopType::Yoyo && _loop % 2 == 1) DriveTo(_duration, false);
         Rearm();
+        BeginPass(point.loop);
     }
     position = at;
     completedLoops = static_cast<int>(std::min<long long>(point.loop, kIntMax));
     complete = false;
-    DriveTo(static_cast<double>(EaseValue(ease, point.u)) * _duration, fire);
+    const double offset = std::clamp(at - static_cast<double>(point.loop) * _duration, 0.0, _duration);
+    DriveTo(TauAt(point.loop, offset), fire);
     if (fire && !killed) Fire(onUpdate, "OnUpdate");
 }
 
 void SequenceNode::DriveTo(double tau, bool fire) {
     tau = std::clamp(tau, 0.0, _duration);
     if (tau >= _tau) {
-        for (size_t index : _order) {
-            Item& item = _items[index];
+        for (size_t k = 0; k < _order.size(); ++k) {
+            Item& item = _items[_order[k]];
             if (!item.callback || item.fired || item.start > tau) continue;
-            DriveChildren(item.start, fire);
+            // Children placed at the callback's time after it was added start after it runs.
+            DriveChildren(item.start, fire, k);
             if (killed) return;
             item.fired = true;
-            _tau = item.start;
             if (fire) {
                 Fire(item.callback, "sequence callback");
                 if (killed) return;
             }
         }
     }
-    DriveChildren(tau, fire);
+    DriveChildren(tau, fire, _order.size());
 }
 
-void SequenceNode::DriveChildren(double tau, bool fire) {
+void SequenceNode::DriveChildren(double tau, bool fire, size_t limit) {
     if (tau >= _tau) {
-        for (size_t index : _order) {
-            if (!DriveChild(_items[index], tau, fire)) return;
+        for (size_t k = 0; k < limit; ++k) {
+            if (!DriveChild(_items[_order[k]], tau, fire)) return;
         }
     } else {
         for (auto it = _order.rbegin(); it != _order.rend(); ++it) {
@@ -188,6 +200,7 @@ void SequenceNode::ResetToStart() {
     complete = false;
     startFired = false;
     _loop = 0;
+    _passDone = false;
     RewindChildren();
     Rearm();
 }

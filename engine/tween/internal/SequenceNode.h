@@ -34,9 +34,10 @@ private:
     };
 
     void GoBack(double at, bool fire);
-    double TauAt(long long loop, double fraction) const;
+    void BeginPass(long long loop);
+    double TauAt(long long loop, double offset) const;  // offset: seconds into that pass
     void DriveTo(double tau, bool fire);
-    void DriveChildren(double tau, bool fire);
+    void DriveChildren(double tau, bool fire, size_t limit);  // forward: first `limit` items
     bool DriveChild(Item& item, double tau, bool fire);  // false: this sequence was killed
     void RewindChildren();
     void Rearm();
@@ -48,6 +49,7 @@ private:
     double _lastStart = 0;  // where Join puts the next tween
     double _tau = 0;        // timeline time the children reflect
     long long _loop = 0;    // pass the children reflect
+    bool _passDone = false; // `_loop` has ended; the next step begins the next pass
 };
 
 }  // namespace engine::detail
