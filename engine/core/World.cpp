@@ -463,6 +463,7 @@ void World::Advance(float seconds, float frameSeconds) {
 
 void World::SendAppPause(bool paused) {
     ForEachActive([paused](Component& c) { c.OnAppPause(paused); });
+    for (auto& system : _systems) system->OnAppPause(paused);
 }
 
 void World::SendAppFocus(bool focused) {

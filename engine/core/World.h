@@ -28,6 +28,7 @@ public:
     virtual void AfterUpdate() {}           // after per-frame calls and routines
     virtual void AfterLateUpdate() {}       // after the after-frame calls
     virtual void EndFrame() {}              // after deferred destruction (drawing)
+    virtual void OnAppPause(bool) {}        // the app went to the background or came back
 };
 
 // The engine instance: owns every scene object, runs the frame, loads scenes.

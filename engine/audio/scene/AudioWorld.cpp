@@ -1,0 +1,24 @@
+#include "engine/audio/scene/AudioWorld.h"
+
+#include "engine/audio/DefaultSounds.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+AudioWorld::AudioWorld(std::unique_ptr<IAudioDevice> device)
+    : _system(std::make_shared<AudioSystem>(std::move(device))), _sounds(BuildDefaultSoundBank()) {}
+
+AudioWorld* AudioWorld::Current() {
+    World* world = World::Current();
+    return world ? world->GetSystem<AudioWorld>() : nullptr;
+}
+
+AudioClipPtr AudioWorld::Clip(std::string_view name) const {
+    AudioClipPtr clip = _sounds.Get(name);
+    if (!clip) Log::Warning("no sound named '" + std::string(name) + "'");
+    return clip;
+}
+
+void AudioWorld::AfterLateUpdate() { _system->Update(World::Current()->GetTime().unscaledDeltaTime); }
+
+}  // namespace engine
