@@ -1,0 +1,55 @@
+#include "engine/physics/scene/Collider.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/scene/PhysicsSystem.h"
+
+namespace engine {
+
+void Collider::OnCreate() {
+    _system = PhysicsSystem::Current();
+    if (!_system) {
+        Log::Warning("collider on '" + Owner().Name() + "' without physics installed; it will not collide");
+        return;
+    }
+    auto& m = _system->MirrorOf(Owner());
+    m.colliders.push_back(this);
+    m.shapesDirty = true;
+}
+
+void Collider::OnEnable() {
+    if (!_system) return;
+    auto& m = _system->MirrorOf(Owner());
+    _system->Prepare(m);
+    _system->UpdateEnabled(m);
+}
+
+void Collider::OnDisable() {
+    if (_system) _system->UpdateEnabled(_system->MirrorOf(Owner()));
+}
+
+void Collider::OnDestroy() {
+    if (!_system) return;
+    auto& m = _system->MirrorOf(Owner());
+    std::erase(m.colliders, this);
+    if (m.colliders.empty() && !m.body) _system->Forget(Owner());
+    else m.shapesDirty = true;
+}
+
+void Collider::Changed() {
+    if (_system) _system->MirrorOf(Owner()).shapesDirty = true;
+}
+
+void Collider::SetShape(Shape shape) {
+    _settings.shape = std::move(shape);
+    Changed();
+}
+
+void Collider::SetTrigger(bool isTrigger) {
+    _settings.isTrigger = isTrigger;
+    Changed();
+}
+
+}  // namespace engine
