@@ -1,46 +1,56 @@
 #include "game/foundation/save/JsonWriter.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
 namespace save {
 
+namespace {
+// Writes the stored form of a finite float to `out` (at least 48 bytes); returns its end.
+char* PutRecordFloat(float value, char* out) {
+    if (value == 0.0f) return std::copy_n("0.0", 3, out);
+    // The double holds the float exactly, so this rounds the float's true value.
+    char sci[32];
+    const auto r = std::to_chars(sci, sci + sizeof sci, static_cast<double>(value),
+                                 std::chars_format::scientific, 6);  // [-]d.dddddde[+-]XX
+    const char* p = sci;
+    if (*p == '-') *out++ = *p++;
+    char digits[7];
+    int count = 0;
+    digits[count++] = *p++;
+    for (++p; *p != 'e';) digits[count++] = *p++;
+    ++p;
+    const bool negativeExponent = *p++ == '-';
+    int exponent = 0;
+    std::from_chars(p, r.ptr, exponent);
+    if (negativeExponent) exponent = -exponent;
+    while (count > 1 && digits[count - 1] == '0') --count;
+
+    if (exponent < 0) {
+        *out++ = '0';
+        *out++ = '.';
+        out = std::fill_n(out, -exponent - 1, '0');
+        return std::copy_n(digits, count, out);
+    }
+    const int whole = exponent + 1;
+    if (count <= whole) {
+        out = std::copy_n(digits, count, out);
+        out = std::fill_n(out, whole - count, '0');
+        return std::copy_n(".0", 2, out);
+    }
+    out = std::copy_n(digits, whole, out);
+    *out++ = '.';
+    return std::copy_n(digits + whole, count - whole, out);
+}
+
+bool NeedsEscape(char c) { return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20; }
+}  // namespace
+
 std::optional<std::string> FormatRecordFloat(float value) {
     if (!std::isfinite(value)) return std::nullopt;
-    if (value == 0.0f) return "0.0";
-    // The double holds the float exactly, so this rounds the float's true value.
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<double>(value),
-                                 std::chars_format::scientific, 6);
-    const std::string_view sci(buf, static_cast<size_t>(r.ptr - buf));  // [-]d.dddddde[+-]XX
-    const bool negative = sci.front() == '-';
-    const size_t lead = negative ? 1 : 0;
-    const size_t e = sci.find('e');
-    std::string digits;
-    digits += sci[lead];
-    digits.append(sci.substr(lead + 2, e - lead - 2));
-    int exponent = 0;
-    std::from_chars(sci.data() + e + (sci[e + 1] == '+' ? 2 : 1), sci.data() + sci.size(), exponent);
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-
-    std::string out = negative ? "-" : "";
-    if (exponent < 0) {
-        out += "0.";
-        out.append(static_cast<size_t>(-exponent - 1), '0');
-        out += digits;
-        return out;
-    }
-    const size_t whole = static_cast<size_t>(exponent) + 1;
-    if (digits.size() <= whole) {
-        out += digits;
-        out.append(whole - digits.size(), '0');
-        out += ".0";
-    } else {
-        out.append(digits, 0, whole);
-        out += '.';
-        out.append(digits, whole);
-    }
-    return out;
+    char buf[64];
+    return std::string(buf, PutRecordFloat(value, buf));
 }
 
 void JsonWriter::BeforeValue() {
@@ -97,12 +107,13 @@ void JsonWriter::Bool(bool value) {
 
 void JsonWriter::Float(float value) {
     BeforeValue();
-    if (auto text = FormatRecordFloat(value)) {
-        _out += *text;
-    } else {
+    if (!std::isfinite(value)) {
         _ok = false;
         _out += "null";
+        return;
     }
+    char buf[64];
+    _out.append(buf, PutRecordFloat(value, buf));
 }
 
 void JsonWriter::String(std::string_view text) {
@@ -112,6 +123,11 @@ void JsonWriter::String(std::string_view text) {
 
 void JsonWriter::Quoted(std::string_view text) {
     _out += '"';
+    if (std::none_of(text.begin(), text.end(), NeedsEscape)) {
+        _out += text;
+        _out += '"';
+        return;
+    }
     for (const char c : text) {
         switch (c) {
             case '"': _out += "\\\""; break;

@@ -18,10 +18,16 @@ constexpr size_t kKeyBytes = 32;
 
 const unsigned char* U8(std::string_view s) { return reinterpret_cast<const unsigned char*>(s.data()); }
 
-bool IsBase64Char(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
-           c == '/';
-}
+struct Base64Alphabet {
+    bool member[256] = {};
+    constexpr Base64Alphabet() {
+        for (const char c : std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"))
+            member[static_cast<unsigned char>(c)] = true;
+    }
+};
+constexpr Base64Alphabet kAlphabet;
+
+bool IsBase64Char(char c) { return kAlphabet.member[static_cast<unsigned char>(c)]; }
 }  // namespace
 
 std::string DeriveRecordKey(std::string_view passphrase, std::string_view salt) {

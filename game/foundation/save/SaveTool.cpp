@@ -61,23 +61,15 @@ std::string LayoutProblem(const SaveIds::Entry& entry, const save::Json& json) {
 }
 
 struct Decoded {
-    save::Json json;
-    bool encrypted = false;
+    std::string json;  // valid JSON text
     std::string error;
 };
 
 Decoded DecodeAs(std::string_view file, bool encrypt) {
-    Decoded d;
-    d.encrypted = encrypt;
-    const save::TextResult text =
-        save::DecodeRecordFile(file, encrypt, SaveStorage::Settings().passphrase);
-    if (!text.Ok()) {
-        d.error = text.error;
-        return d;
-    }
-    d.json = save::Json::parse(text.text, nullptr, false);
-    if (d.json.is_discarded()) d.error = "the text is not valid JSON";
-    return d;
+    save::TextResult text = save::DecodeRecordFile(file, encrypt, SaveStorage::Settings().passphrase);
+    if (!text.Ok()) return {{}, text.error};
+    if (!save::Json::accept(text.text)) return {{}, "the text is not valid JSON"};
+    return {std::move(text.text), {}};
 }
 
 // Plain first, then encrypted; the error names both attempts when neither works.
@@ -89,6 +81,9 @@ Decoded DecodeEither(std::string_view file) {
     encrypted.error = "as plain: " + plain.error + "; as encrypted: " + encrypted.error;
     return encrypted;
 }
+
+// Members in stored order, two spaces of indent.
+std::string Pretty(const std::string& json) { return nlohmann::ordered_json::parse(json).dump(2); }
 
 int Show(const std::string& identifier, std::ostream& out, std::ostream& err) {
     const fs::path path = SaveStorage::PathOf(identifier);
@@ -108,9 +103,10 @@ int Show(const std::string& identifier, std::ostream& out, std::ostream& err) {
         err << "cannot decode " << path.string() << ": " << d.error << "\n";
         return kFailed;
     }
-    out << d.json.dump(2) << "\n";
+    out << Pretty(d.json) << "\n";
     if (entry) {
-        if (const std::string problem = LayoutProblem(*entry, d.json); !problem.empty()) {
+        if (const std::string problem = LayoutProblem(*entry, save::Json::parse(d.json));
+            !problem.empty()) {
             err << "the record does not fit its layout (" << problem
                 << "); the game would load the default\n";
             return kFailed;
@@ -130,7 +126,7 @@ int Decode(const std::string& fileName, std::ostream& out, std::ostream& err) {
         err << "cannot decode " << fileName << ": " << d.error << "\n";
         return kFailed;
     }
-    out << d.json.dump(2) << "\n";
+    out << Pretty(d.json) << "\n";
     return kOk;
 }
 
@@ -143,14 +139,14 @@ int Encode(const std::string& identifier, const std::string& jsonFile, std::ostr
         return kFailed;
     }
     const save::TextResult text = save::DecodeRecordFile(file.text, false, {});
-    const save::Json json = save::Json::parse(text.text, nullptr, false);
-    if (json.is_discarded()) {
+    if (!save::Json::accept(text.text)) {
         err << jsonFile << " is not valid JSON\n";
         return kFailed;
     }
     const SaveIds::Entry* entry = SaveIds::Find(identifier);
     bool saved = false;
     if (entry) {
+        const save::Json json = save::Json::parse(text.text);
         // Through the value type, so the file holds exactly what the game would write.
         saved = WithValueType(entry->kind, [&](auto tag) {
             using T = typename decltype(tag)::Type;
@@ -165,7 +161,8 @@ int Encode(const std::string& identifier, const std::string& jsonFile, std::ostr
             return SaveStorage::Save(identifier, value, entry->encrypt);
         });
         if (!saved) return kFailed;
-    } else if (!SaveStorage::SaveJsonText(identifier, json.dump(), false)) {
+    } else if (!SaveStorage::SaveJsonText(identifier, nlohmann::ordered_json::parse(text.text).dump(),
+                                          false)) {
         return kFailed;
     }
     std::error_code ec;

@@ -42,7 +42,7 @@ TEST_F(SaveToolTest, ShowPrintsTheDecodedRecordInStoredOrder) {
     ASSERT_TRUE(SaveStorage::Save(SaveIds::GameDataZentak, z, true));
     const ToolRun r = Run({"save", "show", "GameData@Zentak"});
     EXPECT_EQ(r.code, 0) << r.err;
-    const auto json = save::Json::parse(r.out);
+    const auto json = nlohmann::ordered_json::parse(r.out);
     EXPECT_EQ(json["HighScore"], 900);
     EXPECT_EQ(json.begin().key(), "Playtime");
     EXPECT_NE(r.out.find("\n  \"Score\": 0"), std::string::npos);  // pretty-printed
