@@ -8,7 +8,8 @@ namespace engine {
 // Handle of a timeline of tweens, intervals and callbacks. Tweens added to it are owned by it:
 // they no longer run by themselves, and control calls on their own handles are ignored (their
 // settings and callbacks still apply). A sequence is built before it first updates; later
-// additions are refused. Its ease (Linear by default) warps its whole timeline.
+// additions are refused. Its ease (Linear by default) warps its whole timeline. Killing it
+// kills its tweens too (their OnKill runs).
 class Sequence : public TweenControl<Sequence> {
 public:
     Sequence() = default;

@@ -124,62 +124,60 @@ Self& TweenControl<Self>::SetLink(std::weak_ptr<const void> token, std::function
 }
 
 template <class Self>
-Self& TweenControl<Self>::OnStart(std::function<void()> callback) {
-    if (Node* n = NodePtr()) n->onStart = std::move(callback);
+Self& TweenControl<Self>::SetCallback(std::function<void()> Node::*slot,
+                                      std::function<void()> callback) {
+    if (Node* n = NodePtr()) n->*slot = std::move(callback);
     return Me();
+}
+template <class Self>
+Self& TweenControl<Self>::OnStart(std::function<void()> callback) {
+    return SetCallback(&Node::onStart, std::move(callback));
 }
 template <class Self>
 Self& TweenControl<Self>::OnUpdate(std::function<void()> callback) {
-    if (Node* n = NodePtr()) n->onUpdate = std::move(callback);
-    return Me();
+    return SetCallback(&Node::onUpdate, std::move(callback));
 }
 template <class Self>
 Self& TweenControl<Self>::OnStepComplete(std::function<void()> callback) {
-    if (Node* n = NodePtr()) n->onStepComplete = std::move(callback);
-    return Me();
+    return SetCallback(&Node::onStepComplete, std::move(callback));
 }
 template <class Self>
 Self& TweenControl<Self>::OnComplete(std::function<void()> callback) {
-    if (Node* n = NodePtr()) n->onComplete = std::move(callback);
-    return Me();
+    return SetCallback(&Node::onComplete, std::move(callback));
 }
 template <class Self>
 Self& TweenControl<Self>::OnKill(std::function<void()> callback) {
-    if (Node* n = NodePtr()) n->onKill = std::move(callback);
-    return Me();
+    return SetCallback(&Node::onKill, std::move(callback));
 }
 
 template <class Self>
-Self& TweenControl<Self>::Pause() {
-    if (Node* n = NodePtr()) n->manager->Control(*n, ControlOp::Pause);
+Self& TweenControl<Self>::Send(ControlOp op) {
+    if (Node* n = NodePtr()) n->manager->Control(*n, op);
     return Me();
+}
+template <class Self>
+Self& TweenControl<Self>::Pause() {
+    return Send(ControlOp::Pause);
 }
 template <class Self>
 Self& TweenControl<Self>::Play() {
-    if (Node* n = NodePtr()) n->manager->Control(*n, ControlOp::Play);
-    return Me();
+    return Send(ControlOp::Play);
 }
 template <class Self>
 Self& TweenControl<Self>::TogglePause() {
-    if (Node* n = NodePtr()) n->manager->Control(*n, ControlOp::Toggle);
-    return Me();
+    return Send(ControlOp::Toggle);
 }
 template <class Self>
 Self& TweenControl<Self>::Restart(bool includeDelay) {
-    if (Node* n = NodePtr()) {
-        n->manager->Control(*n, includeDelay ? ControlOp::Restart : ControlOp::RestartNoDelay);
-    }
-    return Me();
+    return Send(includeDelay ? ControlOp::Restart : ControlOp::RestartNoDelay);
 }
 template <class Self>
 Self& TweenControl<Self>::Rewind() {
-    if (Node* n = NodePtr()) n->manager->Control(*n, ControlOp::Rewind);
-    return Me();
+    return Send(ControlOp::Rewind);
 }
 template <class Self>
 Self& TweenControl<Self>::Complete() {
-    if (Node* n = NodePtr()) n->manager->Control(*n, ControlOp::Complete);
-    return Me();
+    return Send(ControlOp::Complete);
 }
 
 template <class Self>

@@ -10,6 +10,7 @@ namespace engine {
 namespace detail {
 class Node;
 struct TweenSlot;
+enum class ControlOp : int;
 }  // namespace detail
 
 template <class T>
@@ -87,6 +88,8 @@ protected:
     explicit TweenControl(std::shared_ptr<detail::TweenSlot> slot) : _slot(std::move(slot)) {}
     detail::Node* NodePtr() const;
     Self& Me() { return static_cast<Self&>(*this); }
+    Self& SetCallback(std::function<void()> detail::Node::*slot, std::function<void()> callback);
+    Self& Send(detail::ControlOp op);
 
     std::shared_ptr<detail::TweenSlot> _slot;
 

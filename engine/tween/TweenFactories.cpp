@@ -113,12 +113,12 @@ Tween TweenManager::FadeAlpha(Getter<Color> get, Setter<Color> set, float endAlp
 Tween TweenManager::Punch(Getter<Vec3> get, Setter<Vec3> set, const PunchDef& def) {
     if (!HasPair(get, set, "punch")) return {};
     return Tween(Register(
-        std::make_unique<detail::PunchTween>(std::move(get), std::move(set), SafePunch(def))));
+        std::make_unique<detail::PunchTween<Vec3>>(std::move(get), std::move(set), SafePunch(def))));
 }
 
 Tween TweenManager::PunchRotation(Getter<Quat> get, Setter<Quat> set, const PunchDef& def) {
     if (!HasPair(get, set, "rotation punch")) return {};
-    return Tween(Register(std::make_unique<detail::PunchRotationTween>(
+    return Tween(Register(std::make_unique<detail::PunchTween<Quat>>(
         std::move(get), std::move(set), SafePunch(def))));
 }
 

@@ -77,6 +77,7 @@ public:
     Tween DelayedCall(float seconds, std::function<void()> callback);
     Sequence CreateSequence();
 
+    // The typed forms behind To.
     Tween MakeTo(Getter<float> get, Setter<float> set, float end, float duration);
     Tween MakeTo(Getter<int> get, Setter<int> set, int end, float duration);
     Tween MakeTo(Getter<Vec2> get, Setter<Vec2> set, Vec2 end, float duration);

@@ -56,7 +56,7 @@ void Node::Fire(const std::function<void()>& callback, std::string_view what) {
     }
 }
 
-void Node::Goto(double at, bool fire) {
+bool Node::BeginGoto(double& at, bool fire) {
     if (!initialized) {
         Initialize();
         initialized = true;
@@ -64,10 +64,15 @@ void Node::Goto(double at, bool fire) {
     if (fire && !startFired) {
         startFired = true;
         Fire(onStart, "OnStart");
-        if (killed) return;
+        if (killed) return false;
     }
+    at = std::clamp(at, 0.0, TotalDuration());
+    return true;
+}
+
+void Node::Goto(double at, bool fire) {
+    if (!BeginGoto(at, fire)) return;
     const double total = TotalDuration();
-    at = std::clamp(at, 0.0, total);
     const bool forward = at >= position;
     position = at;
     ApplyAt(Locate(at));

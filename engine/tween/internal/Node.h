@@ -52,6 +52,8 @@ public:
     // A position exactly between two passes belongs to the earlier one (shows its end).
     LoopPoint Locate(double position) const;
     bool LinkExpired() const { return hasLink && link.expired(); }
+    // Common start of Goto: first-start work, OnStart, clamping; false if killed meanwhile.
+    bool BeginGoto(double& at, bool fire);
     // Runs a callback; an exception is logged and swallowed so the update goes on.
     static void Fire(const std::function<void()>& callback, std::string_view what);
 

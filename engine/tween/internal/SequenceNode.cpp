@@ -34,17 +34,8 @@ double SequenceNode::TauAt(long long loop, double offset) const {
 }
 
 void SequenceNode::Goto(double at, bool fire) {
-    if (!initialized) {
-        Initialize();
-        initialized = true;
-    }
-    if (fire && !startFired) {
-        startFired = true;
-        Fire(onStart, "OnStart");
-        if (killed) return;
-    }
+    if (!BeginGoto(at, fire)) return;
     const double total = TotalDuration();
-    at = std::clamp(at, 0.0, total);
     if (at < position) {
         GoBack(at, fire);
         return;

@@ -15,33 +15,34 @@ Vec3 PunchOffset(const PunchDef& def, float p) {
     return def.punch * ((1.0f - p) * wave);
 }
 
-PunchTween::PunchTween(Getter<Vec3> get, Setter<Vec3> set, const PunchDef& def)
-    : ValueTween(std::move(get), std::move(set), Vec3(0.0f), def.duration), _def(def) {}
+namespace {
+Vec3 Zero(const Vec3&) { return Vec3(0.0f); }
+Quat Zero(const Quat&) { return QuatIdentity(); }
+Vec3 Offset(const Vec3& from, const Vec3& offset) { return from + offset; }
+Quat Offset(const Quat& from, const Vec3& offset) {
+    return ValueTraits<Quat>::Add(from, QuatFromEuler(offset));
+}
+}  // namespace
 
-void PunchTween::Initialize() {
-    _start = _from ? *_from : _get();
-    _end = _start;
-    _diff = Vec3(0.0f);
+template <class T>
+PunchTween<T>::PunchTween(Getter<T> get, Setter<T> set, const PunchDef& def)
+    : ValueTween<T>(std::move(get), std::move(set), Zero(T{}), def.duration), _def(def) {}
+
+template <class T>
+void PunchTween<T>::Initialize() {
+    this->_start = this->_from ? *this->_from : this->_get();
+    this->_end = this->_start;
+    this->_diff = Zero(T{});
 }
 
-Vec3 PunchTween::Shape(const Vec3& from, const Vec3&, float p) const {
-    if (p == 1.0f) return from;
-    return from + PunchOffset(_def, p);
-}
-
-PunchRotationTween::PunchRotationTween(Getter<Quat> get, Setter<Quat> set, const PunchDef& def)
-    : ValueTween(std::move(get), std::move(set), QuatIdentity(), def.duration), _def(def) {}
-
-void PunchRotationTween::Initialize() {
-    _start = _from ? *_from : _get();
-    _end = _start;
-    _diff = QuatIdentity();
-}
-
-Quat PunchRotationTween::Shape(const Quat& from, const Quat&, float p) const {
+template <class T>
+T PunchTween<T>::Shape(const T& from, const T&, float p) const {
     if (p == 0.0f || p == 1.0f) return from;
-    return Traits::Add(from, QuatFromEuler(PunchOffset(_def, p)));
+    return Offset(from, PunchOffset(_def, p));
 }
+
+template class PunchTween<Vec3>;
+template class PunchTween<Quat>;
 
 JumpTween::JumpTween(Getter<Vec3> get, Setter<Vec3> set, const JumpDef& def)
     : ValueTween(std::move(get), std::move(set), def.end, def.duration),

@@ -17,29 +17,22 @@ private:
 // Offset of a punch at eased progress `p`: shrinking swings, exactly zero at 0 and 1.
 Vec3 PunchOffset(const PunchDef& def, float p);
 
-class PunchTween : public ValueTween<Vec3> {
+// Punch of a position-like Vec3 (offset added) or of a rotation (offset as Euler degrees).
+template <class T>
+class PunchTween : public ValueTween<T> {
 public:
-    PunchTween(Getter<Vec3> get, Setter<Vec3> set, const PunchDef& def);
+    PunchTween(Getter<T> get, Setter<T> set, const PunchDef& def);
     void Initialize() override;
 
 protected:
-    Vec3 Shape(const Vec3& from, const Vec3& to, float p) const override;
+    T Shape(const T& from, const T& to, float p) const override;
 
 private:
     PunchDef _def;
 };
 
-class PunchRotationTween : public ValueTween<Quat> {
-public:
-    PunchRotationTween(Getter<Quat> get, Setter<Quat> set, const PunchDef& def);
-    void Initialize() override;
-
-protected:
-    Quat Shape(const Quat& from, const Quat& to, float p) const override;
-
-private:
-    PunchDef _def;
-};
+extern template class PunchTween<Vec3>;
+extern template class PunchTween<Quat>;
 
 class JumpTween : public ValueTween<Vec3> {
 public:
