@@ -180,6 +180,34 @@ TEST_F(Sequences, NestedSequenceAndSequenceEase) {
     EXPECT_FALSE(inner.IsActive());  // owned and freed with the outer sequence
 }
 
+struct NestedCase {
+    int innerLoops;
+    float at;    // seconds on the outer sequence, which plays its inner one there and back
+    float a, b;  // values of the inner sequence's two tweens
+};
+
+// inner loops (Restart), outer time, values; inner = a (1 s) then b (1 s)
+const NestedCase kNestedCases[] = {
+    {1, 1.5f, 1.0f, 0.5f}, {1, 2.5f, 1.0f, 0.5f}, {1, 3.5f, 0.5f, 0.0f}, {1, 4.0f, 0.0f, 0.0f},
+    {2, 3.5f, 1.0f, 0.5f}, {2, 5.0f, 1.0f, 0.0f}, {2, 6.5f, 1.0f, 0.5f}, {2, 7.5f, 0.5f, 0.0f},
+};
+
+class NestedPlayback : public Sequences, public ::testing::WithParamInterface<NestedCase> {};
+
+TEST_P(NestedPlayback, InnerSequencePlaysBackwardsInsideAYoyo) {
+    const NestedCase& c = GetParam();
+    Box<float> a, b;
+    Sequence inner = tweens.CreateSequence();
+    inner.Append(Lin(a, 1, 1.0f)).Append(Lin(b, 1, 1.0f)).SetLoops(c.innerLoops);
+    Sequence outer = tweens.CreateSequence();
+    outer.Append(inner).SetLoops(2, LoopType::Yoyo);
+    Step(0.25f, static_cast<int>(c.at / 0.25f));
+    EXPECT_EQ(a.v, c.a);
+    EXPECT_EQ(b.v, c.b);
+}
+
+INSTANTIATE_TEST_SUITE_P(Loops, NestedPlayback, ::testing::ValuesIn(kNestedCases));
+
 TEST_F(Sequences, PrependGoesFirst) {
     Box<float> a, b;
     Sequence seq = tweens.CreateSequence();
