@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
+#include <random>
+
 #include "game/foundation/save/AnalyticsData.h"
 #include "game/foundation/save/GameDataZentak.h"
 #include "game/foundation/save/RecordFormat.h"
@@ -186,4 +188,40 @@ TEST(RecordFormatTest, EncodingDrawsFreshSaltAndVector) {
     EXPECT_NE(packedA->substr(0, 32), packedB->substr(0, 32));
     EXPECT_NE(packedA->substr(32, 32), packedB->substr(32, 32));
     EXPECT_EQ(save::DecodeRecordFile(a.text, true, "p").text, "{}");
+}
+
+// Damaged encrypted files of every shape decode to an error or to some text, never
+// read out of range (this runs under the address sanitizer too).
+TEST(RecordFormatTest, DamagedEncryptedFilesNeverCrashTheDecoder) {
+    GameDataZentak z;
+    z.Score = 123;
+    const std::string good =
+        save::EncryptRecordFile(*save::ToJsonText(z), "p", std::string(32, 's'), std::string(32, 'v'));
+    std::mt19937 random(20240501);
+    for (int i = 0; i < 400; ++i) {
+        std::string file = good;
+        switch (i % 4) {
+            case 0:  // flip a byte of the Base64 text
+                file[3 + random() % (file.size() - 3)] ^= static_cast<char>(1 + random() % 255);
+                break;
+            case 1:  // cut the file short
+                file.resize(random() % file.size());
+                break;
+            case 2: {  // valid Base64 of a mangled payload
+                std::string packed = *save::Base64Decode(good.substr(3));
+                packed.resize(random() % (packed.size() + 40));
+                for (char& c : packed)
+                    if (random() % 16 == 0) c = static_cast<char>(random());
+                file = "\xEF\xBB\xBF" + save::Base64Encode(packed);
+                break;
+            }
+            default: {  // random bytes of random length
+                std::string junk(random() % 300, '\0');
+                for (char& c : junk) c = static_cast<char>(random());
+                file = junk;
+            }
+        }
+        const save::TextResult r = save::DecodeRecordFile(file, true, "p");
+        EXPECT_TRUE(r.Ok() || r.text.empty());
+    }
 }
