@@ -1,0 +1,318 @@
+#include <btBulletCollisionCommon.h>
+#include <BulletDynamics/Dynamics/btRigidBody.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/internal/Convert.h"
+#include "engine/physics/internal/WorldImpl.h"
+
+namespace engine {
+namespace {
+
+using namespace physics_internal;
+
+// Directions this close to a surface's tangent count as leaving it.
+constexpr float kLeaving = 1e-6f;
+
+bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+struct Pose {
+    glm::mat3 basis;
+    glm::mat3 inverse;
+    Vec3 origin;
+
+    Vec3 ToLocal(Vec3 p) const { return inverse * (p - origin); }
+    Vec3 DirToLocal(Vec3 d) const { return inverse * d; }
+    Vec3 ToWorld(Vec3 p) const { return basis * p + origin; }
+    Vec3 DirToWorld(Vec3 d) const { return basis * d; }
+};
+
+Pose MakePose(const glm::mat3& basis, Vec3 origin) { return {basis, glm::transpose(basis), origin}; }
+
+Pose BodyPose(const Body& body) {
+    const btTransform& t = body.rigid->getWorldTransform();
+    return MakePose(ToMat3(t.getBasis()), ToVec3(t.getOrigin()));
+}
+
+Pose PrimPose(const Pose& body, const CastPrim& prim) {
+    return MakePose(body.basis * prim.basis, body.origin + body.basis * prim.position);
+}
+
+bool Accepts(const Body& body, uint32_t mask, QueryTriggers triggers) {
+    return ((mask >> body.def.layer) & 1u) != 0 && (triggers == QueryTriggers::Hit || !body.def.isTrigger);
+}
+
+// Nearest point on a triangle; a centre on its plane is pushed out against `d`.
+SurfacePoint NearestFacing(Vec3 a, Vec3 b, Vec3 c, Vec3 p, Vec3 d) {
+    SurfacePoint s = NearestOnTriangle(a, b, c, p);
+    if (s.distance <= 1e-7f && glm::dot(s.normal, d) > 0) s.normal = -s.normal;
+    return s;
+}
+
+// The best hit so far of one ray or sphere sweep, in world space.
+struct Cast {
+    Vec3 origin{0.0f};
+    Vec3 dir{0.0f};
+    float radius = 0;
+    float skin = 0;
+    bool ray = false;
+    float bestT = 0;
+    bool found = false;
+    float bestFacing = 0;
+    Vec3 normal{0.0f};
+    Vec3 point{0.0f};
+    const Body* body = nullptr;
+
+    void Record(const Body& b, float t, Vec3 n, Vec3 p) {
+        const float facing = glm::dot(dir, n);
+        // Equal distances (two surfaces at the start) go to the one met most head-on.
+        if (found && (t > bestT || (t == bestT && facing >= bestFacing))) return;
+        found = true;
+        bestT = t;
+        bestFacing = facing;
+        normal = n;
+        point = p;
+        body = &b;
+    }
+
+    // One convex piece, given in its own frame by its nearest-point and sweep functions.
+    template <class Near, class Sweep>
+    void Test(const Body& b, const Pose& pose, Near near, Sweep sweep) {
+        const Vec3 o = pose.ToLocal(origin), d = pose.DirToLocal(dir);
+        const SurfacePoint s = near(o, d);
+        if (ray) {
+            if (s.distance < 0) return;
+        } else if (s.distance - radius <= skin) {
+            if (glm::dot(d, s.normal) < -kLeaving)
+                Record(b, 0.0f, pose.DirToWorld(s.normal), pose.ToWorld(s.point));
+            return;
+        }
+        const std::optional<SweepHit> hit = sweep(o, d, radius, bestT);
+        if (!hit) return;
+        const Vec3 touch = o + d * hit->t - hit->normal * radius;
+        Record(b, hit->t, pose.DirToWorld(hit->normal), pose.ToWorld(touch));
+    }
+};
+
+class TriangleCast : public btTriangleCallback {
+public:
+    TriangleCast(Cast& cast, const Body& body, const Pose& pose) : _cast(cast), _body(body), _pose(pose) {}
+
+    void processTriangle(btVector3* t, int, int) override {
+        const Vec3 a = ToVec3(t[0]), b = ToVec3(t[1]), c = ToVec3(t[2]);
+        _cast.Test(
+            _body, _pose, [&](Vec3 p, Vec3 d) { return NearestFacing(a, b, c, p, d); },
+            [&](Vec3 o, Vec3 d, float r, float m) { return SweepTriangle(a, b, c, o, d, r, m); });
+    }
+
+private:
+    Cast& _cast;
+    const Body& _body;
+    const Pose& _pose;
+};
+
+void CastAgainst(Cast& cast, const Body& body) {
+    const Pose bodyPose = BodyPose(body);
+    for (const CastPrim& prim : body.prims) {
+        const Pose pose = PrimPose(bodyPose, prim);
+        switch (prim.kind) {
+            case PrimKind::Box:
+                cast.Test(
+                    body, pose, [&](Vec3 p, Vec3) { return NearestOnBox(prim.halfExtents, p); },
+                    [&](Vec3 o, Vec3 d, float r, float m) { return SweepBox(prim.halfExtents, o, d, r, m); });
+                break;
+            case PrimKind::Sphere:
+                cast.Test(
+                    body, pose, [&](Vec3 p, Vec3) { return NearestOnSphere(prim.radius, p); },
+                    [&](Vec3 o, Vec3 d, float r, float m) { return SweepSphere(prim.radius, o, d, r, m); });
+                break;
+            case PrimKind::Capsule:
+                cast.Test(
+                    body, pose, [&](Vec3 p, Vec3) { return NearestOnCapsule(prim.radius, prim.halfHeight, p); },
+                    [&](Vec3 o, Vec3 d, float r, float m) {
+                        return SweepCapsule(prim.radius, prim.halfHeight, o, d, r, m);
+                    });
+                break;
+            case PrimKind::Cylinder:
+                cast.Test(
+                    body, pose, [&](Vec3 p, Vec3) { return NearestOnCylinder(prim.radius, prim.halfHeight, p); },
+                    [&](Vec3 o, Vec3 d, float r, float m) {
+                        return SweepCylinder(prim.radius, prim.halfHeight, o, d, r, m);
+                    });
+                break;
+            case PrimKind::Hull:
+                cast.Test(
+                    body, pose, [&](Vec3 p, Vec3) { return NearestOnHull(*prim.hull, p); },
+                    [&](Vec3 o, Vec3 d, float r, float m) { return SweepHull(*prim.hull, o, d, r, m); });
+                break;
+            case PrimKind::Mesh: {
+                TriangleCast triangles(cast, body, pose);
+                auto* mesh = const_cast<btBvhTriangleMeshShape*>(prim.mesh);
+                const Vec3 from = pose.ToLocal(cast.origin);
+                const Vec3 to = from + pose.DirToLocal(cast.dir) * cast.bestT;
+                if (cast.ray) {
+                    mesh->performRaycast(&triangles, ToBt(from), ToBt(to));
+                } else {
+                    const float reach = cast.radius + cast.skin + 1e-4f;
+                    mesh->performConvexcast(&triangles, ToBt(from), ToBt(to), btVector3(-reach, -reach, -reach),
+                                            btVector3(reach, reach, reach));
+                }
+                break;
+            }
+        }
+    }
+}
+
+class CastGather : public btBroadphaseRayCallback {
+public:
+    CastGather(Cast& cast, float length, uint32_t mask, QueryTriggers triggers)
+        : _cast(cast), _mask(mask), _triggers(triggers) {
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = cast.dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1.0f / cast.dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = length;
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const Body& body = *static_cast<const Body*>(object->getUserPointer());
+        if (Accepts(body, _mask, _triggers)) CastAgainst(_cast, body);
+        return true;
+    }
+
+private:
+    Cast& _cast;
+    uint32_t _mask;
+    QueryTriggers _triggers;
+};
+
+std::optional<CastHit> RunCast(const PhysicsWorld::Impl& w, const char* call, Vec3 origin, Vec3 direction,
+                               float radius, float maxDistance, uint32_t mask, QueryTriggers triggers, bool ray) {
+    if (!Finite(origin) || !Finite(direction) || !std::isfinite(radius) || radius < 0 || std::isnan(maxDistance) ||
+        maxDistance < 0) {
+        Log::Warning(std::string("PhysicsWorld::") + call + ": origin, direction, radius or distance out of range");
+        return std::nullopt;
+    }
+    const float length = glm::length(direction);
+    if (length < 1e-8f) return std::nullopt;
+    Cast cast;
+    cast.origin = origin;
+    cast.dir = direction / length;
+    cast.radius = ray ? 0.0f : radius;
+    cast.skin = ray ? 0.0f : kSphereCastContactSkin;
+    cast.ray = ray;
+    cast.bestT = std::min(maxDistance, kMaxQueryDistance);
+    CastGather gather(cast, cast.bestT, mask, triggers);
+    const float pad = cast.radius + cast.skin + 1e-4f;
+    w.broadphase->rayTest(ToBt(origin), ToBt(origin + cast.dir * cast.bestT), gather, btVector3(-pad, -pad, -pad),
+                          btVector3(pad, pad, pad));
+    if (!cast.found) return std::nullopt;
+    return CastHit{cast.point, cast.normal, cast.bestT, cast.body->def.userId, cast.body->handle};
+}
+
+class TriangleTouch : public btTriangleCallback {
+public:
+    TriangleTouch(Vec3 center, float radius) : _center(center), _radius(radius) {}
+    void processTriangle(btVector3* t, int, int) override {
+        if (!touched) touched = NearestOnTriangle(ToVec3(t[0]), ToVec3(t[1]), ToVec3(t[2]), _center).distance <= _radius;
+    }
+    bool touched = false;
+
+private:
+    Vec3 _center;
+    float _radius;
+};
+
+bool Touches(const Body& body, Vec3 center, float radius) {
+    const Pose bodyPose = BodyPose(body);
+    for (const CastPrim& prim : body.prims) {
+        const Pose pose = PrimPose(bodyPose, prim);
+        const Vec3 c = pose.ToLocal(center);
+        float distance = 0;
+        switch (prim.kind) {
+            case PrimKind::Box: distance = NearestOnBox(prim.halfExtents, c).distance; break;
+            case PrimKind::Sphere: distance = NearestOnSphere(prim.radius, c).distance; break;
+            case PrimKind::Capsule: distance = NearestOnCapsule(prim.radius, prim.halfHeight, c).distance; break;
+            case PrimKind::Cylinder: distance = NearestOnCylinder(prim.radius, prim.halfHeight, c).distance; break;
+            case PrimKind::Hull: distance = NearestOnHull(*prim.hull, c).distance; break;
+            case PrimKind::Mesh: {
+                TriangleTouch touch(c, radius);
+                prim.mesh->processAllTriangles(&touch, ToBt(c - Vec3(radius)), ToBt(c + Vec3(radius)));
+                if (touch.touched) return true;
+                continue;
+            }
+        }
+        if (distance <= radius) return true;
+    }
+    return false;
+}
+
+class OverlapGather : public btBroadphaseAabbCallback {
+public:
+    OverlapGather(Vec3 center, float radius, uint32_t mask, QueryTriggers triggers, std::vector<const Body*>& out)
+        : _center(center), _radius(radius), _mask(mask), _triggers(triggers), _out(out) {}
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const Body& body = *static_cast<const Body*>(object->getUserPointer());
+        if (Accepts(body, _mask, _triggers) && Touches(body, _center, _radius)) _out.push_back(&body);
+        return true;
+    }
+
+private:
+    Vec3 _center;
+    float _radius;
+    uint32_t _mask;
+    QueryTriggers _triggers;
+    std::vector<const Body*>& _out;
+};
+
+void Overlap(PhysicsWorld::Impl& w, Vec3 center, float radius, uint32_t mask, QueryTriggers triggers,
+             std::vector<const Body*>& out) {
+    out.clear();
+    if (!Finite(center) || !std::isfinite(radius) || radius < 0) {
+        Log::Warning("PhysicsWorld::OverlapSphere: centre or radius out of range");
+        return;
+    }
+    OverlapGather gather(center, radius, mask, triggers, out);
+    w.broadphase->aabbTest(ToBt(center - Vec3(radius)), ToBt(center + Vec3(radius)), gather);
+    std::sort(out.begin(), out.end(),
+              [](const Body* a, const Body* b) { return a->handle.index < b->handle.index; });
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
+}  // namespace
+
+std::optional<CastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,
+                                             QueryTriggers triggers) const {
+    return RunCast(*_impl, "Raycast", origin, direction, 0.0f, maxDistance, layerMask, triggers, true);
+}
+
+std::optional<CastHit> PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
+                                                uint32_t layerMask, QueryTriggers triggers) const {
+    return RunCast(*_impl, "SphereCast", origin, direction, radius, maxDistance, layerMask, triggers, false);
+}
+
+std::vector<uint64_t> PhysicsWorld::OverlapSphere(Vec3 center, float radius, uint32_t layerMask,
+                                                  QueryTriggers triggers) const {
+    std::vector<const Body*> bodies;
+    Overlap(*_impl, center, radius, layerMask, triggers, bodies);
+    std::vector<uint64_t> ids;
+    ids.reserve(bodies.size());
+    for (const Body* body : bodies) ids.push_back(body->def.userId);
+    return ids;
+}
+
+void PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::vector<BodyHandle>& out, uint32_t layerMask,
+                                 QueryTriggers triggers) const {
+    std::vector<const Body*>& bodies = _impl->queryScratch;
+    Overlap(*_impl, center, radius, layerMask, triggers, bodies);
+    out.clear();
+    for (const Body* body : bodies) out.push_back(body->handle);
+}
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/physics/BodyDef.h"
+#include "engine/physics/BodyHandle.h"
+#include "engine/physics/internal/CastGeometry.h"
+
+class btBvhTriangleMeshShape;
+class btCollisionShape;
+class btRigidBody;
+class btTriangleIndexVertexArray;
+
+namespace engine::physics_internal {
+
+enum class PrimKind : uint8_t { Box, Sphere, Capsule, Cylinder, Hull, Mesh };
+
+// One shape as the exact queries see it, placed in the body frame; axial shapes are turned
+// so that they run along the prim's +Y.
+struct CastPrim {
+    PrimKind kind = PrimKind::Box;
+    Vec3 position{0.0f};
+    glm::mat3 basis{1.0f};   // prim axes in the body frame
+    Vec3 halfExtents{0.0f};  // box
+    float radius = 0;        // sphere, capsule, cylinder
+    float halfHeight = 0;    // capsule: half the segment between cap centres; cylinder: half height
+    std::shared_ptr<const HullGeometry> hull;
+    const btBvhTriangleMeshShape* mesh = nullptr;  // owned by the body's shapes
+};
+
+// Solver shapes of one body (root last) and the mesh data they point into.
+struct OwnedShapes {
+    // Declared so that shapes go first, then the mesh data they point into.
+    std::vector<std::vector<float>> meshVertices;
+    std::vector<std::vector<int>> meshIndices;
+    std::vector<std::unique_ptr<btTriangleIndexVertexArray>> meshes;
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    btCollisionShape* root = nullptr;
+    Vec3 unitInertia{1.0f};  // kg·units² per kg of mass, body frame
+
+    OwnedShapes();
+    ~OwnedShapes();
+    OwnedShapes(OwnedShapes&&) noexcept;
+    OwnedShapes& operator=(OwnedShapes&&) noexcept;
+};
+
+struct Body {
+    BodyHandle handle;
+    BodyDef def;         // current settings; position and rotation live in the solver body
+    Vec3 shapeScale{1};  // def.scale with each component clamped for the shapes
+    bool inWorld = false;
+    Vec3 pendingSpin{0.0f};  // rad/s², angular acceleration for the next step
+    OwnedShapes shapes;
+    std::vector<CastPrim> prims;
+    std::unique_ptr<btRigidBody> rigid;
+
+    Body();
+    ~Body();
+};
+
+// Builds solver shapes and query prims for `shapes` at `scale`. Meshes on dynamic bodies
+// become hulls; degenerate shapes are replaced by small boxes, with a log line.
+void BuildShapes(const std::vector<Shape>& shapes, Vec3 scale, bool dynamic, OwnedShapes& owned,
+                 std::vector<CastPrim>& prims);
+
+}  // namespace engine::physics_internal

@@ -1,0 +1,337 @@
+#include "engine/physics/internal/WorldImpl.h"
+
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/physics/internal/Convert.h"
+
+namespace engine::physics_internal {
+namespace {
+
+// Below these speeds for the solver's deactivation time a body falls asleep.
+constexpr float kSleepLinear = 0.1f;   // units/s
+constexpr float kSleepAngular = 0.1f;  // rad/s
+
+const Body* BodyOf(const btCollisionObject* object) {
+    return static_cast<const Body*>(object->getUserPointer());
+}
+
+float OffsetOf(const btCollisionObject* object) {
+    const Body* body = BodyOf(object);
+    return body ? body->def.contactOffset : 0.0f;
+}
+
+uint64_t PairKey(uint32_t a, uint32_t b) {
+    return a < b ? (uint64_t(a) << 32) | b : (uint64_t(b) << 32) | a;
+}
+
+}  // namespace
+
+// Layer matrix through the proxies' group (own layer bit) and mask (layers it meets); two
+// static bodies never pair. Kinematic bodies pair with everything, unlike the default.
+class LayerFilter : public btOverlapFilterCallback {
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if ((p0->m_collisionFilterGroup & p1->m_collisionFilterMask) == 0 ||
+            (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) == 0)
+            return false;
+        const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        return !(a->isStaticObject() && b->isStaticObject());
+    }
+};
+
+// Keeps contact points out to the bodies' contact offsets, so a pair counts as touching
+// from that gap on (sphere pairs included, which otherwise only report overlaps).
+class ContactDispatcher : public btCollisionDispatcher {
+public:
+    explicit ContactDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
+        setNearCallback(&NearPair);
+    }
+
+    btPersistentManifold* getNewManifold(const btCollisionObject* b0, const btCollisionObject* b1) override {
+        btPersistentManifold* manifold = btCollisionDispatcher::getNewManifold(b0, b1);
+        const float reach = OffsetOf(b0) + OffsetOf(b1);
+        if (manifold->getContactBreakingThreshold() < reach) manifold->setContactBreakingThreshold(reach);
+        return manifold;
+    }
+
+private:
+    static void NearPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+        auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        if (!dispatcher.needsCollision(o0, o1)) return;
+        btCollisionObjectWrapper w0(nullptr, o0->getCollisionShape(), o0, o0->getWorldTransform(), -1, -1);
+        btCollisionObjectWrapper w1(nullptr, o1->getCollisionShape(), o1, o1->getWorldTransform(), -1, -1);
+        if (!pair.m_algorithm)
+            pair.m_algorithm = dispatcher.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+        if (!pair.m_algorithm) return;
+        btManifoldResult result(&w0, &w1);
+        result.m_closestPointDistanceThreshold = OffsetOf(o0) + OffsetOf(o1);
+        pair.m_algorithm->processCollision(&w0, &w1, info, &result);
+    }
+};
+
+}  // namespace engine::physics_internal
+
+namespace engine {
+
+using physics_internal::Body;
+
+PhysicsWorld::Impl::Impl(const PhysicsWorldDef& def) : gravity(def.gravity) {
+    config = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher = std::make_unique<physics_internal::ContactDispatcher>(config.get());
+    broadphase = std::make_unique<btDbvtBroadphase>();
+    filter = std::make_unique<physics_internal::LayerFilter>();
+    broadphase->getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
+    solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+                                                      config.get());
+    // Sleeping and static bodies keep their boxes; every teleport refreshes its own.
+    world->setForceUpdateAllAabbs(false);
+    world->setGravity(physics_internal::ToBt(gravity));
+    layerMasks.fill(0xFFFFFFFFu);
+}
+
+PhysicsWorld::Impl::~Impl() {
+    for (Slot& slot : slots)
+        if (slot.body && slot.body->inWorld) world->removeRigidBody(slot.body->rigid.get());
+}
+
+Body* PhysicsWorld::Impl::Find(BodyHandle handle) const {
+    if (handle.index >= slots.size()) return nullptr;
+    const Slot& slot = slots[handle.index];
+    if (slot.generation != handle.generation || !slot.body) return nullptr;
+    return slot.body.get();
+}
+
+Body* PhysicsWorld::Impl::FindForChange(BodyHandle handle, const char* call) const {
+    Body* body = Find(handle);
+    if (!body) Log::Warning(std::string("PhysicsWorld::") + call + ": stale or empty body handle, ignored");
+    return body;
+}
+
+void PhysicsWorld::Impl::AddToWorld(Body& body) {
+    if (body.inWorld) return;
+    const uint32_t layer = body.def.layer;
+    world->addRigidBody(body.rigid.get(), int(1u << layer), int(layerMasks[layer]));
+    body.inWorld = true;
+    Wake(body);
+}
+
+void PhysicsWorld::Impl::RemoveFromWorld(Body& body, bool endPairs) {
+    if (!body.inWorld) return;
+    world->removeRigidBody(body.rigid.get());
+    body.inWorld = false;
+    std::erase(wokenStatics, &body);
+    std::erase(pendingSpin, &body);
+    body.pendingSpin = Vec3(0.0f);
+    if (!endPairs) return;
+    const uint32_t index = body.handle.index;
+    std::erase_if(touching, [&](uint64_t key) {
+        const uint32_t lo = uint32_t(key >> 32), hi = uint32_t(key);
+        if (lo != index && hi != index) return false;
+        endedBeforeStep.push_back(MakeEvent(*slots[lo].body, *slots[hi].body));
+        return true;
+    });
+}
+
+namespace {
+
+// Wakes the movable bodies whose boxes overlap a static body that moved or appeared.
+struct WakeInBox : btBroadphaseAabbCallback {
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!object->isStaticObject()) object->activate(true);
+        return true;
+    }
+};
+
+}  // namespace
+
+void PhysicsWorld::Impl::Wake(Body& body) {
+    if (!body.inWorld) return;
+    btRigidBody& rigid = *body.rigid;
+    if (body.def.kind != BodyKind::Static) {
+        rigid.activate(true);
+        return;
+    }
+    // Pairs of two resting bodies are not examined, so the static body stays awake for one
+    // step, and the sleepers it may now touch wake up.
+    if (rigid.getActivationState() != ACTIVE_TAG) {
+        rigid.forceActivationState(ACTIVE_TAG);
+        wokenStatics.push_back(&body);
+    }
+    btVector3 lo, hi;
+    rigid.getAabb(lo, hi);
+    WakeInBox wake;
+    broadphase->aabbTest(lo, hi, wake);
+}
+
+void PhysicsWorld::Impl::ApplySettings(Body& body) {
+    btRigidBody& rigid = *body.rigid;
+    const BodyDef& def = body.def;
+    int flags = rigid.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT |
+                                              btCollisionObject::CF_KINEMATIC_OBJECT |
+                                              btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    if (def.kind == BodyKind::Dynamic) {
+        rigid.setMassProps(def.mass, physics_internal::ToBt(body.shapes.unitInertia * def.mass));
+    } else {
+        rigid.setMassProps(0, btVector3(0, 0, 0));
+        flags |= def.kind == BodyKind::Static ? btCollisionObject::CF_STATIC_OBJECT
+                                              : btCollisionObject::CF_KINEMATIC_OBJECT;
+        rigid.setLinearVelocity(btVector3(0, 0, 0));
+        rigid.setAngularVelocity(btVector3(0, 0, 0));
+    }
+    if (def.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    rigid.setCollisionFlags(flags);
+    // The solver multiplies the two bodies' values; square roots make that a geometric mean.
+    rigid.setFriction(std::sqrt(def.friction));
+    rigid.setRestitution(std::sqrt(def.bounciness));
+    rigid.setDamping(1.0f - std::exp(-def.drag), 1.0f - std::exp(-def.angularDrag));
+    rigid.setSleepingThresholds(physics_internal::kSleepLinear, physics_internal::kSleepAngular);
+
+    const Freeze f = def.freeze;
+    const btVector3 linear(Has(f, Freeze::PositionX) ? 0 : 1, Has(f, Freeze::PositionY) ? 0 : 1,
+                           Has(f, Freeze::PositionZ) ? 0 : 1);
+    const btVector3 angular(Has(f, Freeze::RotationX) ? 0 : 1, Has(f, Freeze::RotationY) ? 0 : 1,
+                            Has(f, Freeze::RotationZ) ? 0 : 1);
+    rigid.setLinearFactor(linear);
+    rigid.setAngularFactor(angular);
+    rigid.setLinearVelocity(rigid.getLinearVelocity() * linear);
+    rigid.setAngularVelocity(rigid.getAngularVelocity() * angular);
+    // The implicit gyroscopic term ignores the angular factor and would tilt frozen axes.
+    const int bodyFlags = rigid.getFlags();
+    rigid.setFlags(Has(f, Freeze::Rotation) ? bodyFlags & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY
+                                            : bodyFlags | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+    rigid.updateInertiaTensor();
+}
+
+void PhysicsWorld::Impl::RebuildShapes(Body& body) {
+    const bool wasInWorld = body.inWorld;
+    RemoveFromWorld(body, false);
+    physics_internal::OwnedShapes shapes;
+    std::vector<physics_internal::CastPrim> prims;
+    physics_internal::BuildShapes(body.def.shapes, body.shapeScale, body.def.kind == BodyKind::Dynamic, shapes,
+                                  prims);
+    body.rigid->setCollisionShape(shapes.root);
+    std::swap(body.shapes, shapes);
+    std::swap(body.prims, prims);
+    ApplySettings(body);
+    if (wasInWorld) AddToWorld(body);
+}
+
+namespace {
+
+struct DropFiltered : btOverlapCallback {
+    explicit DropFiltered(const btOverlapFilterCallback& f) : filter(f) {}
+    bool processOverlap(btBroadphasePair& pair) override {
+        return !filter.needBroadphaseCollision(pair.m_pProxy0, pair.m_pProxy1);
+    }
+    const btOverlapFilterCallback& filter;
+};
+
+}  // namespace
+
+void PhysicsWorld::Impl::DropFilteredPairs() {
+    DropFiltered drop(*filter);
+    broadphase->getOverlappingPairCache()->processAllOverlappingPairs(&drop, dispatcher.get());
+}
+
+void PhysicsWorld::Impl::ApplyPendingTorques(float dt) {
+    for (Body* body : pendingSpin) {
+        btRigidBody& rigid = *body->rigid;
+        rigid.setAngularVelocity(rigid.getAngularVelocity() + physics_internal::ToBt(body->pendingSpin * dt));
+        body->pendingSpin = Vec3(0.0f);
+    }
+    pendingSpin.clear();
+}
+
+void PhysicsWorld::Impl::AfterStep() {
+    for (Body* body : wokenStatics) body->rigid->forceActivationState(ISLAND_SLEEPING);
+    wokenStatics.clear();
+}
+
+ContactEvent PhysicsWorld::Impl::MakeEvent(const Body& a, const Body& b) const {
+    ContactEvent e;
+    e.kind = a.def.isTrigger || b.def.isTrigger ? ContactKind::Trigger : ContactKind::Collision;
+    e.a = a.handle;
+    e.b = b.handle;
+    e.userA = a.def.userId;
+    e.userB = b.def.userId;
+    return e;
+}
+
+void PhysicsWorld::Impl::TrackContacts() {
+    newContacts.clear();
+    endedContacts.swap(endedBeforeStep);
+    endedBeforeStep.clear();
+
+    btDispatcher* pairs = world->getDispatcher();
+    const int count = pairs->getNumManifolds();
+    manifoldRefs.clear();
+    for (int i = 0; i < count; ++i) {
+        const btPersistentManifold* m = pairs->getManifoldByIndexInternal(i);
+        const int points = m->getNumContacts();
+        if (points == 0) continue;
+        float depth = m->getContactPoint(0).getDistance();
+        for (int p = 1; p < points; ++p) depth = std::min(depth, m->getContactPoint(p).getDistance());
+        const Body* a = physics_internal::BodyOf(m->getBody0());
+        const Body* b = physics_internal::BodyOf(m->getBody1());
+        manifoldRefs.push_back({physics_internal::PairKey(a->handle.index, b->handle.index), i, depth});
+    }
+    // One entry per pair (compounds make several manifolds), its deepest manifold first.
+    std::sort(manifoldRefs.begin(), manifoldRefs.end(), [](const ManifoldRef& x, const ManifoldRef& y) {
+        return x.key != y.key ? x.key < y.key : x.depth < y.depth;
+    });
+
+    touchingNext.clear();
+    size_t old = 0;
+    auto endPair = [&](uint64_t key) {
+        endedContacts.push_back(MakeEvent(*slots[key >> 32].body, *slots[uint32_t(key)].body));
+    };
+    for (size_t i = 0; i < manifoldRefs.size();) {
+        const ManifoldRef& deepest = manifoldRefs[i];
+        const uint64_t key = deepest.key;
+        while (i < manifoldRefs.size() && manifoldRefs[i].key == key) ++i;
+        while (old < touching.size() && touching[old] < key) endPair(touching[old++]);
+        const bool was = old < touching.size() && touching[old] == key;
+        if (was) ++old;
+        const Body& a = *slots[key >> 32].body;
+        const Body& b = *slots[uint32_t(key)].body;
+        // A pair starts touching inside its contact offsets and stays so while any point
+        // remains; the gap between the two keeps a resting pair from flickering.
+        if (!was && deepest.depth > a.def.contactOffset + b.def.contactOffset) continue;
+        touchingNext.push_back(key);
+        if (was) continue;
+
+        ContactEvent e = MakeEvent(a, b);
+        const btPersistentManifold* m = pairs->getManifoldByIndexInternal(deepest.manifold);
+        int best = 0;
+        for (int p = 1; p < m->getNumContacts(); ++p)
+            if (m->getContactPoint(p).getDistance() < m->getContactPoint(best).getDistance()) best = p;
+        const btManifoldPoint& point = m->getContactPoint(best);
+        const btVector3 at = (point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f;
+        // The solver's normal points from its body1 to its body0.
+        const bool aIsBody0 = m->getBody0() == a.rigid.get();
+        e.point = physics_internal::ToVec3(at);
+        e.normal = physics_internal::ToVec3(aIsBody0 ? point.m_normalWorldOnB : -point.m_normalWorldOnB);
+        auto velocityAt = [&](const Body& body) {
+            const btRigidBody& r = *body.rigid;
+            if (!r.isActive()) return btVector3(0, 0, 0);
+            return r.getVelocityInLocalPoint(at - r.getCenterOfMassPosition());
+        };
+        e.relativeVelocity = physics_internal::ToVec3(velocityAt(a) - velocityAt(b));
+        newContacts.push_back(e);
+    }
+    while (old < touching.size()) endPair(touching[old++]);
+    touching.swap(touchingNext);
+}
+
+}  // namespace engine

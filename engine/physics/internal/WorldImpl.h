@@ -1,0 +1,85 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/internal/Body.h"
+
+class btDbvtBroadphase;
+class btDefaultCollisionConfiguration;
+class btDiscreteDynamicsWorld;
+class btSequentialImpulseConstraintSolver;
+
+namespace engine::physics_internal {
+class ContactDispatcher;
+class LayerFilter;
+}  // namespace engine::physics_internal
+
+namespace engine {
+
+struct PhysicsWorld::Impl {
+    explicit Impl(const PhysicsWorldDef& def);
+    ~Impl();
+
+    // Live body of a handle, or null when the handle is stale.
+    physics_internal::Body* Find(BodyHandle handle) const;
+    // Same, with a warning naming `call` when stale.
+    physics_internal::Body* FindForChange(BodyHandle handle, const char* call) const;
+
+    void AddToWorld(physics_internal::Body& body);
+    // `endPairs`: its touching pairs end now (disable, destroy) instead of at the next step.
+    void RemoveFromWorld(physics_internal::Body& body, bool endPairs);
+    // Wakes the body and what it may now touch after it was moved or changed.
+    void Wake(physics_internal::Body& body);
+    // Applies kind, trigger, mass, drag and freeze to the solver body.
+    void ApplySettings(physics_internal::Body& body);
+    void RebuildShapes(physics_internal::Body& body);
+    // Drops the broad-phase pairs that the layer matrix no longer allows.
+    void DropFilteredPairs();
+
+    void ApplyPendingTorques(float dt);
+    void AfterStep();
+    void TrackContacts();
+    ContactEvent MakeEvent(const physics_internal::Body& a, const physics_internal::Body& b) const;
+
+    std::unique_ptr<btDefaultCollisionConfiguration> config;
+    std::unique_ptr<physics_internal::ContactDispatcher> dispatcher;
+    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<physics_internal::LayerFilter> filter;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+
+    struct Slot {
+        std::unique_ptr<physics_internal::Body> body;
+        uint32_t generation = 1;
+    };
+    std::vector<Slot> slots;
+    std::vector<uint32_t> freeSlots;
+    int bodyCount = 0;
+    std::array<uint32_t, 32> layerMasks{};
+    Vec3 gravity{0.0f};
+
+    // Static bodies woken for one step so that sleeping neighbours meet them.
+    std::vector<physics_internal::Body*> wokenStatics;
+    // Bodies with torque or angular acceleration waiting for the next step.
+    std::vector<physics_internal::Body*> pendingSpin;
+
+    // Pair keys (low slot << 32 | high slot) touching after the last step, sorted.
+    std::vector<uint64_t> touching;
+    std::vector<uint64_t> touchingNext;
+    struct ManifoldRef {
+        uint64_t key;
+        int manifold;
+        float depth;  // least point distance, units (negative: overlap)
+    };
+    std::vector<ManifoldRef> manifoldRefs;
+    std::vector<ContactEvent> newContacts;
+    std::vector<ContactEvent> endedContacts;
+    std::vector<ContactEvent> endedBeforeStep;
+
+    std::vector<const physics_internal::Body*> queryScratch;
+};
+
+}  // namespace engine
