@@ -1,0 +1,18 @@
+#include "engine/ui/Text.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+void Text::SetFontSize(float size) {
+    if (!std::isfinite(size) || size <= 0) {
+        Log::Warning("text " + Owner().Name() + ": ignored a font size that is not positive");
+        return;
+    }
+    _fontSize = size;
+}
+
+}  // namespace engine

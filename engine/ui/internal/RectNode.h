@@ -1,0 +1,22 @@
+#pragma once
+#include "engine/ui/UiRect.h"
+#include "engine/ui/internal/Affine2.h"
+
+namespace engine {
+class Canvas;
+}
+
+namespace engine::detail {
+
+// A laid-out element: its rectangle in its own space and the map to screen pixels.
+struct RectNode {
+    UiRect local;
+    Affine2 toScreen;
+};
+
+// The whole screen, one pixel per unit (for elements outside any canvas).
+RectNode ScreenNode();
+// A root canvas: covers the screen, pivot at the centre, scaled by its factor.
+RectNode CanvasNode(const Canvas& canvas);
+
+}  // namespace engine::detail
