@@ -20,7 +20,8 @@ std::vector<BlockData> Board(int blocks) {
     std::vector<BlockData> board;
     for (int i = 0; i < blocks; ++i)
         board.emplace_back(engine::Vec3(0.37f * (i % 5) - 1.1f, 0.5f, 1.3f * (i / 5) + 0.123456f),
-                           engine::QuatFromEuler({0.0f, 7.5f * i, 0.0f}), i % 12, i % 9 == 0, false);
+                           engine::QuatFromEuler({0.0f, 7.5f * i, 0.0f}), i % 12, i % 9 == 0,
+                           false);
     return board;
 }
 
@@ -38,7 +39,9 @@ ProgressData Largest() {
 struct Folder {
     Folder() {
         const char* env = std::getenv("ZENTAK_BENCH_DIR");
-        path = env ? fs::path(env) : fs::temp_directory_path() / ("zentak-bench-save-" + std::to_string(::getpid()));
+        path =
+            env ? fs::path(env)
+                : fs::temp_directory_path() / ("zentak-bench-save-" + std::to_string(::getpid()));
         fs::create_directories(path);
         SaveStorage::Configure({.folder = path});
     }
@@ -57,7 +60,8 @@ void EncryptedRoundTripLargest(benchmark::State& state) {
         if (!back) state.SkipWithError("load failed");
         benchmark::DoNotOptimize(back);
     }
-    state.counters["file_bytes"] = static_cast<double>(fs::file_size(folder.path / "ProgressData@"));
+    state.counters["file_bytes"] =
+        static_cast<double>(fs::file_size(folder.path / "ProgressData@"));
 }
 BENCHMARK(EncryptedRoundTripLargest)->Unit(benchmark::kMicrosecond);
 
@@ -65,7 +69,8 @@ void PlainRoundTripBoard100(benchmark::State& state) {
     Folder folder;
     const std::vector<BlockData> board = Board(100);
     for (auto _ : state) {
-        if (!SaveStorage::Save("GameData@Zentak_BlocksData", board)) state.SkipWithError("save failed");
+        if (!SaveStorage::Save("GameData@Zentak_BlocksData", board))
+            state.SkipWithError("save failed");
         auto back = SaveStorage::TryLoad<std::vector<BlockData>>("GameData@Zentak_BlocksData");
         if (!back) state.SkipWithError("load failed");
         benchmark::DoNotOptimize(back);
@@ -132,7 +137,8 @@ void AtomicWrite15k(benchmark::State& state) {
     const std::string bytes(15'000, 'b');
     std::string error;
     for (auto _ : state)
-        if (!save::WriteFileAtomic(folder.path / "record", bytes, error)) state.SkipWithError("write failed");
+        if (!save::WriteFileAtomic(folder.path / "record", bytes, error))
+            state.SkipWithError("write failed");
 }
 BENCHMARK(AtomicWrite15k)->Unit(benchmark::kMicrosecond);
 

@@ -4,8 +4,8 @@
 // Sessions, playtime and rating state kept across runs. Members in stored order.
 struct AnalyticsData {
     int SessionCount = 0;
-    int TotalPlaytime = 0;         // minutes in the foreground, all sessions
-    DateTimeUtc RegistrationDay;   // first run; zero = not registered yet
+    int TotalPlaytime = 0;        // minutes in the foreground, all sessions
+    DateTimeUtc RegistrationDay;  // first run; zero = not registered yet
     bool IsRated = false;
     int NextTimeToAskRateUs = 10;  // TotalPlaytime from which the rate-us pop-up may show
 

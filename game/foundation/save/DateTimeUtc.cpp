@@ -5,7 +5,9 @@ constexpr int64_t kTicksPerDay = 86'400 * DateTimeUtc::kTicksPerSecond;
 // Days from 0001-01-01 to 1970-01-01.
 constexpr int64_t kUnixEpochDays = 719'162;
 
-bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool IsLeap(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 int DaysInMonth(int y, int m) {
     constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     return m == 2 && IsLeap(y) ? 29 : days[m - 1];
@@ -73,7 +75,9 @@ std::chrono::system_clock::time_point DateTimeUtc::ToSystemClock() const {
         std::chrono::duration_cast<std::chrono::system_clock::duration>(sinceUnix));
 }
 
-DateTimeUtc DateTimeUtc::Now() { return FromSystemClock(std::chrono::system_clock::now()); }
+DateTimeUtc DateTimeUtc::Now() {
+    return FromSystemClock(std::chrono::system_clock::now());
+}
 
 std::optional<DateTimeUtc> DateTimeUtc::FromParts(int year, int month, int day, int hour,
                                                   int minute, int second, int64_t fractionTicks) {

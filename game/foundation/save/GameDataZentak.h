@@ -2,8 +2,8 @@
 
 // The merge game's progress record. Members in stored order.
 struct GameDataZentak {
-    int Playtime = 0;            // minutes played in the merge game
-    int Score = 0;               // score of the current run
+    int Playtime = 0;  // minutes played in the merge game
+    int Score = 0;     // score of the current run
     int HighScore = 0;
     int MaxCombo = 0;
     int DynamiteCount = 5;       // charges in stock

@@ -44,7 +44,9 @@ char* PutRecordFloat(float value, char* out) {
     return std::copy_n(digits + whole, count - whole, out);
 }
 
-bool NeedsEscape(char c) { return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20; }
+bool NeedsEscape(char c) {
+    return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
+}
 }  // namespace
 
 std::optional<std::string> FormatRecordFloat(float value) {
@@ -64,25 +66,14 @@ void JsonWriter::BeforeValue() {
     }
 }
 
-void JsonWriter::BeginObject() {
+void JsonWriter::Open(char bracket) {
     BeforeValue();
-    _out += '{';
+    _out += bracket;
     _hasItems.push_back(false);
 }
 
-void JsonWriter::EndObject() {
-    _out += '}';
-    _hasItems.pop_back();
-}
-
-void JsonWriter::BeginArray() {
-    BeforeValue();
-    _out += '[';
-    _hasItems.push_back(false);
-}
-
-void JsonWriter::EndArray() {
-    _out += ']';
+void JsonWriter::Close(char bracket) {
+    _out += bracket;
     _hasItems.pop_back();
 }
 
@@ -130,11 +121,21 @@ void JsonWriter::Quoted(std::string_view text) {
     }
     for (const char c : text) {
         switch (c) {
-            case '"': _out += "\\\""; break;
-            case '\\': _out += "\\\\"; break;
-            case '\n': _out += "\\n"; break;
-            case '\r': _out += "\\r"; break;
-            case '\t': _out += "\\t"; break;
+            case '"':
+                _out += "\\\"";
+                break;
+            case '\\':
+                _out += "\\\\";
+                break;
+            case '\n':
+                _out += "\\n";
+                break;
+            case '\r':
+                _out += "\\r";
+                break;
+            case '\t':
+                _out += "\\t";
+                break;
             default:
                 if (static_cast<unsigned char>(c) < 0x20) {
                     constexpr char hex[] = "0123456789abcdef";

@@ -16,10 +16,10 @@ std::optional<std::string> FormatRecordFloat(float value);
 // the caller then discards the text.
 class JsonWriter {
 public:
-    void BeginObject();
-    void EndObject();
-    void BeginArray();
-    void EndArray();
+    void BeginObject() { Open('{'); }
+    void EndObject() { Close('}'); }
+    void BeginArray() { Open('['); }
+    void EndArray() { Close(']'); }
     void Key(std::string_view name);  // next value is this member's
 
     void Int(int32_t value);
@@ -33,6 +33,8 @@ public:
 
 private:
     void BeforeValue();
+    void Open(char bracket);
+    void Close(char bracket);
     void Quoted(std::string_view text);
 
     std::string _out;

@@ -89,7 +89,8 @@ TextResult ReadWholeFile(const fs::path& path, size_t maxBytes) {
     if (S_ISDIR(st.st_mode)) return TextResult::Fail("a folder is in place of the file");
     if (!S_ISREG(st.st_mode)) return TextResult::Fail("not a regular file");
     if (static_cast<unsigned long long>(st.st_size) > maxBytes)
-        return TextResult::Fail("the file is larger than " + std::to_string(maxBytes >> 20) + " MiB");
+        return TextResult::Fail("the file is larger than " + std::to_string(maxBytes >> 20) +
+                                " MiB");
     TextResult result;
     result.text.resize(static_cast<size_t>(st.st_size));
     size_t done = 0;

@@ -52,7 +52,8 @@ TextResult DecodeRecordFile(std::string_view file, bool encrypt, std::string_vie
     if (plain.error == CbcError::Padding)
         return TextResult::Fail("decryption failed (wrong pass phrase or damaged data)");
     const auto inner = Base64Decode(plain.plain);
-    if (!inner) return TextResult::Fail("the decrypted text is not valid Base64 (wrong pass phrase?)");
+    if (!inner)
+        return TextResult::Fail("the decrypted text is not valid Base64 (wrong pass phrase?)");
     return {std::string(StripBom(*inner)), {}};
 }
 

@@ -7,7 +7,9 @@
 namespace save {
 namespace {
 
-constexpr uint8_t XTime(uint8_t x) { return static_cast<uint8_t>((x << 1) ^ ((x & 0x80) ? 0x1b : 0)); }
+constexpr uint8_t XTime(uint8_t x) {
+    return static_cast<uint8_t>((x << 1) ^ ((x & 0x80) ? 0x1b : 0));
+}
 
 constexpr uint8_t Mul(uint8_t a, uint8_t b) {
     uint8_t r = 0;
@@ -26,7 +28,9 @@ struct Tables {
     uint32_t dec[4][256]{};
 };
 
-constexpr uint32_t Rotl8(uint32_t w) { return (w << 8) | (w >> 24); }
+constexpr uint32_t Rotl8(uint32_t w) {
+    return (w << 8) | (w >> 24);
+}
 
 // Built at compile time from the field arithmetic, so no table can be mistyped.
 constexpr Tables MakeTables() {
@@ -55,8 +59,8 @@ constexpr Tables MakeTables() {
     for (int x = 0; x < 256; ++x) {
         const uint8_t s = t.sbox[x];
         // Column word with row 0 in the low byte.
-        const uint32_t e = uint32_t(Mul(s, 2)) | uint32_t(s) << 8 | uint32_t(s) << 16 |
-                           uint32_t(Mul(s, 3)) << 24;
+        const uint32_t e =
+            uint32_t(Mul(s, 2)) | uint32_t(s) << 8 | uint32_t(s) << 16 | uint32_t(Mul(s, 3)) << 24;
         const uint8_t v = t.inverse[x];
         const uint32_t d = uint32_t(Mul(v, 14)) | uint32_t(Mul(v, 9)) << 8 |
                            uint32_t(Mul(v, 13)) << 16 | uint32_t(Mul(v, 11)) << 24;
@@ -89,14 +93,17 @@ inline uint32_t SubWord(uint32_t w) {
     return uint32_t(kT.sbox[w & 0xff]) | uint32_t(kT.sbox[(w >> 8) & 0xff]) << 8 |
            uint32_t(kT.sbox[(w >> 16) & 0xff]) << 16 | uint32_t(kT.sbox[w >> 24]) << 24;
 }
-inline uint8_t B(uint32_t w, int i) { return uint8_t(w >> (8 * i)); }
+inline uint8_t B(uint32_t w, int i) {
+    return uint8_t(w >> (8 * i));
+}
 
 }  // namespace
 
 Rijndael256::Rijndael256(std::string_view key) {
     if (key.size() != kKeyBytes) throw std::invalid_argument("key");
     constexpr int nk = 8;
-    for (int i = 0; i < nk; ++i) _encryptKeys[i] = Load32(reinterpret_cast<const uint8_t*>(key.data()) + 4 * i);
+    for (int i = 0; i < nk; ++i)
+        _encryptKeys[i] = Load32(reinterpret_cast<const uint8_t*>(key.data()) + 4 * i);
     uint8_t rcon = 1;
     for (int i = nk; i < kWords; ++i) {
         uint32_t w = _encryptKeys[i - 1];
@@ -165,8 +172,12 @@ void Rijndael256::DecryptBlock(const uint8_t* in, uint8_t* out) const {
 }
 
 namespace {
-const uint8_t* U8(std::string_view s) { return reinterpret_cast<const uint8_t*>(s.data()); }
-uint8_t* U8(std::string& s) { return reinterpret_cast<uint8_t*>(s.data()); }
+const uint8_t* U8(std::string_view s) {
+    return reinterpret_cast<const uint8_t*>(s.data());
+}
+uint8_t* U8(std::string& s) {
+    return reinterpret_cast<uint8_t*>(s.data());
+}
 }  // namespace
 
 std::string CbcEncrypt(std::string_view key, std::string_view iv, std::string_view plain) {

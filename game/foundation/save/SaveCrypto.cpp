@@ -16,18 +16,23 @@ namespace {
 constexpr int kIterations = 1000;
 constexpr size_t kKeyBytes = 32;
 
-const unsigned char* U8(std::string_view s) { return reinterpret_cast<const unsigned char*>(s.data()); }
+const unsigned char* U8(std::string_view s) {
+    return reinterpret_cast<const unsigned char*>(s.data());
+}
 
 struct Base64Alphabet {
     bool member[256] = {};
     constexpr Base64Alphabet() {
-        for (const char c : std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"))
+        for (const char c :
+             std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"))
             member[static_cast<unsigned char>(c)] = true;
     }
 };
 constexpr Base64Alphabet kAlphabet;
 
-bool IsBase64Char(char c) { return kAlphabet.member[static_cast<unsigned char>(c)]; }
+bool IsBase64Char(char c) {
+    return kAlphabet.member[static_cast<unsigned char>(c)];
+}
 }  // namespace
 
 std::string DeriveRecordKey(std::string_view passphrase, std::string_view salt) {
@@ -59,10 +64,9 @@ std::string DeriveRecordKey(std::string_view passphrase, std::string_view salt) 
 
     std::string key(kKeyBytes, '\0');
     for (uint32_t block = 1, offset = 0; offset < kKeyBytes; ++block, offset += SHA_DIGEST_LENGTH) {
-        const unsigned char index[4] = {static_cast<unsigned char>(block >> 24),
-                                        static_cast<unsigned char>(block >> 16),
-                                        static_cast<unsigned char>(block >> 8),
-                                        static_cast<unsigned char>(block)};
+        const unsigned char index[4] = {
+            static_cast<unsigned char>(block >> 24), static_cast<unsigned char>(block >> 16),
+            static_cast<unsigned char>(block >> 8), static_cast<unsigned char>(block)};
         unsigned char u[SHA_DIGEST_LENGTH], t[SHA_DIGEST_LENGTH];
         SHA_CTX c = inner;
         SHA1_Update(&c, U8(salt), salt.size());

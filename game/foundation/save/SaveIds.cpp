@@ -23,12 +23,22 @@ std::string Join(std::string_view prefix, std::string_view blockId) {
 }
 }  // namespace
 
-std::string Position(std::string_view blockId) { return Join(PositionPrefix, blockId); }
-std::string Rotation(std::string_view blockId) { return Join(RotationPrefix, blockId); }
-std::string Index(std::string_view blockId) { return Join(IndexPrefix, blockId); }
-std::string IsEmpty(std::string_view blockId) { return Join(IsEmptyPrefix, blockId); }
+std::string Position(std::string_view blockId) {
+    return Join(PositionPrefix, blockId);
+}
+std::string Rotation(std::string_view blockId) {
+    return Join(RotationPrefix, blockId);
+}
+std::string Index(std::string_view blockId) {
+    return Join(IndexPrefix, blockId);
+}
+std::string IsEmpty(std::string_view blockId) {
+    return Join(IsEmptyPrefix, blockId);
+}
 
-std::span<const Entry> All() { return kEntries; }
+std::span<const Entry> All() {
+    return kEntries;
+}
 
 const Entry* Find(std::string_view identifier) {
     for (const Entry& e : kEntries) {
@@ -41,17 +51,28 @@ const Entry* Find(std::string_view identifier) {
 
 std::string_view KindName(Kind kind) {
     switch (kind) {
-        case Kind::ZentakProgress: return "GameDataZentak";
-        case Kind::BlockSet: return "set of BlockData";
-        case Kind::IntegerSet: return "set of int";
-        case Kind::BricksBreakerProgress: return "GameDataBricksBreaker";
-        case Kind::ItemSet: return "set of ItemData";
-        case Kind::Analytics: return "AnalyticsData";
-        case Kind::OldProgress: return "ProgressData";
-        case Kind::Vector3: return "vector";
-        case Kind::Quaternion: return "rotation";
-        case Kind::Int: return "int";
-        case Kind::Flag: return "flag";
+        case Kind::ZentakProgress:
+            return "GameDataZentak";
+        case Kind::BlockSet:
+            return "set of BlockData";
+        case Kind::IntegerSet:
+            return "set of int";
+        case Kind::BricksBreakerProgress:
+            return "GameDataBricksBreaker";
+        case Kind::ItemSet:
+            return "set of ItemData";
+        case Kind::Analytics:
+            return "AnalyticsData";
+        case Kind::OldProgress:
+            return "ProgressData";
+        case Kind::Vector3:
+            return "vector";
+        case Kind::Quaternion:
+            return "rotation";
+        case Kind::Int:
+            return "int";
+        case Kind::Flag:
+            return "flag";
     }
     return "?";
 }

@@ -34,9 +34,9 @@ std::string IsEmpty(std::string_view blockId);
 
 // What is stored under an identifier.
 enum class Kind {
-    ZentakProgress,  // GameDataZentak
-    BlockSet,        // set of BlockData
-    IntegerSet,  // set of int
+    ZentakProgress,         // GameDataZentak
+    BlockSet,               // set of BlockData
+    IntegerSet,             // set of int
     BricksBreakerProgress,  // GameDataBricksBreaker
     ItemSet,                // set of ItemData
     Analytics,              // AnalyticsData

@@ -3,7 +3,9 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
+#include <utility>
 
 namespace save {
 
@@ -55,7 +57,9 @@ ReadStatus ReadComponent(const Json& j, const char* name, float& out, ReadContex
 }
 }  // namespace
 
-void JsonCodec<int>::Write(JsonWriter& w, const int& v) { w.Int(v); }
+void JsonCodec<int>::Write(JsonWriter& w, const int& v) {
+    w.Int(v);
+}
 ReadStatus JsonCodec<int>::Read(const Json& j, int& v, ReadContext& ctx) {
     if (!j.is_number()) return ctx.Invalid("expected an integer");
     const auto i = Integer(j);
@@ -69,14 +73,18 @@ ReadStatus JsonCodec<int>::Read(const Json& j, int& v, ReadContext& ctx) {
     return ReadStatus::Ok;
 }
 
-void JsonCodec<bool>::Write(JsonWriter& w, const bool& v) { w.Bool(v); }
+void JsonCodec<bool>::Write(JsonWriter& w, const bool& v) {
+    w.Bool(v);
+}
 ReadStatus JsonCodec<bool>::Read(const Json& j, bool& v, ReadContext& ctx) {
     if (!j.is_boolean()) return ctx.Invalid("expected true or false");
     v = j.get<bool>();
     return ReadStatus::Ok;
 }
 
-void JsonCodec<float>::Write(JsonWriter& w, const float& v) { w.Float(v); }
+void JsonCodec<float>::Write(JsonWriter& w, const float& v) {
+    w.Float(v);
+}
 ReadStatus JsonCodec<float>::Read(const Json& j, float& v, ReadContext& ctx) {
     if (!j.is_number()) return ctx.Invalid("expected a number");
     const double d = j.get<double>();
@@ -86,44 +94,48 @@ ReadStatus JsonCodec<float>::Read(const Json& j, float& v, ReadContext& ctx) {
     return ReadStatus::Ok;
 }
 
-void JsonCodec<engine::Vec3>::Write(JsonWriter& w, const engine::Vec3& v) {
+namespace {
+// Vectors and rotations: objects of named float components, each optional on reading.
+using Component = std::pair<const char*, float*>;
+
+void WriteComponents(JsonWriter& w,
+                     std::initializer_list<std::pair<const char*, float>> components) {
     w.BeginObject();
-    w.Key("x");
-    w.Float(v.x);
-    w.Key("y");
-    w.Float(v.y);
-    w.Key("z");
-    w.Float(v.z);
+    for (const auto& [name, value] : components) {
+        w.Key(name);
+        w.Float(value);
+    }
     w.EndObject();
 }
-ReadStatus JsonCodec<engine::Vec3>::Read(const Json& j, engine::Vec3& v, ReadContext& ctx) {
-    if (!j.is_object()) return ctx.Invalid("expected an object {x,y,z}");
-    for (const auto& [name, out] : {std::pair{"x", &v.x}, {"y", &v.y}, {"z", &v.z}})
+
+ReadStatus ReadComponents(const Json& j, std::initializer_list<Component> components,
+                          const char* expected, ReadContext& ctx) {
+    if (!j.is_object()) return ctx.Invalid(expected);
+    for (const auto& [name, out] : components)
         if (ReadComponent(j, name, *out, ctx) != ReadStatus::Ok) return ReadStatus::Invalid;
     return ReadStatus::Ok;
+}
+}  // namespace
+
+void JsonCodec<engine::Vec3>::Write(JsonWriter& w, const engine::Vec3& v) {
+    WriteComponents(w, {{"x", v.x}, {"y", v.y}, {"z", v.z}});
+}
+ReadStatus JsonCodec<engine::Vec3>::Read(const Json& j, engine::Vec3& v, ReadContext& ctx) {
+    return ReadComponents(j, {{"x", &v.x}, {"y", &v.y}, {"z", &v.z}}, "expected an object {x,y,z}",
+                          ctx);
 }
 
 void JsonCodec<engine::Quat>::Write(JsonWriter& w, const engine::Quat& q) {
-    w.BeginObject();
-    w.Key("x");
-    w.Float(q.x);
-    w.Key("y");
-    w.Float(q.y);
-    w.Key("z");
-    w.Float(q.z);
-    w.Key("w");
-    w.Float(q.w);
-    w.EndObject();
+    WriteComponents(w, {{"x", q.x}, {"y", q.y}, {"z", q.z}, {"w", q.w}});
 }
 ReadStatus JsonCodec<engine::Quat>::Read(const Json& j, engine::Quat& q, ReadContext& ctx) {
-    if (!j.is_object()) return ctx.Invalid("expected an object {x,y,z,w}");
-    for (const auto& [name, out] :
-         {std::pair{"x", &q.x}, {"y", &q.y}, {"z", &q.z}, {"w", &q.w}})
-        if (ReadComponent(j, name, *out, ctx) != ReadStatus::Ok) return ReadStatus::Invalid;
-    return ReadStatus::Ok;
+    return ReadComponents(j, {{"x", &q.x}, {"y", &q.y}, {"z", &q.z}, {"w", &q.w}},
+                          "expected an object {x,y,z,w}", ctx);
 }
 
-void JsonCodec<DateTimeUtc>::Write(JsonWriter& w, const DateTimeUtc& v) { w.String(v.ToIsoText()); }
+void JsonCodec<DateTimeUtc>::Write(JsonWriter& w, const DateTimeUtc& v) {
+    w.String(v.ToIsoText());
+}
 ReadStatus JsonCodec<DateTimeUtc>::Read(const Json& j, DateTimeUtc& v, ReadContext& ctx) {
     if (!j.is_string()) return ctx.Invalid("expected a date-time text");
     const auto parsed = DateTimeUtc::ParseIso(j.get_ref<const std::string&>());
@@ -132,7 +144,9 @@ ReadStatus JsonCodec<DateTimeUtc>::Read(const Json& j, DateTimeUtc& v, ReadConte
     return ReadStatus::Ok;
 }
 
-void JsonCodec<ItemType>::Write(JsonWriter& w, const ItemType& v) { w.String(ItemTypeName(v)); }
+void JsonCodec<ItemType>::Write(JsonWriter& w, const ItemType& v) {
+    w.String(ItemTypeName(v));
+}
 ReadStatus JsonCodec<ItemType>::Read(const Json& j, ItemType& v, ReadContext& ctx) {
     std::optional<ItemType> parsed;
     if (j.is_string())

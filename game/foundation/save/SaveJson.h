@@ -52,7 +52,9 @@ struct MemberProbe {
     void operator()(std::string_view, F&) const {}
 };
 template <class T>
-concept SaveRecord = requires(T& r, MemberProbe p) { T::Visit(r, p); };
+concept SaveRecord = requires(T& r, MemberProbe p) {
+    T::Visit(r, p);
+};
 
 // The value a read starts from: a record's constructor defaults, zero, empty.
 template <class T>

@@ -3,7 +3,8 @@
 #include "engine/core/AppConfig.h"
 #include "engine/core/Log.h"
 
-SaveSettings SaveSettings::FromConfig(const engine::AppConfig& config, std::filesystem::path folder) {
+SaveSettings SaveSettings::FromConfig(const engine::AppConfig& config,
+                                      std::filesystem::path folder) {
     SaveSettings settings;
     settings.folder = std::move(folder);
     if (auto value = config.Get(kConfigKey, kEnvironmentOverride)) {

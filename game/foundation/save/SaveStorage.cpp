@@ -26,8 +26,12 @@ fs::path DamagedPath(const fs::path& path) {
 }
 }  // namespace
 
-void SaveStorage::Configure(SaveSettings settings) { CurrentSettings() = std::move(settings); }
-const SaveSettings& SaveStorage::Settings() { return CurrentSettings(); }
+void SaveStorage::Configure(SaveSettings settings) {
+    CurrentSettings() = std::move(settings);
+}
+const SaveSettings& SaveStorage::Settings() {
+    return CurrentSettings();
+}
 
 fs::path SaveStorage::PathOf(std::string_view identifier) {
     if (identifier.empty()) throw std::invalid_argument("identifier");

@@ -36,17 +36,28 @@ template <class F>
 auto WithValueType(SaveIds::Kind kind, F&& f) {
     using K = SaveIds::Kind;
     switch (kind) {
-        case K::ZentakProgress: return f(Tag<GameDataZentak>{});
-        case K::BlockSet: return f(Tag<std::vector<BlockData>>{});
-        case K::IntegerSet: return f(Tag<IntSet>{});
-        case K::BricksBreakerProgress: return f(Tag<GameDataBricksBreaker>{});
-        case K::ItemSet: return f(Tag<std::vector<ItemData>>{});
-        case K::Analytics: return f(Tag<AnalyticsData>{});
-        case K::OldProgress: return f(Tag<ProgressData>{});
-        case K::Vector3: return f(Tag<engine::Vec3>{});
-        case K::Quaternion: return f(Tag<engine::Quat>{});
-        case K::Int: return f(Tag<int>{});
-        case K::Flag: return f(Tag<bool>{});
+        case K::ZentakProgress:
+            return f(Tag<GameDataZentak>{});
+        case K::BlockSet:
+            return f(Tag<std::vector<BlockData>>{});
+        case K::IntegerSet:
+            return f(Tag<IntSet>{});
+        case K::BricksBreakerProgress:
+            return f(Tag<GameDataBricksBreaker>{});
+        case K::ItemSet:
+            return f(Tag<std::vector<ItemData>>{});
+        case K::Analytics:
+            return f(Tag<AnalyticsData>{});
+        case K::OldProgress:
+            return f(Tag<ProgressData>{});
+        case K::Vector3:
+            return f(Tag<engine::Vec3>{});
+        case K::Quaternion:
+            return f(Tag<engine::Quat>{});
+        case K::Int:
+            return f(Tag<int>{});
+        case K::Flag:
+            return f(Tag<bool>{});
     }
     throw std::logic_error("unknown record kind");
 }
@@ -66,7 +77,8 @@ struct Decoded {
 };
 
 Decoded DecodeAs(std::string_view file, bool encrypt) {
-    save::TextResult text = save::DecodeRecordFile(file, encrypt, SaveStorage::Settings().passphrase);
+    save::TextResult text =
+        save::DecodeRecordFile(file, encrypt, SaveStorage::Settings().passphrase);
     if (!text.Ok()) return {{}, text.error};
     if (!save::Json::accept(text.text)) return {{}, "the text is not valid JSON"};
     return {std::move(text.text), {}};
@@ -83,7 +95,9 @@ Decoded DecodeEither(std::string_view file) {
 }
 
 // Members in stored order, two spaces of indent.
-std::string Pretty(const std::string& json) { return nlohmann::ordered_json::parse(json).dump(2); }
+std::string Pretty(const std::string& json) {
+    return nlohmann::ordered_json::parse(json).dump(2);
+}
 
 int Show(const std::string& identifier, std::ostream& out, std::ostream& err) {
     const fs::path path = SaveStorage::PathOf(identifier);
@@ -161,8 +175,8 @@ int Encode(const std::string& identifier, const std::string& jsonFile, std::ostr
             return SaveStorage::Save(identifier, value, entry->encrypt);
         });
         if (!saved) return kFailed;
-    } else if (!SaveStorage::SaveJsonText(identifier, nlohmann::ordered_json::parse(text.text).dump(),
-                                          false)) {
+    } else if (!SaveStorage::SaveJsonText(identifier,
+                                          nlohmann::ordered_json::parse(text.text).dump(), false)) {
         return kFailed;
     }
     std::error_code ec;
@@ -174,8 +188,7 @@ int Encode(const std::string& identifier, const std::string& jsonFile, std::ostr
 
 bool LooksLikeRecord(const std::string& name) {
     if (save::IsTemporaryName(name)) return false;
-    return SaveIds::Find(name) || name.find('@') != std::string::npos ||
-           name.ends_with(".damaged");
+    return SaveIds::Find(name) || name.find('@') != std::string::npos || name.ends_with(".damaged");
 }
 
 int List(std::ostream& out, std::ostream& err) {

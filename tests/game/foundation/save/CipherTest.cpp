@@ -48,7 +48,7 @@ TEST(Rijndael256Test, CbcDecryptRejectsBadLengthsAndPadding) {
     // Encrypt a raw final block so the padding byte is chosen by the test.
     const auto withLastBlock = [&](std::string last) {
         const std::string c = save::CbcEncrypt(key, iv, last);  // last + a whole pad block
-        return c.substr(0, 32);  // the block that decrypts to `last`
+        return c.substr(0, 32);                                 // the block that decrypts to `last`
     };
     std::string inconsistent(32, 'x');
     inconsistent.replace(28, 4, "\x03\x04\x04\x04");  // claims 4, one byte says 3
@@ -90,8 +90,12 @@ TEST(SaveCryptoTest, KeyDerivationMatchesKnownAnswers) {
 // Our derivation loop against the library's reference, over pass phrases that exercise
 // the HMAC key handling: empty, one block exactly, longer than a block (hashed first).
 TEST(SaveCryptoTest, KeyDerivationAgreesWithTheLibrary) {
-    const std::string phrases[] = {"", "Zx7-save-k1", std::string(64, 'p'), std::string(65, 'q'),
-                                   std::string(200, '\xc3'), "W\xc3\xb6rter"};
+    const std::string phrases[] = {"",
+                                   "Zx7-save-k1",
+                                   std::string(64, 'p'),
+                                   std::string(65, 'q'),
+                                   std::string(200, '\xc3'),
+                                   "W\xc3\xb6rter"};
     const std::string salts[] = {std::string(32, '\0'), std::string("\x01\xff\x80 salt", 9)};
     for (const auto& phrase : phrases) {
         for (const auto& salt : salts) {
@@ -146,10 +150,11 @@ TEST(RecordFormatTest, EncryptedRecordsMatchKnownAnswers) {
         SCOPED_TRACE(v.at("json"));
         const std::string bom = "\xEF\xBB\xBF";
         EXPECT_EQ(save::Base64Encode(bom + v.at("json")), v.at("inner"));
-        const std::string file = save::EncryptRecordFile(v.at("json"), v.at("passphrase"),
-                                                         FromHex(v.at("salt")), FromHex(v.at("iv")));
+        const std::string file = save::EncryptRecordFile(
+            v.at("json"), v.at("passphrase"), FromHex(v.at("salt")), FromHex(v.at("iv")));
         EXPECT_EQ(file, bom + v.at("file"));
-        const save::TextResult back = save::DecodeRecordFile(bom + v.at("file"), true, v.at("passphrase"));
+        const save::TextResult back =
+            save::DecodeRecordFile(bom + v.at("file"), true, v.at("passphrase"));
         ASSERT_TRUE(back.Ok()) << back.error;
         EXPECT_EQ(back.text, v.at("json"));
     }
@@ -195,8 +200,8 @@ TEST(RecordFormatTest, EncodingDrawsFreshSaltAndVector) {
 TEST(RecordFormatTest, DamagedEncryptedFilesNeverCrashTheDecoder) {
     GameDataZentak z;
     z.Score = 123;
-    const std::string good =
-        save::EncryptRecordFile(*save::ToJsonText(z), "p", std::string(32, 's'), std::string(32, 'v'));
+    const std::string good = save::EncryptRecordFile(*save::ToJsonText(z), "p",
+                                                     std::string(32, 's'), std::string(32, 'v'));
     std::mt19937 random(20240501);
     for (int i = 0; i < 400; ++i) {
         std::string file = good;

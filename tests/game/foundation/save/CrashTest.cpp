@@ -45,7 +45,8 @@ void KillWhileSaving(const T& a, const T& b, bool encrypt, Key key, int kills) {
         if (child == 0) {
             ::prctl(PR_SET_PDEATHSIG, SIGKILL);
             ::alarm(20);
-            for (bool flip = true;; flip = !flip) SaveStorage::Save("record", flip ? b : a, encrypt);
+            for (bool flip = true;; flip = !flip)
+                SaveStorage::Save("record", flip ? b : a, encrypt);
         }
         std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
         ::kill(child, SIGKILL);
@@ -69,11 +70,13 @@ void KillWhileSaving(const T& a, const T& b, bool encrypt, Key key, int kills) {
 using SaveCrashTest = savetest::SaveFolderTest;
 
 TEST_F(SaveCrashTest, PlainBoardSurvivesKillsMidWrite) {
-    KillWhileSaving(Board(1), Board(2), false,
-                    [](const std::vector<BlockData>& v) { return *save::ToJsonText(v); }, 50);
+    KillWhileSaving(
+        Board(1), Board(2), false,
+        [](const std::vector<BlockData>& v) { return *save::ToJsonText(v); }, 50);
 }
 
 TEST_F(SaveCrashTest, EncryptedRecordSurvivesKillsMidWrite) {
-    KillWhileSaving(Progress(1000), Progress(2001), true,
-                    [](const ProgressData& v) { return *save::ToJsonText(v); }, 50);
+    KillWhileSaving(
+        Progress(1000), Progress(2001), true,
+        [](const ProgressData& v) { return *save::ToJsonText(v); }, 50);
 }

@@ -85,7 +85,8 @@ TEST(JsonFormTest, DatesUseSevenFractionDigitsAndZ) {
         {*DateTimeUtc::FromParts(2024, 5, 1, 12, 34, 56, 1234567), "2024-05-01T12:34:56.1234567Z"},
         {*DateTimeUtc::FromParts(2000, 2, 29, 23, 59, 59, 9999999), "2000-02-29T23:59:59.9999999Z"},
         {*DateTimeUtc::FromParts(1970, 1, 1), "1970-01-01T00:00:00.0000000Z"},
-        {*DateTimeUtc::FromParts(9999, 12, 31, 23, 59, 59, 9999999), "9999-12-31T23:59:59.9999999Z"},
+        {*DateTimeUtc::FromParts(9999, 12, 31, 23, 59, 59, 9999999),
+         "9999-12-31T23:59:59.9999999Z"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Text(c.date), std::string("\"") + c.text + "\"");
@@ -96,10 +97,12 @@ TEST(JsonFormTest, DatesUseSevenFractionDigitsAndZ) {
     // Shorter fractions and a missing 'Z' are read as UTC too.
     EXPECT_EQ(DateTimeUtc::ParseIso("2024-05-01T12:34:56.5"),
               DateTimeUtc::FromParts(2024, 5, 1, 12, 34, 56, 5000000));
-    EXPECT_EQ(DateTimeUtc::ParseIso("2024-05-01T12:34:56"), DateTimeUtc::FromParts(2024, 5, 1, 12, 34, 56));
-    for (const char* bad : {"", "2024-05-01", "2024-13-01T00:00:00Z", "2023-02-29T00:00:00Z",
-                            "2024-05-01T24:00:00Z", "2024-05-01T12:34:56.Z", "2024-05-01T12:34:56.12345678Z",
-                            "2024-05-01T12:34:56+02:00", "0000-01-01T00:00:00Z", "2024-5-01T12:34:56Z"})
+    EXPECT_EQ(DateTimeUtc::ParseIso("2024-05-01T12:34:56"),
+              DateTimeUtc::FromParts(2024, 5, 1, 12, 34, 56));
+    for (const char* bad :
+         {"", "2024-05-01", "2024-13-01T00:00:00Z", "2023-02-29T00:00:00Z", "2024-05-01T24:00:00Z",
+          "2024-05-01T12:34:56.Z", "2024-05-01T12:34:56.12345678Z", "2024-05-01T12:34:56+02:00",
+          "0000-01-01T00:00:00Z", "2024-5-01T12:34:56Z"})
         EXPECT_FALSE(DateTimeUtc::ParseIso(bad)) << bad;
 }
 
@@ -142,9 +145,10 @@ TEST(JsonFormTest, ReadingChecksTypesAndRanges) {
         const char* json;
         const char* kind;
     };
-    const Case intCases[] = {{"2147483648", "int"}, {"-2147483649", "int"},
-                             {"18446744073709551616", "int"}, {"1.5", "int"},
-                             {"5.0", "int"}, {"\"5\"", "int"}, {"true", "int"}, {"null", "int"}};
+    const Case intCases[] = {
+        {"2147483648", "int"}, {"-2147483649", "int"}, {"18446744073709551616", "int"},
+        {"1.5", "int"},        {"5.0", "int"},         {"\"5\"", "int"},
+        {"true", "int"},       {"null", "int"}};
     for (const auto& c : intCases) {
         int i = 0;
         EXPECT_FALSE(Read(c.json, i)) << c.json;
@@ -152,7 +156,8 @@ TEST(JsonFormTest, ReadingChecksTypesAndRanges) {
     int edge = 0;
     EXPECT_TRUE(Read("-2147483648", edge));
     EXPECT_EQ(edge, std::numeric_limits<int>::min());
-    for (const char* json : {"1e39", "-1e39", "\"1\"", "null", "[]"}) EXPECT_FALSE(Read(json, f)) << json;
+    for (const char* json : {"1e39", "-1e39", "\"1\"", "null", "[]"})
+        EXPECT_FALSE(Read(json, f)) << json;
     bool b = false;
     for (const char* json : {"1", "0", "\"true\"", "null"}) EXPECT_FALSE(Read(json, b)) << json;
     engine::Vec3 v;
@@ -178,7 +183,8 @@ TEST(JsonFormTest, UnknownItemTypeSkipsOnlyThatElement) {
     std::vector<ItemData> items;
     save::ReadContext ctx;
     ASSERT_TRUE(save::FromJson(
-        save::Json::parse(R"([{"Type":"Cube","Health":3},{"Type":"Laser","Health":9},{"Type":7},{"Type":4,"Health":-1}])"),
+        save::Json::parse(
+            R"([{"Type":"Cube","Health":3},{"Type":"Laser","Health":9},{"Type":7},{"Type":4,"Health":-1}])"),
         items, ctx));
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0].Type(), ItemType::Cube);

@@ -35,7 +35,8 @@ bool Same(const T& a, const T& b) {
 std::vector<BlockData> SampleBoard() {
     return {BlockData({0.5f, 0.0f, -3.25f}, engine::Quat(0.9238795f, 0.0f, 0.3826834f, 0.0f), 4,
                       false, false),
-            BlockData({-1.0f, 0.1f, 2.0f}, 0), BlockData({2.0f, 0.0f, 7.5f}, engine::QuatIdentity(), 0, true, true)};
+            BlockData({-1.0f, 0.1f, 2.0f}, 0),
+            BlockData({2.0f, 0.0f, 7.5f}, engine::QuatIdentity(), 0, true, true)};
 }
 
 ProgressData SampleProgress() {
@@ -70,26 +71,32 @@ TEST(RecordsTest, DefaultsAndMemberOrder) {
               R"({"Playtime":0,"Score":0,"HighScore":0,"MaxCombo":0,"DynamiteCount":5,)"
               R"("UniqueBlockCount":1,"MaxFoundBlockIndex":0,"DeathCount":0,"UsedDynamite":0,)"
               R"("UsedUnique":0,"IsFirstUseDynamite":true,"IsFirstEmptyBlock":true})");
-    EXPECT_EQ(save::ToJsonText(GameDataBricksBreaker{}),
-              R"({"Playtime":0,"Score":0,"HighScore":0,"Round":1,"BestRound":1,"BallsCount":1,"IsGameOver":false})");
-    EXPECT_EQ(save::ToJsonText(AnalyticsData{}),
-              R"({"SessionCount":0,"TotalPlaytime":0,"RegistrationDay":"0001-01-01T00:00:00.0000000Z",)"
-              R"("IsRated":false,"NextTimeToAskRateUs":10})");
-    EXPECT_EQ(save::ToJsonText(ProgressData{}),
-              R"({"Score":0,"HighScore":0,"MaxCombo":0,"DynamiteCount":5,"UniqueBlockCount":1,)"
-              R"("MaxFoundBlockIndex":0,"DeathCount":0,"UsedDynamite":0,"UsedUnique":0,"IsRated":false,)"
-              R"("NextScoreValueForAskRate":5000,"NextTimeToAskRateUs":5,"IsTutorialCompleted":true,)"
-              R"("BlocksData":[],"SentHighscores2":[],"IsFirstUseDynamite":true,"IsFirstEmptyBlock":true,)"
-              R"("SessionCount":0,"TotalPlaytime":0,"RegistrationDay":"0001-01-01T00:00:00.0000000Z"})");
-    EXPECT_EQ(save::ToJsonText(BlockData({1, 2, 3}, 6)),
-              R"({"Position":{"x":1.0,"y":2.0,"z":3.0},"Rotation":{"x":0.0,"y":0.0,"z":0.0,"w":1.0},)"
-              R"("Index":6,"IsEmpty":false,"IsOnTheStart":false})");
+    EXPECT_EQ(
+        save::ToJsonText(GameDataBricksBreaker{}),
+        R"({"Playtime":0,"Score":0,"HighScore":0,"Round":1,"BestRound":1,"BallsCount":1,"IsGameOver":false})");
+    EXPECT_EQ(
+        save::ToJsonText(AnalyticsData{}),
+        R"({"SessionCount":0,"TotalPlaytime":0,"RegistrationDay":"0001-01-01T00:00:00.0000000Z",)"
+        R"("IsRated":false,"NextTimeToAskRateUs":10})");
+    EXPECT_EQ(
+        save::ToJsonText(ProgressData{}),
+        R"({"Score":0,"HighScore":0,"MaxCombo":0,"DynamiteCount":5,"UniqueBlockCount":1,)"
+        R"("MaxFoundBlockIndex":0,"DeathCount":0,"UsedDynamite":0,"UsedUnique":0,"IsRated":false,)"
+        R"("NextScoreValueForAskRate":5000,"NextTimeToAskRateUs":5,"IsTutorialCompleted":true,)"
+        R"("BlocksData":[],"SentHighscores2":[],"IsFirstUseDynamite":true,"IsFirstEmptyBlock":true,)"
+        R"("SessionCount":0,"TotalPlaytime":0,"RegistrationDay":"0001-01-01T00:00:00.0000000Z"})");
+    EXPECT_EQ(
+        save::ToJsonText(BlockData({1, 2, 3}, 6)),
+        R"({"Position":{"x":1.0,"y":2.0,"z":3.0},"Rotation":{"x":0.0,"y":0.0,"z":0.0,"w":1.0},)"
+        R"("Index":6,"IsEmpty":false,"IsOnTheStart":false})");
     // Stored members that are absent read as zero: no parameterless constructor exists
     // for these snapshots in the stored form, so nothing else could stand in.
-    EXPECT_EQ(save::ToJsonText(BlockData{}),
-              R"({"Position":{"x":0.0,"y":0.0,"z":0.0},"Rotation":{"x":0.0,"y":0.0,"z":0.0,"w":0.0},)"
-              R"("Index":0,"IsEmpty":false,"IsOnTheStart":false})");
-    EXPECT_EQ(save::ToJsonText(ItemData{}), R"({"Type":"Cube","Position":{"x":0.0,"y":0.0,"z":0.0},"Health":0})");
+    EXPECT_EQ(
+        save::ToJsonText(BlockData{}),
+        R"({"Position":{"x":0.0,"y":0.0,"z":0.0},"Rotation":{"x":0.0,"y":0.0,"z":0.0,"w":0.0},)"
+        R"("Index":0,"IsEmpty":false,"IsOnTheStart":false})");
+    EXPECT_EQ(save::ToJsonText(ItemData{}),
+              R"({"Type":"Cube","Position":{"x":0.0,"y":0.0,"z":0.0},"Health":0})");
 }
 
 TEST(RecordsTest, IdentifiersAndEncryptFlags) {
@@ -168,7 +175,8 @@ TEST_F(RecordStorageTest, EveryRecordTypeRoundTrips) {
 }
 
 TEST_F(RecordStorageTest, NeverSavedRecordsLoadTheCallersDefault) {
-    const GameDataZentak zentak = SaveStorage::Load(SaveIds::GameDataZentak, GameDataZentak{}, true);
+    const GameDataZentak zentak =
+        SaveStorage::Load(SaveIds::GameDataZentak, GameDataZentak{}, true);
     EXPECT_EQ(zentak.DynamiteCount, 5);
     EXPECT_EQ(zentak.UniqueBlockCount, 1);
     EXPECT_TRUE(zentak.IsFirstUseDynamite);
@@ -192,34 +200,38 @@ TEST_F(RecordStorageTest, NeverSavedRecordsLoadTheCallersDefault) {
 TEST_F(RecordStorageTest, MissingMembersKeepDefaultsAndExtraMembersAreIgnored) {
     GameDataZentak callerDefault;
     callerDefault.DynamiteCount = 77;
-    ASSERT_TRUE(SaveStorage::SaveJsonText(SaveIds::GameDataZentak,
-                                          R"({"Score":7,"Future":{"a":[1,2]},"HighScore":9})", true));
+    ASSERT_TRUE(SaveStorage::SaveJsonText(
+        SaveIds::GameDataZentak, R"({"Score":7,"Future":{"a":[1,2]},"HighScore":9})", true));
     const GameDataZentak z = SaveStorage::Load(SaveIds::GameDataZentak, callerDefault, true);
     GameDataZentak expected;
     expected.Score = 7;
     expected.HighScore = 9;
     EXPECT_EQ(z, expected);
 
-    ASSERT_TRUE(SaveStorage::SaveJsonText(SaveIds::BricksBreakerItemData,
-                                          R"([{"Position":{"x":2}},{"Type":"Bomb","Health":-1,"Color":"red"}])", false));
+    ASSERT_TRUE(SaveStorage::SaveJsonText(
+        SaveIds::BricksBreakerItemData,
+        R"([{"Position":{"x":2}},{"Type":"Bomb","Health":-1,"Color":"red"}])", false));
     const auto items = SaveStorage::Load<std::vector<ItemData>>(SaveIds::BricksBreakerItemData);
     ASSERT_EQ(items.size(), 2u);
     EXPECT_TRUE(Same(items[0], ItemData(ItemType::Cube, {2, 0, 0}, 0)));
     EXPECT_TRUE(Same(items[1], ItemData(ItemType::Bomb, {0, 0, 0}, -1)));
 
-    ASSERT_TRUE(SaveStorage::SaveJsonText(SaveIds::ProgressData, R"({"TotalPlaytime":42,"BlocksData":[{"Index":3}]})", true));
+    ASSERT_TRUE(SaveStorage::SaveJsonText(
+        SaveIds::ProgressData, R"({"TotalPlaytime":42,"BlocksData":[{"Index":3}]})", true));
     const auto old = SaveStorage::TryLoad<ProgressData>(SaveIds::ProgressData, true);
     ASSERT_TRUE(old);
     EXPECT_EQ(old->TotalPlaytime, 42);
     EXPECT_EQ(old->NextScoreValueForAskRate, 5000);
     EXPECT_TRUE(old->IsTutorialCompleted);
     ASSERT_EQ(old->BlocksData.size(), 1u);
-    EXPECT_TRUE(Same(old->BlocksData[0], BlockData({0, 0, 0}, engine::Quat(0, 0, 0, 0), 3, false, false)));
+    EXPECT_TRUE(
+        Same(old->BlocksData[0], BlockData({0, 0, 0}, engine::Quat(0, 0, 0, 0), 3, false, false)));
 }
 
 TEST_F(RecordStorageTest, UnknownItemTypeDropsOneElementWithAWarning) {
-    ASSERT_TRUE(SaveStorage::SaveJsonText(SaveIds::BricksBreakerItemData,
-                                          R"([{"Type":"Cube","Health":3},{"Type":"Laser","Health":9}])", false));
+    ASSERT_TRUE(SaveStorage::SaveJsonText(
+        SaveIds::BricksBreakerItemData,
+        R"([{"Type":"Cube","Health":3},{"Type":"Laser","Health":9}])", false));
     engine::LogCapture log;
     const auto items = SaveStorage::Load<std::vector<ItemData>>(SaveIds::BricksBreakerItemData);
     ASSERT_EQ(items.size(), 1u);

@@ -53,19 +53,22 @@ TEST_F(SaveStorageTest, EncryptedSavesDifferEachTimeAndLoadEqual) {
     const GameDataBricksBreaker value = Progress(12);
     ASSERT_TRUE(SaveStorage::Save(SaveIds::GameDataBricksBreaker, value, true));
     const std::string first = ReadBytes(PathOf(SaveIds::GameDataBricksBreaker));
-    EXPECT_EQ(SaveStorage::Load(SaveIds::GameDataBricksBreaker, GameDataBricksBreaker{}, true), value);
+    EXPECT_EQ(SaveStorage::Load(SaveIds::GameDataBricksBreaker, GameDataBricksBreaker{}, true),
+              value);
     ASSERT_TRUE(SaveStorage::Save(SaveIds::GameDataBricksBreaker, value, true));
     const std::string second = ReadBytes(PathOf(SaveIds::GameDataBricksBreaker));
     EXPECT_NE(first, second);
     EXPECT_TRUE(first.starts_with(kBom));
     EXPECT_EQ(first.find_first_of("\r\n{"), std::string::npos);
-    EXPECT_EQ(SaveStorage::Load(SaveIds::GameDataBricksBreaker, GameDataBricksBreaker{}, true), value);
+    EXPECT_EQ(SaveStorage::Load(SaveIds::GameDataBricksBreaker, GameDataBricksBreaker{}, true),
+              value);
 }
 
 TEST_F(SaveStorageTest, EncryptFlagMismatchLoadsTheDefault) {
     const GameDataBricksBreaker fallback = Progress(1);
     for (const bool savedEncrypted : {true, false}) {
-        SCOPED_TRACE(savedEncrypted ? "saved encrypted, loaded plain" : "saved plain, loaded encrypted");
+        SCOPED_TRACE(savedEncrypted ? "saved encrypted, loaded plain"
+                                    : "saved plain, loaded encrypted");
         ASSERT_TRUE(SaveStorage::Save("record", Progress(30), savedEncrypted));
         engine::LogCapture log;
         EXPECT_EQ(SaveStorage::Load("record", fallback, !savedEncrypted), fallback);
@@ -99,8 +102,8 @@ TEST_F(SaveStorageTest, DeleteAndExists) {
 }
 
 TEST_F(SaveStorageTest, BadIdentifiersAreArgumentErrors) {
-    const std::string bad[] = {"", "/etc/passwd", "a/b", "a\\b", "..", "../x", "a..b", ".",
-                               std::string("a\0b", 3)};
+    const std::string bad[] = {"",  "/etc/passwd",         "a/b", "a\\b", "..", "../x", "a..b",
+                               ".", std::string("a\0b", 3)};
     for (const auto& id : bad) {
         SCOPED_TRACE(id);
         const auto expectIdentifierError = [](const std::function<void()>& call) {
@@ -131,9 +134,12 @@ TEST_F(SaveStorageTest, UnreadableRecordsLoadTheDefaultAndAreCopiedAside) {
     const std::string id(SaveIds::GameDataBricksBreaker);
     const std::string phrase = SaveStorage::Settings().passphrase;
     const std::string salt(32, 's'), iv(32, 'v');
-    const auto encryptedOf = [](std::string_view packed) { return kBom + save::Base64Encode(packed); };
+    const auto encryptedOf = [](std::string_view packed) {
+        return kBom + save::Base64Encode(packed);
+    };
     std::string badPad = save::EncryptRecordFile(R"({"Round":3})", phrase, salt, iv);
-    badPad = encryptedOf(save::Base64Decode(badPad.substr(3))->substr(0, 64) + std::string(32, 'x'));
+    badPad =
+        encryptedOf(save::Base64Decode(badPad.substr(3))->substr(0, 64) + std::string(32, 'x'));
     struct Case {
         const char* name;
         bool encrypt;
@@ -156,19 +162,21 @@ TEST_F(SaveStorageTest, UnreadableRecordsLoadTheDefaultAndAreCopiedAside) {
         {"Base64 with a line break", true,
          bytes(save::EncodeRecordFile(R"({"Round":3})", true, phrase).text + "\n")},
         {"plain JSON read encrypted", true, bytes(kBom + R"({"Round":3})")},
-        {"shorter than salt, vector and a block", true, bytes(encryptedOf(std::string(64 + 16, 'a')))},
+        {"shorter than salt, vector and a block", true,
+         bytes(encryptedOf(std::string(64 + 16, 'a')))},
         {"salt and vector only", true, bytes(encryptedOf(std::string(64, 'a')))},
         {"cipher not whole blocks", true, bytes(encryptedOf(std::string(64 + 40, 'a')))},
         {"bad padding", true, bytes(badPad)},
         {"wrong pass phrase", true,
          bytes(save::EncryptRecordFile(R"({"Round":3})", "another phrase", salt, iv))},
         {"10 MB of junk", false, bytes(std::string(10'000'000, 'j'))},
-        {"over 16 MiB", false, [](const fs::path& p) {
+        {"over 16 MiB", false,
+         [](const fs::path& p) {
              WriteBytes(p, kBom + "{}");
              fs::resize_file(p, (16u << 20) + 1);
          }},
-        {"a folder in place of the file", false,
-         [](const fs::path& p) { fs::create_directory(p); }, false},
+        {"a folder in place of the file", false, [](const fs::path& p) { fs::create_directory(p); },
+         false},
         {"a pipe in place of the file", false,
          [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, false},
     };

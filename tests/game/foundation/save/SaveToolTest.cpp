@@ -100,7 +100,8 @@ TEST_F(SaveToolTest, DecodeDetectsPlainAndEncryptedFiles) {
 }
 
 TEST_F(SaveToolTest, EncodeWritesTheStoredFormOfKnownRecords) {
-    WriteBytes(folder / "in.json", "{\n  \"IsFirstEmptyBlock\": false,\n  \"Score\": 40,\n  \"Extra\": 1\n}\n");
+    WriteBytes(folder / "in.json",
+               "{\n  \"IsFirstEmptyBlock\": false,\n  \"Score\": 40,\n  \"Extra\": 1\n}\n");
     ToolRun r = Run({"encode", "GameData@Zentak", (folder / "in.json").string()});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.out.find("encrypted"), std::string::npos);
@@ -109,7 +110,8 @@ TEST_F(SaveToolTest, EncodeWritesTheStoredFormOfKnownRecords) {
     expected.IsFirstEmptyBlock = false;
     EXPECT_EQ(SaveStorage::Load(SaveIds::GameDataZentak, GameDataZentak{}, true), expected);
 
-    WriteBytes(folder / "items.json", R"([{"Type":"Bomb","Position":{"x":1,"y":0,"z":2},"Health":-1}])");
+    WriteBytes(folder / "items.json",
+               R"([{"Type":"Bomb","Position":{"x":1,"y":0,"z":2},"Health":-1}])");
     r = Run({"encode", "GameData@BricksBreaker_ItemData", (folder / "items.json").string()});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(ReadBytes(PathOf(SaveIds::BricksBreakerItemData)),
@@ -159,8 +161,8 @@ TEST_F(SaveToolTest, ListShowsRecordsWithSizes) {
 }
 
 TEST_F(SaveToolTest, UsageErrors) {
-    const std::vector<std::string> bad[] = {{}, {"save"}, {"show"}, {"frobnicate"},
-                                            {"encode", "GameData@Zentak"}, {"list", "extra"}};
+    const std::vector<std::string> bad[] = {
+        {}, {"save"}, {"show"}, {"frobnicate"}, {"encode", "GameData@Zentak"}, {"list", "extra"}};
     for (const auto& args : bad) {
         const ToolRun r = Run(args);
         EXPECT_EQ(r.code, 2);
