@@ -9,33 +9,6 @@
 
 namespace save {
 
-std::string ReadContext::Where(std::string_view what) const {
-    std::string out;
-    for (const auto& segment : _path) {
-        if (!out.empty() && segment.front() != '[') out += '.';
-        out += segment;
-    }
-    if (out.empty()) return std::string(what);
-    return out + ": " + std::string(what);
-}
-
-std::string IndexSegment(size_t index) {
-    std::string s(1, '[');
-    s += std::to_string(index);
-    s += ']';
-    return s;
-}
-
-ReadStatus ReadContext::Invalid(std::string_view what) {
-    if (_error.empty()) _error = Where(what);
-    return ReadStatus::Invalid;
-}
-
-ReadStatus ReadContext::Skip(std::string_view what) {
-    _lastSkip = Where(what);
-    return ReadStatus::Skipped;
-}
-
 namespace {
 std::optional<int64_t> Integer(const Json& j) {
     if (j.is_number_unsigned()) {

@@ -11,6 +11,7 @@
 #include "game/foundation/save/ItemType.h"
 #include "game/foundation/save/JsonWriter.h"
 #include "game/foundation/save/OrderedSet.h"
+#include "game/foundation/save/ReadContext.h"
 
 // The stored JSON form of every value kind. Writing uses our own JsonWriter (exact
 // number text); reading takes a parsed document. A record type lists its members once,
@@ -19,33 +20,6 @@ namespace save {
 
 // Reading only needs lookups by name; the sorted map parses twice as fast as the ordered one.
 using Json = nlohmann::json;
-
-enum class ReadStatus {
-    Ok,
-    Skipped,  // an enumeration name we do not know: the enclosing set element is dropped
-    Invalid,  // wrong JSON type, number out of range, bad date: the whole value is unreadable
-};
-
-// Where reading failed, as a member path ("BlocksData[3].Index: ...").
-class ReadContext {
-public:
-    ReadStatus Invalid(std::string_view what);
-    ReadStatus Skip(std::string_view what);
-    void Push(std::string segment) { _path.push_back(std::move(segment)); }
-    void Pop() { _path.pop_back(); }
-
-    // The first failure; for a value that was skipped as a whole, why.
-    const std::string& Error() const { return _error.empty() ? _lastSkip : _error; }
-    const std::vector<std::string>& Skipped() const { return _skipped; }  // dropped elements
-    void NoteSkipped() { _skipped.push_back(_lastSkip); }
-
-private:
-    std::string Where(std::string_view what) const;
-    std::vector<std::string> _path;
-    std::string _error;
-    std::string _lastSkip;
-    std::vector<std::string> _skipped;
-};
 
 struct MemberProbe {
     template <class F>
@@ -107,8 +81,6 @@ ZENTAK_SAVE_SCALAR_CODEC(engine::Quat)
 ZENTAK_SAVE_SCALAR_CODEC(DateTimeUtc)
 ZENTAK_SAVE_SCALAR_CODEC(ItemType)
 #undef ZENTAK_SAVE_SCALAR_CODEC
-
-std::string IndexSegment(size_t index);  // "[index]"
 
 // Reads the elements of a JSON array into `add`; elements that report Skipped are left out.
 template <class T, class Add>

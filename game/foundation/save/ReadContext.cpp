@@ -1,0 +1,32 @@
+#include "game/foundation/save/ReadContext.h"
+
+namespace save {
+
+std::string ReadContext::Where(std::string_view what) const {
+    std::string out;
+    for (const auto& segment : _path) {
+        if (!out.empty() && segment.front() != '[') out += '.';
+        out += segment;
+    }
+    if (out.empty()) return std::string(what);
+    return out + ": " + std::string(what);
+}
+
+std::string IndexSegment(size_t index) {
+    std::string s(1, '[');
+    s += std::to_string(index);
+    s += ']';
+    return s;
+}
+
+ReadStatus ReadContext::Invalid(std::string_view what) {
+    if (_error.empty()) _error = Where(what);
+    return ReadStatus::Invalid;
+}
+
+ReadStatus ReadContext::Skip(std::string_view what) {
+    _lastSkip = Where(what);
+    return ReadStatus::Skipped;
+}
+
+}  // namespace save
