@@ -2,20 +2,34 @@
 
 #include <iostream>
 
+#include "engine/audio/AudioDeviceFactory.h"
+#include "engine/audio/scene/AudioWorld.h"
 #include "engine/core/AppConfig.h"
+#include "engine/core/Application.h"
 #include "engine/core/World.h"
+#include "engine/physics/scene/PhysicsSystem.h"
+#include "engine/services/ServicesSetup.h"
+#include "engine/tween/scene/TweenSystem.h"
+#include "game/foundation/save/SaveSettings.h"
+#include "game/foundation/save/SaveStorage.h"
+#include "game/foundation/save/SaveTool.h"
 #include "game/scenes/BuildList.h"
 
 namespace app {
 
-void ConfigureServices(const std::filesystem::path&, const engine::AppConfig&) {}
-
-int RunSaveTool(const std::vector<std::string>&) {
-    std::cerr << "zentak: the save tool is not part of this build yet\n";
-    return 1;
+void ConfigureServices(const std::filesystem::path& dataFolder, const engine::AppConfig& config) {
+    SaveStorage::Configure(SaveSettings::FromConfig(config, dataFolder));
+    engine::ConfigureServices(engine::ServicesSettings::FromConfig(config, dataFolder));
 }
 
-void InstallSystems(engine::World& world, const CommandLine&) {
+int RunSaveTool(const std::vector<std::string>& args) { return ::RunSaveTool(args, std::cout, std::cerr); }
+
+void InstallSystems(engine::World& world, const CommandLine& cmd) {
+    // Order is frame order within each phase: physics steps before tweens run.
+    world.AddSystem<engine::PhysicsSystem>();
+    world.AddSystem<engine::TweenSystem>();
+    const bool wantSound = cmd.mode == CommandLine::Mode::Window;
+    world.AddSystem<engine::AudioWorld>(engine::CreateAudioDevice(wantSound));
     world.SetBuildList(scenes::MakeBuildList());
 }
 
