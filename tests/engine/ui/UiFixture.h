@@ -14,7 +14,7 @@
 // A world with an event system and a 1280x720 screen; `canvas` maps one canvas unit to one
 // pixel, so the canvas centre (0, 0) is the screen point (640, 360).
 class UiTest : public ::testing::Test {
-protected:
+public:
     UiTest() {
         engine::Input::Reset();
         engine::Screen::SetSize(1280, 720);
