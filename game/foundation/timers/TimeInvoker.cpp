@@ -1,0 +1,42 @@
+#include "game/foundation/timers/TimeInvoker.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+
+namespace {
+engine::Ref<TimeInvoker> g_instance;
+}  // namespace
+
+TimeInvoker* TimeInvoker::instance() {
+    engine::World* world = engine::World::Current();
+    // The persistent scene is unloaded only while the world is torn down; a timer started
+    // from a destroy handler then must not bring the driver back.
+    if (!world || !world->PersistentScene().IsLoaded()) return nullptr;
+    if (TimeInvoker* current = g_instance.Get(); current && &current->GetWorld() == world) return current;
+    engine::GameObject& host = world->CreateObject(ObjectName);
+    world->DontDestroyOnLoad(host);
+    TimeInvoker* created = host.AddComponent<TimeInvoker>();
+    g_instance = created;
+    return created;
+}
+
+void TimeInvoker::OnUpdate() {
+    // The engine caps both deltas, so a resume after a long pause adds at most one capped
+    // frame to the real-time accumulator.
+    const float delta = engine::Time::DeltaTime();
+    OnUpdateTimeTickedEvent.Raise(delta);
+    _oneSecTimer += delta;
+    if (_oneSecTimer >= 1) {
+        _oneSecTimer -= 1;
+        OnOneSyncedSecondTickedEvent.Raise();
+    }
+
+    const float unscaled = engine::Time::UnscaledDeltaTime();
+    OnUpdateTimeUnscaledTickedEvent.Raise(unscaled);
+    _oneSecUnscaledTimer += unscaled;
+    if (_oneSecUnscaledTimer >= 1) {
+        _oneSecUnscaledTimer -= 1;
+        OnOneSyncedSecondUnscaledTickedEvent.Raise();
+    }
+}
