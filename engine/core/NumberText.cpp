@@ -46,8 +46,11 @@ std::string FormatShortest(float value) {
     return std::string(buf, r.ptr);
 }
 
-std::optional<int64_t> ParseInt(std::string_view text) {
-    int64_t v = 0;
+namespace {
+// Whole text or nothing; a leading '+' is allowed.
+template <class T>
+std::optional<T> ParseWhole(std::string_view text) {
+    T v{};
     const char* b = text.data();
     const char* e = b + text.size();
     if (b != e && *b == '+') ++b;
@@ -55,15 +58,9 @@ std::optional<int64_t> ParseInt(std::string_view text) {
     if (r.ec != std::errc() || r.ptr != e) return std::nullopt;
     return v;
 }
+}  // namespace
 
-std::optional<double> ParseDouble(std::string_view text) {
-    double v = 0;
-    const char* b = text.data();
-    const char* e = b + text.size();
-    if (b != e && *b == '+') ++b;
-    auto r = std::from_chars(b, e, v);
-    if (r.ec != std::errc() || r.ptr != e) return std::nullopt;
-    return v;
-}
+std::optional<int64_t> ParseInt(std::string_view text) { return ParseWhole<int64_t>(text); }
+std::optional<double> ParseDouble(std::string_view text) { return ParseWhole<double>(text); }
 
 }  // namespace engine

@@ -20,14 +20,11 @@ void Collider::OnCreate() {
 }
 
 void Collider::OnEnable() {
-    if (!_system) return;
-    auto& m = _system->MirrorOf(Owner());
-    _system->Prepare(m);
-    _system->UpdateEnabled(m);
+    if (_system) _system->Refresh(Owner());
 }
 
 void Collider::OnDisable() {
-    if (_system) _system->UpdateEnabled(_system->MirrorOf(Owner()));
+    if (_system) _system->Refresh(Owner());
 }
 
 void Collider::OnDestroy() {

@@ -91,6 +91,12 @@ void PhysicsSystem::UpdateEnabled(Mirror& m) {
     _world.SetEnabled(m.handle, wanted);
 }
 
+void PhysicsSystem::Refresh(GameObject& object) {
+    Mirror& m = MirrorOf(object);
+    Prepare(m);
+    UpdateEnabled(m);
+}
+
 void PhysicsSystem::Prepare(Mirror& m) {
     if (m.shapesDirty) Rebuild(m);
     if (!m.enabled || m.handle.IsNull()) return;

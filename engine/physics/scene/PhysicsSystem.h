@@ -50,6 +50,8 @@ private:
     void Rebuild(Mirror& m);
     void Prepare(Mirror& m);
     void UpdateEnabled(Mirror& m);
+    // A rigid body or collider of `object` was switched on or off.
+    void Refresh(GameObject& object);
     void Dispatch(const ContactEvent& contact);
 
     PhysicsWorld _world;

@@ -18,14 +18,11 @@ void Rigidbody::OnCreate() {
 }
 
 void Rigidbody::OnEnable() {
-    if (!_system) return;
-    auto& m = _system->MirrorOf(Owner());
-    _system->Prepare(m);
-    _system->UpdateEnabled(m);
+    if (_system) _system->Refresh(Owner());
 }
 
 void Rigidbody::OnDisable() {
-    if (_system) _system->UpdateEnabled(_system->MirrorOf(Owner()));
+    if (_system) _system->Refresh(Owner());
 }
 
 void Rigidbody::OnDestroy() {
