@@ -33,6 +33,7 @@ struct BodyDef {
     float mass = 1.0f;          // kg, dynamic bodies; kept while kinematic
     float drag = 0.0f;          // 1/s: linear velocity decays by exp(-drag * dt)
     float angularDrag = 0.05f;  // 1/s: angular velocity decays by exp(-angularDrag * dt)
+    float maxAngularSpeed = 7.0f;  // rad/s; spin above it is cut (tiny bodies spin wildly)
     float friction = 0.6f;      // pairs combine as the geometric mean
     float bounciness = 0.0f;    // restitution 0..1, pairs combine as the geometric mean
     bool isTrigger = false;     // reports entries, never pushes

@@ -57,6 +57,8 @@ BodyDef Sanitized(const BodyDef& in) {
     if (fix(!Finite(d.drag) || d.drag < 0, "drag must be 0 or more; using 0")) d.drag = 0;
     if (fix(!Finite(d.angularDrag) || d.angularDrag < 0, "angular drag must be 0 or more; using 0"))
         d.angularDrag = 0;
+    if (fix(!Finite(d.maxAngularSpeed) || d.maxAngularSpeed <= 0, "max angular speed must be above 0; using 7"))
+        d.maxAngularSpeed = 7;
     if (fix(!Finite(d.friction) || d.friction < 0, "friction must be 0 or more; using 0")) d.friction = 0;
     if (fix(!Finite(d.bounciness) || d.bounciness < 0 || d.bounciness > 1, "bounciness must be 0..1; clamped"))
         d.bounciness = Finite(d.bounciness) ? std::clamp(d.bounciness, 0.0f, 1.0f) : 0.0f;
@@ -244,6 +246,7 @@ void PhysicsWorld::SetAngularVelocity(BodyHandle handle, Vec3 velocity) {
     if (body->def.kind != BodyKind::Dynamic) return;
     btRigidBody& rigid = *body->rigid;
     rigid.setAngularVelocity(ToBt(velocity) * rigid.getAngularFactor());
+    _impl->CapSpin(*body);
     if (velocity != Vec3(0.0f)) _impl->Wake(*body);
 }
 
@@ -279,7 +282,10 @@ void PhysicsWorld::AddTorque(BodyHandle handle, Vec3 torque, ForceMode mode) {
         case ForceMode::Impulse: spin = Mul(perMass, factor); break;
         case ForceMode::VelocityChange: spin = Mul(torque, factor); break;
     }
-    if (spin != Vec3(0.0f)) rigid.setAngularVelocity(rigid.getAngularVelocity() + ToBt(spin));
+    if (spin != Vec3(0.0f)) {
+        rigid.setAngularVelocity(rigid.getAngularVelocity() + ToBt(spin));
+        _impl->CapSpin(*body);
+    }
     if (accel != Vec3(0.0f) && body->inWorld) {
         if (body->pendingSpin == Vec3(0.0f)) _impl->pendingSpin.push_back(body);
         body->pendingSpin += accel;

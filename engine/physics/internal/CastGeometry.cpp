@@ -326,7 +326,7 @@ std::optional<SweepHit> SweepTriangle(Vec3 a, Vec3 b, Vec3 c, Vec3 o, Vec3 d, fl
             if (dn >= 0) return std::nullopt;
             const float t = (away - r) / -dn;
             if (t > maxT) return std::nullopt;
-            if (InsideTriangle(o + d * t - nn * r, a, b, c, nn)) return SweepHit{t, nn};
+            if (InsideTriangle(o + d * t - nn * r, a, b, c, n)) return SweepHit{t, nn};
         }
     }
     if (r <= 0) return std::nullopt;

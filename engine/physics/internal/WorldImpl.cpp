@@ -191,6 +191,17 @@ void PhysicsWorld::Impl::ApplySettings(Body& body) {
     }
     if (def.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     rigid.setCollisionFlags(flags);
+    // A dynamic body moving more than half its thickness in a step is swept, so a small or
+    // fast one does not pass through what it hits.
+    float thickness = 0;
+    if (def.kind == BodyKind::Dynamic && !def.isTrigger && !def.shapes.empty()) {
+        btVector3 lo, hi;
+        body.shapes.root->getAabb(btTransform::getIdentity(), lo, hi);
+        const btVector3 size = hi - lo;
+        thickness = std::min({size.x(), size.y(), size.z()});
+    }
+    rigid.setCcdMotionThreshold(thickness / 2);
+    rigid.setCcdSweptSphereRadius(thickness * 0.4f);
     // The solver multiplies the two bodies' values; square roots make that a geometric mean.
     rigid.setFriction(std::sqrt(def.friction));
     rigid.setRestitution(std::sqrt(def.bounciness));
@@ -249,13 +260,27 @@ void PhysicsWorld::Impl::ApplyPendingTorques(float dt) {
         btRigidBody& rigid = *body->rigid;
         rigid.setAngularVelocity(rigid.getAngularVelocity() + physics_internal::ToBt(body->pendingSpin * dt));
         body->pendingSpin = Vec3(0.0f);
+        CapSpin(*body);
     }
     pendingSpin.clear();
+}
+
+void PhysicsWorld::Impl::CapSpin(Body& body) {
+    btRigidBody& rigid = *body.rigid;
+    const float cap = body.def.maxAngularSpeed;
+    const float speed2 = rigid.getAngularVelocity().length2();
+    if (speed2 > cap * cap) rigid.setAngularVelocity(rigid.getAngularVelocity() * (cap / std::sqrt(speed2)));
 }
 
 void PhysicsWorld::Impl::AfterStep() {
     for (Body* body : wokenStatics) body->rigid->forceActivationState(ISLAND_SLEEPING);
     wokenStatics.clear();
+    btAlignedObjectArray<btRigidBody*>& moving = world->getNonStaticRigidBodies();
+    for (int i = 0; i < moving.size(); ++i) {
+        btRigidBody* rigid = moving[i];
+        if (rigid->isActive() && !rigid->isKinematicObject())
+            CapSpin(*static_cast<Body*>(rigid->getUserPointer()));
+    }
 }
 
 ContactEvent PhysicsWorld::Impl::MakeEvent(const Body& a, const Body& b) const {

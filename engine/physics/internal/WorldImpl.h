@@ -40,6 +40,7 @@ struct PhysicsWorld::Impl {
     void DropFilteredPairs();
 
     void ApplyPendingTorques(float dt);
+    void CapSpin(physics_internal::Body& body);
     void AfterStep();
     void TrackContacts();
     ContactEvent MakeEvent(const physics_internal::Body& a, const physics_internal::Body& b) const;

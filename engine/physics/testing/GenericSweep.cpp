@@ -42,10 +42,8 @@ std::optional<CastHit> GenericSphereSweep(const PhysicsWorld& world, Vec3 origin
     world.Internals().world->convexSweepTest(&sphere, btTransform(none, from), btTransform(none, to), result);
     if (!result.hasHit()) return std::nullopt;
     const Body& body = *static_cast<const Body*>(result.m_hitCollisionObject->getUserPointer());
-    Vec3 normal = physics_internal::ToVec3(result.m_hitNormalWorld);
-    if (glm::dot(normal, d) > 0) normal = -normal;
-    return CastHit{physics_internal::ToVec3(result.m_hitPointWorld), normal, result.m_closestHitFraction * reach,
-                   body.def.userId, body.handle};
+    return CastHit{physics_internal::ToVec3(result.m_hitPointWorld), physics_internal::ToVec3(result.m_hitNormalWorld),
+                   result.m_closestHitFraction * reach, body.def.userId, body.handle};
 }
 
 }  // namespace engine::physics_testing
