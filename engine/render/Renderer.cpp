@@ -1,0 +1,140 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/internal/DrawList.h"
+#include "engine/render/internal/GlDevice.h"
+#include "engine/render/internal/Overlay.h"
+
+namespace engine {
+namespace internal {
+
+struct FrameScratch {
+    SceneDraw scene;
+    std::vector<Batch> overlay;
+    TexturePtr particle;
+};
+
+// A soft round dot for particles.
+TexturePtr MakeParticleTexture() {
+    constexpr int kSize = 64;
+    Bitmap image = Bitmap::Filled(kSize, kSize, 255, 255, 255, 0);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f) / kSize * 2 - 1;
+            const float dy = (static_cast<float>(y) + 0.5f) / kSize * 2 - 1;
+            const float d = std::sqrt(dx * dx + dy * dy);
+            const float a = std::clamp((1 - d) * 2.5f, 0.0f, 1.0f);
+            image.Pixel(x, y)[3] = static_cast<uint8_t>(a * a * 255);
+        }
+    return Texture::Create(std::move(image), TextureFilter::Linear);
+}
+
+}  // namespace internal
+
+Renderer::Renderer(World& world) : _world(world), _scratch(std::make_unique<internal::FrameScratch>()) {
+    _scratch->particle = internal::MakeParticleTexture();
+    ApplyQuality(Application::QualityLevel());
+    _qualityChanged = Application::QualityChangedEvent().Subscribe([this](int level) { ApplyQuality(level); });
+}
+
+Renderer::~Renderer() = default;
+
+bool Renderer::AttachGpu() {
+    std::string error;
+    _gpu = internal::GlDevice::Create(error);
+    if (!_gpu) {
+        Log::Error("renderer: " + error + "; nothing will be drawn");
+        return false;
+    }
+    return true;
+}
+
+void Renderer::DetachGpu() { _gpu.reset(); }
+
+bool Renderer::ContextUsable(std::string& error) { return internal::GlDevice::ContextUsable(error); }
+
+void Renderer::SetDrawableSize(int width, int height) { Screen::SetSize(width, height, Screen::Dpi()); }
+
+void Renderer::ApplyQuality(int level) {
+    _quality = std::clamp(level, 0, static_cast<int>(QualityLevels().size()) - 1);
+}
+
+void Renderer::EndFrame() { Render(); }
+
+void Renderer::Render() {
+    _stats = {};
+    if (!_gpu) return;
+    _gpu->ResetDrawCalls();
+    const int width = Screen::Width(), height = Screen::Height();
+
+    std::vector<Camera*> cameras = _world.FindObjectsOfType<Camera>();
+    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
+        return a->GetSettings().depth < b->GetSettings().depth;
+    });
+    internal::SceneDraw& scene = _scratch->scene;
+    const auto drawCamera = [&](Camera& camera) {
+        internal::CollectScene(_world, camera, _scratch->particle, scene);
+        _gpu->Clear(camera.GetSettings().clear, camera.GetSettings().clearColor);
+        _gpu->DrawScene(scene);
+        ++_stats.cameras;
+        _stats.meshes += static_cast<int>(scene.opaque.size() + scene.transparent.size());
+        _stats.glyphs += scene.glyphs;
+        _stats.particles += scene.particleCount;
+        _stats.lineSegments += scene.lineSegments;
+    };
+
+    std::vector<Camera*> drawn;
+    for (Camera* camera : cameras) {
+        if (!camera->TargetTexture()) continue;
+        _gpu->BeginTexture(camera->TargetTexture());
+        drawCamera(*camera);
+        _gpu->EndTexture();
+        drawn.push_back(camera);
+    }
+    bool screenScene = false;
+    for (Camera* camera : cameras) {
+        if (camera->TargetTexture()) continue;
+        if (!screenScene) {
+            _gpu->BeginScreenScene(width, height, Quality());
+            screenScene = true;
+        }
+        drawCamera(*camera);
+        drawn.push_back(camera);
+    }
+    if (screenScene)
+        _gpu->EndScreenScene();
+    else
+        _gpu->ClearScreen({0, 0, 0, 1}, width, height);
+
+    internal::CollectOverlay(_world, _scratch->overlay, _stats.uiQuads);
+    _gpu->DrawOverlay(_scratch->overlay, width, height);
+    _stats.drawCalls = _gpu->DrawCalls();
+    _gpu->Collect();
+
+    // Handlers may read targets or change the scene; the frame is done.
+    for (Camera* camera : drawn) Camera::RenderedEvent().Raise(*camera);
+}
+
+Bitmap Renderer::ReadScreen() {
+    if (!_gpu) {
+        Log::Warning("screen read without a GPU; the picture is empty");
+        return {};
+    }
+    return _gpu->ReadScreen(Screen::Width(), Screen::Height());
+}
+
+Bitmap Renderer::ReadPixels(const RenderTexture& texture) {
+    if (!_gpu) {
+        Log::Warning("render texture read without a GPU; the picture is empty");
+        return {};
+    }
+    return _gpu->ReadTexture(texture);
+}
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/core/Event.h"
+#include "engine/core/World.h"
+#include "engine/render/Bitmap.h"
+#include "engine/render/Quality.h"
+
+namespace engine {
+
+class RenderTexture;
+namespace internal {
+class GlDevice;
+struct FrameScratch;
+}  // namespace internal
+
+// What the last frame drew.
+struct FrameStats {
+    int cameras = 0;
+    int meshes = 0;
+    int glyphs = 0;
+    int particles = 0;
+    int lineSegments = 0;
+    int uiQuads = 0;
+    int drawCalls = 0;
+};
+
+// Draws the world's cameras, then the interface canvases, at the end of every frame.
+// Without a GPU (headless, tests) it draws nothing, and the components it draws still
+// work: particles move, texts lay out. Add it with world.AddSystem<Renderer>(world).
+class Renderer : public WorldSystem {
+public:
+    explicit Renderer(World& world);
+    ~Renderer() override;
+
+    // Uses the OpenGL 3.3 context current on this thread (the platform made it). False,
+    // with one log line, when the context cannot serve.
+    bool AttachGpu();
+    // Releases every GPU object; call while the context is still current.
+    void DetachGpu();
+    bool HasGpu() const { return _gpu != nullptr; }
+    // Whether the context current on this thread is OpenGL 3.3 or newer; the reason if not.
+    static bool ContextUsable(std::string& error);
+
+    // Size of the window's drawable area, pixels (also sets Screen's size).
+    void SetDrawableSize(int width, int height);
+
+    // Draws a frame now (EndFrame does the same).
+    void Render();
+    void EndFrame() override;
+
+    const QualityLevelDef& Quality() const { return QualityLevelAt(_quality); }
+    int QualityIndex() const { return _quality; }
+    const FrameStats& LastFrame() const { return _stats; }
+
+    // The last drawn frame of the screen / a render texture, top row first. Empty
+    // (logged) without a GPU.
+    Bitmap ReadScreen();
+    Bitmap ReadPixels(const RenderTexture& texture);
+
+private:
+    void ApplyQuality(int level);
+
+    World& _world;
+    std::unique_ptr<internal::GlDevice> _gpu;
+    std::unique_ptr<internal::FrameScratch> _scratch;
+    Subscription _qualityChanged;
+    int _quality = 1;
+    FrameStats _stats;
+};
+
+}  // namespace engine
