@@ -155,6 +155,40 @@ TEST_F(PointerRules, TintFollowsTheState) {
     EXPECT_FLOAT_EQ(image.DrawColor().a, tints.disabled.a);
 }
 
+// Any component that is also a pointer handler hears the presses on its object.
+struct HandlerRecorder : Component, PointerHandler {
+    std::vector<std::string> heard;
+    static const char* Button(const PointerEvent& e) {
+        return e.button == PointerButton::Left ? "left" : e.button == PointerButton::Right ? "right" : "middle";
+    }
+    void OnPointerDown(const PointerEvent& e) override { heard.push_back(std::string("down ") + Button(e)); }
+    void OnPointerUp(const PointerEvent& e) override { heard.push_back(std::string("up ") + Button(e)); }
+    void OnPointerClick(const PointerEvent& e) override { heard.push_back(std::string("click ") + Button(e)); }
+};
+
+TEST_F(PointerRules, HandlersHearEveryButtonButOnlyTheLeftOneClicksButtons) {
+    auto* rec = a.Owner().AddComponent<HandlerRecorder>();
+    Frame([] { Input::MouseButton(1, true, kOnA); });
+    Frame([] { Input::MouseButton(1, false, kOnA); });
+    Frame([] { Input::MouseButton(2, true, kOnA); });
+    Frame([] { Input::MouseButton(2, false, kOnB); });  // released elsewhere: no click
+    Tap(kOnA);
+    EXPECT_EQ(rec->heard, (std::vector<std::string>{"down right", "up right", "click right", "down middle",
+                                                    "up middle", "down left", "up left", "click left"}));
+    EXPECT_EQ(clicksA, 1);
+}
+
+TEST_F(PointerRules, NearestObjectWithHandlersTakesThePress) {
+    Image& badge = ui::CreateImage(a.GetTransform(), {.name = "Badge", .layout = ui::Centered({50, 50})});
+    auto* rec = badge.Owner().AddComponent<HandlerRecorder>();
+    Tap(kOnA);  // the badge lies over the middle of A
+    EXPECT_EQ(rec->heard, (std::vector<std::string>{"down left", "up left", "click left"}));
+    EXPECT_EQ(clicksA, 0);
+    EXPECT_EQ(events.CurrentSelected(), &a.Owner());  // selection still looks upwards
+    Tap(kOnA + Vec2(60, 0));
+    EXPECT_EQ(clicksA, 1);
+}
+
 // Selection.
 
 TEST_F(PointerRules, PressSelectsAndTheSelectionStaysAfterRelease) {
