@@ -17,8 +17,7 @@ Color WithAlpha(Color c, float alpha) {
 void PlaceBox(const detail::RectNode& node, UiDrawItem& item) {
     const detail::Affine2& m = node.toScreen;
     const UiRect& r = node.local;
-    item.corners = {m.Apply(r.Min()), m.Apply({r.x, r.y + r.height}), m.Apply(r.Max()),
-                    m.Apply({r.x + r.width, r.y})};
+    item.corners = detail::ScreenCorners(node);
     const float sx = glm::length(m.axisX), sy = glm::length(m.axisY);
     item.pivot = m.origin;
     item.rotation = glm::degrees(std::atan2(m.axisX.y, m.axisX.x));

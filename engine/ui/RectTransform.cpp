@@ -30,6 +30,22 @@ RectNode CanvasNode(const Canvas& canvas) {
     return node;
 }
 
+std::array<Vec2, 4> ScreenCorners(const RectNode& node) {
+    const Vec2 lo = node.local.Min(), hi = node.local.Max();
+    const Affine2& m = node.toScreen;
+    return {m.Apply(lo), m.Apply({lo.x, hi.y}), m.Apply(hi), m.Apply({hi.x, lo.y})};
+}
+
+UiRect ScreenBounds(const RectNode& node) {
+    const auto corners = ScreenCorners(node);
+    Vec2 lo = corners[0], hi = corners[0];
+    for (const Vec2& c : corners) {
+        lo = glm::min(lo, c);
+        hi = glm::max(hi, c);
+    }
+    return UiRect::FromMinMax(lo, hi);
+}
+
 namespace {
 
 const Canvas* RootCanvasOn(const GameObject& object) {
@@ -109,54 +125,38 @@ RectLayout RectTransform::Layout() const {
 }
 
 void RectTransform::SetAnchorMin(Vec2 v) {
-    if (!Check(v, "anchor")) return;
-    Node();
-    _layout.anchorMin = v;
-    Node();
+    if (Check(v, "anchor")) Edit([&] { _layout.anchorMin = v; });
 }
 
 void RectTransform::SetAnchorMax(Vec2 v) {
-    if (!Check(v, "anchor")) return;
-    Node();
-    _layout.anchorMax = v;
-    Node();
+    if (Check(v, "anchor")) Edit([&] { _layout.anchorMax = v; });
 }
 
 void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
     if (!Check(min, "anchor") || !Check(max, "anchor")) return;
-    Node();
-    _layout.anchorMin = min;
-    _layout.anchorMax = max;
-    Node();
+    Edit([&] {
+        _layout.anchorMin = min;
+        _layout.anchorMax = max;
+    });
 }
 
 void RectTransform::SetPivot(Vec2 v) {
-    if (!Check(v, "pivot")) return;
-    Node();
-    _layout.pivot = v;
-    Node();
+    if (Check(v, "pivot")) Edit([&] { _layout.pivot = v; });
 }
 
 void RectTransform::SetAnchoredPosition(Vec2 v) {
-    if (!Check(v, "anchored position")) return;
-    Node();
-    _layout.anchoredPosition = v;
-    Node();
+    if (Check(v, "anchored position")) Edit([&] { _layout.anchoredPosition = v; });
 }
 
 void RectTransform::SetSizeDelta(Vec2 v) {
-    if (!Check(v, "size")) return;
-    _layout.sizeDelta = v;
+    if (Check(v, "size")) _layout.sizeDelta = v;
 }
 
 void RectTransform::SetLayout(const RectLayout& layout) {
-    if (!Check(layout.anchorMin, "anchor") || !Check(layout.anchorMax, "anchor") ||
-        !Check(layout.pivot, "pivot") || !Check(layout.anchoredPosition, "anchored position") ||
-        !Check(layout.sizeDelta, "size"))
-        return;
-    Node();
-    _layout = layout;
-    Node();
+    if (Check(layout.anchorMin, "anchor") && Check(layout.anchorMax, "anchor") &&
+        Check(layout.pivot, "pivot") && Check(layout.anchoredPosition, "anchored position") &&
+        Check(layout.sizeDelta, "size"))
+        Edit([&] { _layout = layout; });
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(RectAxis axis, float size) {
@@ -178,28 +178,11 @@ Vec2 RectTransform::LocalPosition() const {
 }
 
 void RectTransform::SetLocalPosition(Vec2 p) {
-    if (!Check(p, "position")) return;
-    Node();
-    _layout.anchoredPosition = p - _anchorRef;
-    Node();
+    if (Check(p, "position")) Edit([&] { _layout.anchoredPosition = p - _anchorRef; });
 }
 
-std::array<Vec2, 4> RectTransform::ScreenCorners() const {
-    const detail::RectNode node = Node();
-    const Vec2 lo = node.local.Min(), hi = node.local.Max();
-    return {node.toScreen.Apply(lo), node.toScreen.Apply({lo.x, hi.y}), node.toScreen.Apply(hi),
-            node.toScreen.Apply({hi.x, lo.y})};
-}
-
-UiRect RectTransform::ScreenRect() const {
-    const auto corners = ScreenCorners();
-    Vec2 lo = corners[0], hi = corners[0];
-    for (const Vec2& c : corners) {
-        lo = glm::min(lo, c);
-        hi = glm::max(hi, c);
-    }
-    return UiRect::FromMinMax(lo, hi);
-}
+std::array<Vec2, 4> RectTransform::ScreenCorners() const { return detail::ScreenCorners(Node()); }
+UiRect RectTransform::ScreenRect() const { return detail::ScreenBounds(Node()); }
 
 std::optional<Vec2> RectTransform::ScreenPointToLocalPoint(Vec2 screenPoint) const {
     const auto inverse = Node().toScreen.Inverse();

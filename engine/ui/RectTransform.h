@@ -87,6 +87,13 @@ private:
     // position that the anchored position asks for against `anchorRef`.
     Vec2 SyncPosition(Vec2 anchorRef) const;
     bool Check(Vec2 v, const char* what) const;
+    // Takes in outside moves first, then applies `change` and lays out again.
+    template <class F>
+    void Edit(F change) {
+        Node();
+        change();
+        Node();
+    }
 
     mutable RectLayout _layout;      // anchoredPosition takes in outside Transform writes
     mutable Vec2 _anchorRef{0, 0};   // reference point the anchored position was last applied to

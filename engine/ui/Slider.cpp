@@ -44,25 +44,18 @@ void Slider::SetNormalizedValue(float t) {
     SetValue(_min + (_max - _min) * std::clamp(t, 0.0f, 1.0f));
 }
 
-void Slider::SetMinValue(float min) {
-    if (!std::isfinite(min)) {
-        Log::Warning("slider " + Owner().Name() + ": ignored a non-finite minimum");
+void Slider::SetBound(float& bound, float value, const char* what) {
+    if (!std::isfinite(value)) {
+        Log::Warning("slider " + Owner().Name() + ": ignored a non-finite " + what);
         return;
     }
-    _min = min;
+    bound = value;
     Set(_value, true);
     UpdateVisuals();
 }
 
-void Slider::SetMaxValue(float max) {
-    if (!std::isfinite(max)) {
-        Log::Warning("slider " + Owner().Name() + ": ignored a non-finite maximum");
-        return;
-    }
-    _max = max;
-    Set(_value, true);
-    UpdateVisuals();
-}
+void Slider::SetMinValue(float min) { SetBound(_min, min, "minimum"); }
+void Slider::SetMaxValue(float max) { SetBound(_max, max, "maximum"); }
 
 void Slider::SetWholeNumbers(bool whole) {
     _wholeNumbers = whole;

@@ -50,6 +50,7 @@ public:
 
 private:
     void Set(float value, bool notify);
+    void SetBound(float& bound, float value, const char* what);
     float Clamp(float value) const;
     bool Horizontal() const;
     bool Reversed() const;

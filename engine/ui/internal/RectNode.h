@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+
 #include "engine/ui/UiRect.h"
 #include "engine/ui/internal/Affine2.h"
 
@@ -18,5 +20,9 @@ struct RectNode {
 RectNode ScreenNode();
 // A root canvas: covers the screen, pivot at the centre, scaled by its factor.
 RectNode CanvasNode(const Canvas& canvas);
+// Screen corners in pixels: bottom-left, top-left, top-right, bottom-right.
+std::array<Vec2, 4> ScreenCorners(const RectNode& node);
+// Axis-aligned bounds of the corners.
+UiRect ScreenBounds(const RectNode& node);
 
 }  // namespace engine::detail

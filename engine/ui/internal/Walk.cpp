@@ -10,18 +10,6 @@
 namespace engine::detail {
 namespace {
 
-UiRect ScreenBounds(const RectNode& node) {
-    const Vec2 lo = node.local.Min(), hi = node.local.Max();
-    const Vec2 corners[] = {node.toScreen.Apply(lo), node.toScreen.Apply({lo.x, hi.y}),
-                            node.toScreen.Apply(hi), node.toScreen.Apply({hi.x, lo.y})};
-    Vec2 min = corners[0], max = corners[0];
-    for (const Vec2& c : corners) {
-        min = glm::min(min, c);
-        max = glm::max(max, c);
-    }
-    return UiRect::FromMinMax(min, max);
-}
-
 UiRect Intersect(const UiRect& a, const UiRect& b) {
     const Vec2 lo = glm::max(a.Min(), b.Min());
     const Vec2 hi = glm::max(lo, glm::min(a.Max(), b.Max()));
