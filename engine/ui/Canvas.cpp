@@ -14,12 +14,16 @@
 namespace engine {
 namespace {
 
-bool PositiveFinite(float v) { return std::isfinite(v) && v > 0; }
+bool PositiveFinite(float v) {
+    return std::isfinite(v) && v > 0;
+}
 
 }  // namespace
 
 Canvas::Canvas() = default;
-Canvas::~Canvas() { detail::UnregisterCanvas(*this); }
+Canvas::~Canvas() {
+    detail::UnregisterCanvas(*this);
+}
 
 void Canvas::OnCreate() {
     detail::RegisterCanvas(*this);
@@ -36,8 +40,10 @@ void Canvas::OnCreate() {
 void Canvas::SetScaling(const CanvasScaling& scaling) {
     const CanvasScaling defaults;
     _scaling = scaling;
-    if (!PositiveFinite(scaling.referenceResolution.x) || !PositiveFinite(scaling.referenceResolution.y)) {
-        Log::Warning("canvas " + Owner().Name() + ": reference resolution must be positive; using 1280x720");
+    if (!PositiveFinite(scaling.referenceResolution.x) ||
+        !PositiveFinite(scaling.referenceResolution.y)) {
+        Log::Warning("canvas " + Owner().Name() +
+                     ": reference resolution must be positive; using 1280x720");
         _scaling.referenceResolution = defaults.referenceResolution;
     }
     if (!PositiveFinite(scaling.scaleFactor)) {
@@ -53,13 +59,16 @@ void Canvas::SetScaling(const CanvasScaling& scaling) {
 
 float Canvas::ScaleFactor() const {
     if (_scaling.mode == CanvasScaleMode::ConstantPixelSize) return _scaling.scaleFactor;
-    const float logW = std::log2(static_cast<float>(Screen::Width()) / _scaling.referenceResolution.x);
-    const float logH = std::log2(static_cast<float>(Screen::Height()) / _scaling.referenceResolution.y);
+    const float logW =
+        std::log2(static_cast<float>(Screen::Width()) / _scaling.referenceResolution.x);
+    const float logH =
+        std::log2(static_cast<float>(Screen::Height()) / _scaling.referenceResolution.y);
     return std::exp2(logW + (logH - logW) * _scaling.matchWidthOrHeight);
 }
 
 Vec2 Canvas::Size() const {
-    return Vec2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())) / ScaleFactor();
+    return Vec2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())) /
+           ScaleFactor();
 }
 
 bool Canvas::IsRootCanvas() const {
@@ -83,13 +92,18 @@ std::vector<Canvas*>& Registry() {
 }
 }  // namespace
 
-void RegisterCanvas(Canvas& canvas) { Registry().push_back(&canvas); }
-void UnregisterCanvas(Canvas& canvas) { std::erase(Registry(), &canvas); }
+void RegisterCanvas(Canvas& canvas) {
+    Registry().push_back(&canvas);
+}
+void UnregisterCanvas(Canvas& canvas) {
+    std::erase(Registry(), &canvas);
+}
 
 std::vector<Canvas*> RootCanvasesInDrawOrder(const World& world) {
     std::vector<Canvas*> out;
     for (Canvas* c : Registry())
-        if (&c->GetWorld() == &world && c->IsActiveAndEnabled() && c->IsRootCanvas()) out.push_back(c);
+        if (&c->GetWorld() == &world && c->IsActiveAndEnabled() && c->IsRootCanvas())
+            out.push_back(c);
     std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
         if (a->SortOrder() != b->SortOrder()) return a->SortOrder() < b->SortOrder();
         return a->InstanceId() < b->InstanceId();

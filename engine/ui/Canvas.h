@@ -5,8 +5,8 @@
 namespace engine {
 
 enum class CanvasScaleMode {
-    ConstantPixelSize,   // one canvas unit = `scaleFactor` pixels
-    ScaleWithScreenSize, // a layout made for `referenceResolution` scales to the screen
+    ConstantPixelSize,    // one canvas unit = `scaleFactor` pixels
+    ScaleWithScreenSize,  // a layout made for `referenceResolution` scales to the screen
 };
 
 struct CanvasScaling {

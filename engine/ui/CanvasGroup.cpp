@@ -31,7 +31,8 @@ GroupState GroupState::With(const GameObject& object) const {
 
 GroupState GroupState::Of(const GameObject& object) {
     std::vector<const GameObject*> chain;
-    for (const Transform* t = &object.GetTransform(); t; t = t->Parent()) chain.push_back(&t->Owner());
+    for (const Transform* t = &object.GetTransform(); t; t = t->Parent())
+        chain.push_back(&t->Owner());
     GroupState state;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) state = state.With(**it);
     return state;

@@ -60,7 +60,9 @@ GameObject* EventSystem::CurrentSelected() const {
     return selected && selected->ActiveInHierarchy() ? selected : nullptr;
 }
 
-void EventSystem::SetSelected(GameObject* object) { _selected = object; }
+void EventSystem::SetSelected(GameObject* object) {
+    _selected = object;
+}
 
 std::vector<UiHit> EventSystem::RaycastAll(Vec2 screenPoint) const {
     std::vector<UiHit> hits;
@@ -94,7 +96,9 @@ bool EventSystem::IsPressed(const GameObject& object) const {
     return false;
 }
 
-bool EventSystem::IsHovered(const GameObject& object) const { return _hovered.Is(&object); }
+bool EventSystem::IsHovered(const GameObject& object) const {
+    return _hovered.Is(&object);
+}
 
 GameObject* EventSystem::HandlerTarget(Vec2 screenPoint) const {
     GameObject* hit = Raycast(screenPoint);
@@ -118,7 +122,7 @@ void EventSystem::BeginFrame() {
     for (Pointer& p : _pointers) p.seen = false;
     const std::vector<Touch> touches = Input::Touches();
     for (const Touch& t : touches) {
-        const Phase phase = t.phase == TouchPhase::Began     ? Phase::Down
+        const Phase phase = t.phase == TouchPhase::Began      ? Phase::Down
                             : t.phase == TouchPhase::Ended    ? Phase::Up
                             : t.phase == TouchPhase::Canceled ? Phase::Cancel
                                                               : Phase::Held;
@@ -128,8 +132,10 @@ void EventSystem::BeginFrame() {
                                                           {2, PointerButton::Middle}};
     for (const auto& [index, button] : mouseButtons) {
         const int id = index == 1 ? kPointerMouseRight : kPointerMouseMiddle;
-        if (Input::GetMouseButtonDown(index)) Process(id, button, Phase::Down, mouse);
-        else if (Input::GetMouseButton(index)) Process(id, button, Phase::Held, mouse);
+        if (Input::GetMouseButtonDown(index))
+            Process(id, button, Phase::Down, mouse);
+        else if (Input::GetMouseButton(index))
+            Process(id, button, Phase::Held, mouse);
         if (Input::GetMouseButtonUp(index)) Process(id, button, Phase::Up, mouse);
     }
     // A pointer that vanished without an end (input reset, lost focus) ends as cancelled.

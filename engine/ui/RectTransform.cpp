@@ -24,8 +24,9 @@ RectNode CanvasNode(const Canvas& canvas) {
     const Vec2 size = canvas.Size();
     RectNode node;
     node.local = {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
-    node.toScreen = Affine2::Translation(
-                        Vec2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())) * 0.5f) *
+    node.toScreen = Affine2::Translation(Vec2(static_cast<float>(Screen::Width()),
+                                              static_cast<float>(Screen::Height())) *
+                                         0.5f) *
                     Affine2::Scale(scale);
     return node;
 }
@@ -104,7 +105,8 @@ detail::RectNode RectTransform::ComputeNode(const detail::RectNode& parent) cons
 detail::RectNode RectTransform::ParentNode() const {
     for (const Transform* t = GetTransform().Parent(); t; t = t->Parent()) {
         if (const auto* rect = t->Owner().GetComponent<RectTransform>()) return rect->Node();
-        if (const Canvas* canvas = detail::RootCanvasOn(t->Owner())) return detail::CanvasNode(*canvas);
+        if (const Canvas* canvas = detail::RootCanvasOn(t->Owner()))
+            return detail::CanvasNode(*canvas);
     }
     return detail::ScreenNode();
 }
@@ -169,8 +171,12 @@ void RectTransform::SetSizeWithCurrentAnchors(RectAxis axis, float size) {
     _layout.sizeDelta[i] = size - parentSize * (_layout.anchorMax[i] - _layout.anchorMin[i]);
 }
 
-UiRect RectTransform::LocalRect() const { return Node().local; }
-Vec2 RectTransform::Size() const { return Node().local.Size(); }
+UiRect RectTransform::LocalRect() const {
+    return Node().local;
+}
+Vec2 RectTransform::Size() const {
+    return Node().local.Size();
+}
 
 Vec2 RectTransform::LocalPosition() const {
     Node();
@@ -181,8 +187,12 @@ void RectTransform::SetLocalPosition(Vec2 p) {
     if (Check(p, "position")) Edit([&] { _layout.anchoredPosition = p - _anchorRef; });
 }
 
-std::array<Vec2, 4> RectTransform::ScreenCorners() const { return detail::ScreenCorners(Node()); }
-UiRect RectTransform::ScreenRect() const { return detail::ScreenBounds(Node()); }
+std::array<Vec2, 4> RectTransform::ScreenCorners() const {
+    return detail::ScreenCorners(Node());
+}
+UiRect RectTransform::ScreenRect() const {
+    return detail::ScreenBounds(Node());
+}
 
 std::optional<Vec2> RectTransform::ScreenPointToLocalPoint(Vec2 screenPoint) const {
     const auto inverse = Node().toScreen.Inverse();
@@ -196,8 +206,12 @@ bool RectTransform::ContainsScreenPoint(Vec2 screenPoint) const {
     return inverse && node.local.Contains(inverse->Apply(screenPoint));
 }
 
-float RectTransform::PixelsPerUnit() const { return glm::length(Node().toScreen.axisY); }
+float RectTransform::PixelsPerUnit() const {
+    return glm::length(Node().toScreen.axisY);
+}
 
-Canvas* RectTransform::RootCanvas() const { return Canvas::RootOf(Owner()); }
+Canvas* RectTransform::RootCanvas() const {
+    return Canvas::RootOf(Owner());
+}
 
 }  // namespace engine

@@ -95,9 +95,9 @@ private:
         Node();
     }
 
-    mutable RectLayout _layout;      // anchoredPosition takes in outside Transform writes
-    mutable Vec2 _anchorRef{0, 0};   // reference point the anchored position was last applied to
-    mutable Vec2 _written{0, 0};     // local position last seen on or written to the Transform
+    mutable RectLayout _layout;     // anchoredPosition takes in outside Transform writes
+    mutable Vec2 _anchorRef{0, 0};  // reference point the anchored position was last applied to
+    mutable Vec2 _written{0, 0};    // local position last seen on or written to the Transform
 };
 
 }  // namespace engine

@@ -36,11 +36,16 @@ SelectionState Selectable::CurrentState() const {
 Color Selectable::CurrentTint() const {
     if (!_tints.enabled) return Color{};
     switch (CurrentState()) {
-        case SelectionState::Highlighted: return _tints.highlighted;
-        case SelectionState::Pressed: return _tints.pressed;
-        case SelectionState::Selected: return _tints.selected;
-        case SelectionState::Disabled: return _tints.disabled;
-        case SelectionState::Normal: break;
+        case SelectionState::Highlighted:
+            return _tints.highlighted;
+        case SelectionState::Pressed:
+            return _tints.pressed;
+        case SelectionState::Selected:
+            return _tints.selected;
+        case SelectionState::Disabled:
+            return _tints.disabled;
+        case SelectionState::Normal:
+            break;
     }
     return _tints.normal;
 }

@@ -28,8 +28,12 @@ void Slider::Set(float value, bool notify) {
     if (notify) onValueChanged.Raise(v);
 }
 
-void Slider::SetValue(float value) { Set(value, true); }
-void Slider::SetValueWithoutNotify(float value) { Set(value, false); }
+void Slider::SetValue(float value) {
+    Set(value, true);
+}
+void Slider::SetValueWithoutNotify(float value) {
+    Set(value, false);
+}
 
 float Slider::NormalizedValue() const {
     if (_max == _min) return 0;
@@ -54,8 +58,12 @@ void Slider::SetBound(float& bound, float value, const char* what) {
     UpdateVisuals();
 }
 
-void Slider::SetMinValue(float min) { SetBound(_min, min, "minimum"); }
-void Slider::SetMaxValue(float max) { SetBound(_max, max, "maximum"); }
+void Slider::SetMinValue(float min) {
+    SetBound(_min, min, "minimum");
+}
+void Slider::SetMaxValue(float max) {
+    SetBound(_max, max, "maximum");
+}
 
 void Slider::SetWholeNumbers(bool whole) {
     _wholeNumbers = whole;
@@ -77,7 +85,9 @@ void Slider::SetHandleRect(RectTransform* handle) {
     UpdateVisuals();
 }
 
-float Slider::StepSize() const { return _wholeNumbers ? 1.0f : (_max - _min) * 0.1f; }
+float Slider::StepSize() const {
+    return _wholeNumbers ? 1.0f : (_max - _min) * 0.1f;
+}
 
 bool Slider::Horizontal() const {
     return _direction == SliderDirection::LeftToRight || _direction == SliderDirection::RightToLeft;
@@ -139,9 +149,9 @@ void Slider::OnPointerDrag(const PointerEvent& e) {
 
 bool Slider::OnMove(MoveDirection direction) {
     if (!IsInteractable()) return false;
-    const bool alongAxis = Horizontal()
-                               ? direction == MoveDirection::Left || direction == MoveDirection::Right
-                               : direction == MoveDirection::Up || direction == MoveDirection::Down;
+    const bool alongAxis =
+        Horizontal() ? direction == MoveDirection::Left || direction == MoveDirection::Right
+                     : direction == MoveDirection::Up || direction == MoveDirection::Down;
     if (!alongAxis) return false;
     const bool towardsEnd = direction == MoveDirection::Right || direction == MoveDirection::Up;
     SetValue(_value + (towardsEnd != Reversed() ? StepSize() : -StepSize()));

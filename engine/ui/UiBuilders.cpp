@@ -38,7 +38,10 @@ RectLayout Centered(Vec2 size, Vec2 offset) {
 }
 
 RectLayout Pinned(Vec2 anchor, Vec2 size, Vec2 offset) {
-    return {.anchorMin = anchor, .anchorMax = anchor, .pivot = anchor, .anchoredPosition = offset,
+    return {.anchorMin = anchor,
+            .anchorMax = anchor,
+            .pivot = anchor,
+            .anchoredPosition = offset,
             .sizeDelta = size};
 }
 
@@ -95,14 +98,17 @@ Slider& CreateSlider(Transform& parent, const SliderDef& def) {
     const bool horizontal = def.direction == SliderDirection::LeftToRight ||
                             def.direction == SliderDirection::RightToLeft;
     GameObject& fillArea = CreateChild(object.GetTransform(), "Fill Area", Stretch());
-    Image& fill = CreateImage(fillArea.GetTransform(),
-                              {.name = "Fill", .layout = Stretch(), .color = def.fill, .raycastTarget = false});
+    Image& fill = CreateImage(
+        fillArea.GetTransform(),
+        {.name = "Fill", .layout = Stretch(), .color = def.fill, .raycastTarget = false});
     // The handle's centre travels the full length, so its area is inset by half a handle.
     const Vec2 inset = horizontal ? Vec2(def.handleSize * 0.5f, 0) : Vec2(0, def.handleSize * 0.5f);
-    GameObject& handleArea = CreateChild(object.GetTransform(), "Handle Area", Stretch(inset, inset));
+    GameObject& handleArea =
+        CreateChild(object.GetTransform(), "Handle Area", Stretch(inset, inset));
     const Vec2 handleSize = horizontal ? Vec2(def.handleSize, 0) : Vec2(0, def.handleSize);
-    Image& handle = CreateImage(handleArea.GetTransform(),
-                                {.name = "Handle", .layout = {.sizeDelta = handleSize}, .color = def.handle});
+    Image& handle =
+        CreateImage(handleArea.GetTransform(),
+                    {.name = "Handle", .layout = {.sizeDelta = handleSize}, .color = def.handle});
 
     slider->SetTargetGraphic(&handle);
     slider->SetFillRect(&fill.Rect());

@@ -13,8 +13,12 @@ struct UiRect {
     Vec2 Size() const { return {width, height}; }
     Vec2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
     // Edges included.
-    bool Contains(Vec2 p) const { return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height; }
-    static UiRect FromMinMax(Vec2 min, Vec2 max) { return {min.x, min.y, max.x - min.x, max.y - min.y}; }
+    bool Contains(Vec2 p) const {
+        return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height;
+    }
+    static UiRect FromMinMax(Vec2 min, Vec2 max) {
+        return {min.x, min.y, max.x - min.x, max.y - min.y};
+    }
     friend bool operator==(const UiRect&, const UiRect&) = default;
 };
 

@@ -22,8 +22,10 @@ void Visit(GameObject& object, const WalkNode& parent, bool isRoot,
     WalkNode node = parent;
     node.object = &object;
     if (!isRoot) {
-        if (const auto* nested = object.GetComponent<Canvas>(); nested && !nested->Enabled()) return;
-        if (const auto* rect = object.GetComponent<RectTransform>()) node.node = rect->ComputeNode(parent.node);
+        if (const auto* nested = object.GetComponent<Canvas>(); nested && !nested->Enabled())
+            return;
+        if (const auto* rect = object.GetComponent<RectTransform>())
+            node.node = rect->ComputeNode(parent.node);
     }
     node.groups = parent.groups.With(object);
     if (const auto* mask = object.GetComponent<RectMask>(); mask && mask->Enabled()) {

@@ -16,10 +16,10 @@ namespace engine::detail {
 // One object below a canvas as it is drawn.
 struct WalkNode {
     GameObject* object = nullptr;
-    const Canvas* canvas = nullptr;   // the root canvas
+    const Canvas* canvas = nullptr;  // the root canvas
     RectNode node;
     GroupState groups;
-    std::optional<UiRect> clip;       // screen pixels
+    std::optional<UiRect> clip;  // screen pixels
 };
 
 // Visits every active object below the active root canvases of `world`, in drawing order:

@@ -30,13 +30,15 @@ public:
 };
 
 TEST_F(DrawListTest, CanvasesBySortOrderThenHierarchy) {
-    Canvas& top = ui::CreateCanvas(world, {.name = "Top", .sortOrder = 2, .scaling = PixelScaling()});
+    Canvas& top =
+        ui::CreateCanvas(world, {.name = "Top", .sortOrder = 2, .scaling = PixelScaling()});
     ui::CreateImage(top.GetTransform(), {.name = "T"});
     CanvasGroup& panel = ui::CreatePanel(root, {.name = "P"});
     Image& x = ui::CreateImage(panel.GetTransform(), {.name = "X"});
     ui::CreateImage(x.GetTransform(), {.name = "X1"});
     ui::CreateImage(panel.GetTransform(), {.name = "Y"});
-    Canvas& under = ui::CreateCanvas(world, {.name = "Under", .sortOrder = -3, .scaling = PixelScaling()});
+    Canvas& under =
+        ui::CreateCanvas(world, {.name = "Under", .sortOrder = -3, .scaling = PixelScaling()});
     ui::CreateImage(under.GetTransform(), {.name = "U"});
     EXPECT_EQ(Names(), (std::vector<std::string>{"U", "P", "X", "X1", "Y", "T"}));
 }
@@ -50,22 +52,37 @@ struct VisibilityCase {
 // name | change | drawn (A with child B, beside C)
 const VisibilityCase kVisibilityCases[] = {
     {"all", {}, {"A", "B", "C"}},
-    {"inactive parent hides its child", [](Image& a, Image&, Canvas&) { a.Owner().SetActive(false); }, {"C"}},
-    {"disabled image keeps its child", [](Image& a, Image&, Canvas&) { a.SetEnabled(false); }, {"B", "C"}},
-    {"transparent group", [](Image& a, Image&, Canvas&) { a.Owner().AddComponent<CanvasGroup>()->SetAlpha(0); }, {"C"}},
-    {"disabled nested canvas", [](Image& a, Image&, Canvas&) { a.Owner().AddComponent<Canvas>()->SetEnabled(false); }, {"C"}},
-    {"enabled nested canvas draws in place", [](Image& a, Image&, Canvas&) { a.Owner().AddComponent<Canvas>()->SetSortOrder(99); }, {"A", "B", "C"}},
+    {"inactive parent hides its child",
+     [](Image& a, Image&, Canvas&) { a.Owner().SetActive(false); },
+     {"C"}},
+    {"disabled image keeps its child",
+     [](Image& a, Image&, Canvas&) { a.SetEnabled(false); },
+     {"B", "C"}},
+    {"transparent group",
+     [](Image& a, Image&, Canvas&) { a.Owner().AddComponent<CanvasGroup>()->SetAlpha(0); },
+     {"C"}},
+    {"disabled nested canvas",
+     [](Image& a, Image&, Canvas&) { a.Owner().AddComponent<Canvas>()->SetEnabled(false); },
+     {"C"}},
+    {"enabled nested canvas draws in place",
+     [](Image& a, Image&, Canvas&) { a.Owner().AddComponent<Canvas>()->SetSortOrder(99); },
+     {"A", "B", "C"}},
     {"disabled root canvas", [](Image&, Image&, Canvas& c) { c.SetEnabled(false); }, {}},
-    {"destroyed object", [](Image&, Image& b, Canvas&) {
+    {"destroyed object",
+     [](Image&, Image& b, Canvas&) {
          World& world = b.GetWorld();
          world.Destroy(b.Owner());
          world.Tick(1.0f / 60.0f);
-     }, {"A", "C"}},
+     },
+     {"A", "C"}},
 };
 
-void PrintTo(const VisibilityCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const VisibilityCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
-class VisibilityTable : public DrawListTest, public ::testing::WithParamInterface<VisibilityCase> {};
+class VisibilityTable : public DrawListTest,
+                        public ::testing::WithParamInterface<VisibilityCase> {};
 
 TEST_P(VisibilityTable, DrawnElements) {
     Image& a = ui::CreateImage(root, {.name = "A"});
@@ -78,9 +95,12 @@ TEST_P(VisibilityTable, DrawnElements) {
 INSTANTIATE_TEST_SUITE_P(DrawList, VisibilityTable, ::testing::ValuesIn(kVisibilityCases));
 
 TEST_F(DrawListTest, ColourCarriesTintAndGroupAlpha) {
-    CanvasGroup& outer = ui::CreatePanel(root, {.name = "Outer", .color = {1, 1, 1, 1}, .alpha = 0.5f});
-    CanvasGroup& inner = ui::CreatePanel(outer.GetTransform(), {.name = "Inner", .color = {1, 0, 0, 0.8f}, .alpha = 0.5f});
-    Button& button = ui::CreateButton(inner.GetTransform(), {.name = "Button", .layout = ui::Centered({100, 100})});
+    CanvasGroup& outer =
+        ui::CreatePanel(root, {.name = "Outer", .color = {1, 1, 1, 1}, .alpha = 0.5f});
+    CanvasGroup& inner = ui::CreatePanel(
+        outer.GetTransform(), {.name = "Inner", .color = {1, 0, 0, 0.8f}, .alpha = 0.5f});
+    Button& button = ui::CreateButton(inner.GetTransform(),
+                                      {.name = "Button", .layout = ui::Centered({100, 100})});
 
     auto items = CollectDrawItems(world);
     EXPECT_FLOAT_EQ(ItemOf(items, "Outer")->color.a, 0.5f);
@@ -103,14 +123,16 @@ TEST_F(DrawListTest, ColourCarriesTintAndGroupAlpha) {
 TEST_F(DrawListTest, GeometryAndTextInPixels) {
     Screen::SetSize(1920, 1080);
     canvas.SetScaling({.referenceResolution = {1280, 720}});  // 1.5 pixels per unit
-    Image& image = ui::CreateImage(root, {.name = "Image", .layout = ui::Pinned({0, 0}, {100, 50}, {10, 20}),
-                                          .sprite = "bar"});
+    Image& image = ui::CreateImage(
+        root,
+        {.name = "Image", .layout = ui::Pinned({0, 0}, {100, 50}, {10, 20}), .sprite = "bar"});
     image.SetFillMethod(FillMethod::Radial360);
     image.SetFillOrigin(FillOrigin::Top);
     image.SetFillAmount(0.3f);
     image.SetUvRect({0.25f, 0, 1, 1});
-    Text& label = ui::CreateText(root, {.name = "Label", .layout = ui::Centered({200, 60}), .text = "1,200",
-                                        .fontSize = 40});
+    Text& label = ui::CreateText(
+        root,
+        {.name = "Label", .layout = ui::Centered({200, 60}), .text = "1,200", .fontSize = 40});
     label.SetOutline({.enabled = true, .width = 2});
     label.GetTransform().SetLocalEulerAngles({0, 0, 90});
 
@@ -142,7 +164,8 @@ TEST_F(DrawListTest, GeometryAndTextInPixels) {
 TEST_F(DrawListTest, MaskClipsDrawingAndHits) {
     Image& mask = ui::CreateImage(root, {.name = "Mask", .layout = ui::Pinned({0, 0}, {200, 100})});
     mask.Owner().AddComponent<RectMask>();
-    Image& inner = ui::CreateImage(mask.GetTransform(), {.name = "Inner", .layout = ui::Pinned({0, 0}, {400, 50})});
+    Image& inner = ui::CreateImage(mask.GetTransform(),
+                                   {.name = "Inner", .layout = ui::Pinned({0, 0}, {400, 50})});
     ui::CreateImage(root, {.name = "Outside", .layout = ui::Pinned({1, 1}, {10, 10})});
 
     const auto items = CollectDrawItems(world);

@@ -20,7 +20,8 @@ public:
         subs.push_back(a.onClick.Subscribe([this] { ++clicksA; }));
         subs.push_back(b.onClick.Subscribe([this] { ++clicksB; }));
     }
-    Button& a = ui::CreateButton(root, {.name = "A", .layout = ui::Centered({200, 200}, {-200, 0})});
+    Button& a =
+        ui::CreateButton(root, {.name = "A", .layout = ui::Centered({200, 200}, {-200, 0})});
     Button& b = ui::CreateButton(root, {.name = "B", .layout = ui::Centered({200, 200}, {200, 0})});
     int clicksA = 0, clicksB = 0;
     std::vector<Subscription> subs;
@@ -42,25 +43,63 @@ struct ClickCase {
 // name | setup of A | frames | clicks on A, on B
 const ClickCase kClickCases[] = {
     {"press and release on it", {}, {{Step::Down, kOnA}, {Step::Up, kOnA}}, 1, 0},
-    {"held over frames", {}, {{Step::Down, kOnA}, {Step::Move, kOnA + Vec2(5, 5)}, {Step::Up, kOnA}}, 1, 0},
-    {"release on another button", {}, {{Step::Down, kOnA}, {Step::Move, kOnB}, {Step::Up, kOnB}}, 0, 0},
-    {"release on empty space", {}, {{Step::Down, kOnA}, {Step::Move, kEmpty}, {Step::Up, kEmpty}}, 0, 0},
-    {"off and back before release", {},
-     {{Step::Down, kOnA}, {Step::Move, kEmpty}, {Step::Move, kOnA}, {Step::Up, kOnA}}, 1, 0},
-    {"press elsewhere, release on it", {}, {{Step::Down, kEmpty}, {Step::Move, kOnA}, {Step::Up, kOnA}}, 0, 0},
-    {"not interactable", [](Button& a) { a.SetInteractable(false); }, {{Step::Down, kOnA}, {Step::Up, kOnA}}, 0, 0},
-    {"group not interactable", [](Button& a) { a.Owner().AddComponent<CanvasGroup>()->SetInteractable(false); },
-     {{Step::Down, kOnA}, {Step::Up, kOnA}}, 0, 0},
-    {"button component disabled", [](Button& a) { a.SetEnabled(false); },
-     {{Step::Down, kOnA}, {Step::Up, kOnA}}, 0, 0},
+    {"held over frames",
+     {},
+     {{Step::Down, kOnA}, {Step::Move, kOnA + Vec2(5, 5)}, {Step::Up, kOnA}},
+     1,
+     0},
+    {"release on another button",
+     {},
+     {{Step::Down, kOnA}, {Step::Move, kOnB}, {Step::Up, kOnB}},
+     0,
+     0},
+    {"release on empty space",
+     {},
+     {{Step::Down, kOnA}, {Step::Move, kEmpty}, {Step::Up, kEmpty}},
+     0,
+     0},
+    {"off and back before release",
+     {},
+     {{Step::Down, kOnA}, {Step::Move, kEmpty}, {Step::Move, kOnA}, {Step::Up, kOnA}},
+     1,
+     0},
+    {"press elsewhere, release on it",
+     {},
+     {{Step::Down, kEmpty}, {Step::Move, kOnA}, {Step::Up, kOnA}},
+     0,
+     0},
+    {"not interactable",
+     [](Button& a) { a.SetInteractable(false); },
+     {{Step::Down, kOnA}, {Step::Up, kOnA}},
+     0,
+     0},
+    {"group not interactable",
+     [](Button& a) { a.Owner().AddComponent<CanvasGroup>()->SetInteractable(false); },
+     {{Step::Down, kOnA}, {Step::Up, kOnA}},
+     0,
+     0},
+    {"button component disabled",
+     [](Button& a) { a.SetEnabled(false); },
+     {{Step::Down, kOnA}, {Step::Up, kOnA}},
+     0,
+     0},
     {"cancelled touch", {}, {{Step::Down, kOnA}, {Step::Cancel}}, 0, 0},
-    {"cancelled, then a new press", {}, {{Step::Down, kOnA}, {Step::Cancel}, {Step::Down, kOnA}, {Step::Up, kOnA}}, 1, 0},
+    {"cancelled, then a new press",
+     {},
+     {{Step::Down, kOnA}, {Step::Cancel}, {Step::Down, kOnA}, {Step::Up, kOnA}},
+     1,
+     0},
     {"hidden while held", {}, {{Step::Down, kOnA}, {Step::HideA}, {Step::Up, kOnA}}, 0, 0},
-    {"two fingers at once", {},
-     {{Step::Down, kOnA, 0}, {Step::Down, kOnB, 1}, {Step::Up, kOnB, 1}, {Step::Up, kOnA, 0}}, 1, 1},
+    {"two fingers at once",
+     {},
+     {{Step::Down, kOnA, 0}, {Step::Down, kOnB, 1}, {Step::Up, kOnB, 1}, {Step::Up, kOnA, 0}},
+     1,
+     1},
 };
 
-void PrintTo(const ClickCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ClickCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ClickTable : public PointerRules, public ::testing::WithParamInterface<ClickCase> {};
 
@@ -69,11 +108,22 @@ TEST_P(ClickTable, Clicks) {
     if (c.setup) c.setup(a);
     for (const Step& s : c.steps) {
         switch (s.op) {
-            case Step::Down: Down(s.at, s.finger); break;
-            case Step::Move: Move(s.at, s.finger); break;
-            case Step::Up: Up(s.at, s.finger); break;
-            case Step::Cancel: Cancel(s.finger); break;
-            case Step::HideA: a.Owner().SetActive(false); Frame(); break;
+            case Step::Down:
+                Down(s.at, s.finger);
+                break;
+            case Step::Move:
+                Move(s.at, s.finger);
+                break;
+            case Step::Up:
+                Up(s.at, s.finger);
+                break;
+            case Step::Cancel:
+                Cancel(s.finger);
+                break;
+            case Step::HideA:
+                a.Owner().SetActive(false);
+                Frame();
+                break;
         }
     }
     EXPECT_EQ(clicksA, c.clicksA);
@@ -104,12 +154,16 @@ struct SubmitCase {
 
 class SubmitTable : public PointerRules, public ::testing::WithParamInterface<SubmitCase> {};
 
-void PrintTo(const SubmitCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SubmitCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // name | setup | key | clicks on A
 const SubmitCase kSubmitCases[] = {
-    {"return on the selected button", [](PointerRules& t) { t.events.SetSelected(&t.a.Owner()); }, Key::Return, 1},
-    {"pad south on the selected button", [](PointerRules& t) { t.events.SetSelected(&t.a.Owner()); }, Key::PadSouth, 1},
+    {"return on the selected button", [](PointerRules& t) { t.events.SetSelected(&t.a.Owner()); },
+     Key::Return, 1},
+    {"pad south on the selected button",
+     [](PointerRules& t) { t.events.SetSelected(&t.a.Owner()); }, Key::PadSouth, 1},
     {"other key", [](PointerRules& t) { t.events.SetSelected(&t.a.Owner()); }, Key::Space, 0},
     {"nothing selected", {}, Key::Return, 0},
     {"selected but not interactable",
@@ -118,7 +172,12 @@ const SubmitCase kSubmitCases[] = {
          t.a.SetInteractable(false);
      },
      Key::Return, 0},
-    {"selected by a press", [](PointerRules& t) { t.Tap(kOnA); --t.clicksA; }, Key::Return, 1},
+    {"selected by a press",
+     [](PointerRules& t) {
+         t.Tap(kOnA);
+         --t.clicksA;
+     },
+     Key::Return, 1},
 };
 
 TEST_P(SubmitTable, Clicks) {
@@ -159,11 +218,19 @@ TEST_F(PointerRules, TintFollowsTheState) {
 struct HandlerRecorder : Component, PointerHandler {
     std::vector<std::string> heard;
     static const char* Button(const PointerEvent& e) {
-        return e.button == PointerButton::Left ? "left" : e.button == PointerButton::Right ? "right" : "middle";
+        return e.button == PointerButton::Left    ? "left"
+               : e.button == PointerButton::Right ? "right"
+                                                  : "middle";
     }
-    void OnPointerDown(const PointerEvent& e) override { heard.push_back(std::string("down ") + Button(e)); }
-    void OnPointerUp(const PointerEvent& e) override { heard.push_back(std::string("up ") + Button(e)); }
-    void OnPointerClick(const PointerEvent& e) override { heard.push_back(std::string("click ") + Button(e)); }
+    void OnPointerDown(const PointerEvent& e) override {
+        heard.push_back(std::string("down ") + Button(e));
+    }
+    void OnPointerUp(const PointerEvent& e) override {
+        heard.push_back(std::string("up ") + Button(e));
+    }
+    void OnPointerClick(const PointerEvent& e) override {
+        heard.push_back(std::string("click ") + Button(e));
+    }
 };
 
 TEST_F(PointerRules, HandlersHearEveryButtonButOnlyTheLeftOneClicksButtons) {
@@ -173,13 +240,15 @@ TEST_F(PointerRules, HandlersHearEveryButtonButOnlyTheLeftOneClicksButtons) {
     Frame([] { Input::MouseButton(2, true, kOnA); });
     Frame([] { Input::MouseButton(2, false, kOnB); });  // released elsewhere: no click
     Tap(kOnA);
-    EXPECT_EQ(rec->heard, (std::vector<std::string>{"down right", "up right", "click right", "down middle",
-                                                    "up middle", "down left", "up left", "click left"}));
+    EXPECT_EQ(rec->heard,
+              (std::vector<std::string>{"down right", "up right", "click right", "down middle",
+                                        "up middle", "down left", "up left", "click left"}));
     EXPECT_EQ(clicksA, 1);
 }
 
 TEST_F(PointerRules, NearestObjectWithHandlersTakesThePress) {
-    Image& badge = ui::CreateImage(a.GetTransform(), {.name = "Badge", .layout = ui::Centered({50, 50})});
+    Image& badge =
+        ui::CreateImage(a.GetTransform(), {.name = "Badge", .layout = ui::Centered({50, 50})});
     auto* rec = badge.Owner().AddComponent<HandlerRecorder>();
     Tap(kOnA);  // the badge lies over the middle of A
     EXPECT_EQ(rec->heard, (std::vector<std::string>{"down left", "up left", "click left"}));
@@ -210,7 +279,9 @@ struct ClearCase {
 
 class ClearTable : public PointerRules, public ::testing::WithParamInterface<ClearCase> {};
 
-void PrintTo(const ClearCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ClearCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // name | setup, returning the press point | selected after the press (A was selected)
 const ClearCase kClearCases[] = {
@@ -229,23 +300,27 @@ const ClearCase kClearCases[] = {
      ""},
     {"label of a button selects the button",
      [](PointerRules& t) {
-         Text& label = ui::CreateText(t.b.GetTransform(), {.name = "Label", .layout = ui::Stretch()});
+         Text& label =
+             ui::CreateText(t.b.GetTransform(), {.name = "Label", .layout = ui::Stretch()});
          label.SetRaycastTarget(true);
          return kOnB;
      },
      "B"},
     {"plain selectable panel is selected",
      [](PointerRules& t) {
-         Image& panel = ui::CreateImage(t.root, {.name = "Panel", .layout = ui::Pinned({0, 0}, {300, 300})});
+         Image& panel =
+             ui::CreateImage(t.root, {.name = "Panel", .layout = ui::Pinned({0, 0}, {300, 300})});
          panel.Owner().AddComponent<Selectable>();
          return kEmpty;
      },
      "Panel"},
-    {"right button leaves it", [](PointerRules& t) {
+    {"right button leaves it",
+     [](PointerRules& t) {
          t.Frame([] { Input::MouseButton(1, true, kEmpty); });
          t.Frame([] { Input::MouseButton(1, false, kEmpty); });
          return kOnA;
-     }, "A"},
+     },
+     "A"},
 };
 
 TEST_P(ClearTable, PressChangesSelection) {
@@ -285,7 +360,8 @@ TEST_F(PointerRules, CancelledTouchKeepsTheSelectionOfItsPress) {
 TEST_F(UiTest, GameSeesThePressSelectionInTheSameFrame) {
     Image& panel = ui::CreateImage(root, {.name = "TouchPanel", .layout = ui::Stretch()});
     panel.Owner().AddComponent<Selectable>();
-    Button& pause = ui::CreateButton(root, {.name = "Pause", .layout = ui::Pinned({1, 1}, {100, 100})});
+    Button& pause =
+        ui::CreateButton(root, {.name = "Pause", .layout = ui::Pinned({1, 1}, {100, 100})});
     struct Game : Component {
         GameObject* panel = nullptr;
         std::vector<int> readFrames;  // frames where the selection let it read the pointer
@@ -310,14 +386,18 @@ TEST_F(UiTest, GameSeesThePressSelectionInTheSameFrame) {
 
 TEST_F(UiTest, NavigationMovesTheSelectionBetweenNeighbours) {
     // A 2x2 grid.
-    Button& tl = ui::CreateButton(root, {.name = "TL", .layout = ui::Centered({100, 100}, {-100, 100})});
+    Button& tl =
+        ui::CreateButton(root, {.name = "TL", .layout = ui::Centered({100, 100}, {-100, 100})});
     ui::CreateButton(root, {.name = "TR", .layout = ui::Centered({100, 100}, {100, 100})});
     ui::CreateButton(root, {.name = "BL", .layout = ui::Centered({100, 100}, {-100, -100})});
     ui::CreateButton(root, {.name = "BR", .layout = ui::Centered({100, 100}, {100, -100})});
     Key(Key::Down);  // nothing selected: the first one
     EXPECT_EQ(NameOf(events.CurrentSelected()), "TL");
-    const std::pair<engine::Key, const char*> path[] = {
-        {Key::Right, "TR"}, {Key::PadDown, "BR"}, {Key::Left, "BL"}, {Key::Up, "TL"}, {Key::Up, "TL"}};
+    const std::pair<engine::Key, const char*> path[] = {{Key::Right, "TR"},
+                                                        {Key::PadDown, "BR"},
+                                                        {Key::Left, "BL"},
+                                                        {Key::Up, "TL"},
+                                                        {Key::Up, "TL"}};
     for (const auto& [key, expected] : path) {
         Key(key);
         EXPECT_EQ(NameOf(events.CurrentSelected()), expected);

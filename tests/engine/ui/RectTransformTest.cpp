@@ -25,60 +25,149 @@ struct LayoutCase {
     CanvasScaling scaling;
     std::optional<RectLayout> parent;  // an element between the canvas and the one measured
     RectLayout layout;
-    float scale;                       // expected canvas scale factor
-    UiRect expected;                   // pixels, origin bottom-left
+    float scale;      // expected canvas scale factor
+    UiRect expected;  // pixels, origin bottom-left
 };
 
 const CanvasScaling kPixels{.mode = CanvasScaleMode::ConstantPixelSize};
 const CanvasScaling kLandscape{.referenceResolution = {1280, 720}, .matchWidthOrHeight = 0};
 const CanvasScaling kPortrait{.referenceResolution = {1080, 1920}, .matchWidthOrHeight = 1};
 const CanvasScaling kBlend{.referenceResolution = {1280, 720}, .matchWidthOrHeight = 0.5f};
-const RectLayout kTopRight{.anchorMin = {1, 1}, .anchorMax = {1, 1}, .pivot = {1, 1},
-                           .anchoredPosition = {-10, -20}, .sizeDelta = {100, 50}};
-const RectLayout kParentBox{.anchorMin = {0, 0}, .anchorMax = {0, 0}, .pivot = {0, 0},
-                            .anchoredPosition = {100, 100}, .sizeDelta = {400, 200}};
+const RectLayout kTopRight{.anchorMin = {1, 1},
+                           .anchorMax = {1, 1},
+                           .pivot = {1, 1},
+                           .anchoredPosition = {-10, -20},
+                           .sizeDelta = {100, 50}};
+const RectLayout kParentBox{.anchorMin = {0, 0},
+                            .anchorMax = {0, 0},
+                            .pivot = {0, 0},
+                            .anchoredPosition = {100, 100},
+                            .sizeDelta = {400, 200}};
 
 // name | screen | scaling | parent | layout | scale | expected screen rectangle
 const LayoutCase kLayoutCases[] = {
     {"centred", {1280, 720}, kPixels, {}, {.sizeDelta = {100, 50}}, 1, {590, 335, 100, 50}},
-    {"bottom-left corner", {1280, 720}, kPixels, {},
-     {.anchorMin = {0, 0}, .anchorMax = {0, 0}, .pivot = {0, 0}, .anchoredPosition = {10, 20},
-      .sizeDelta = {100, 50}}, 1, {10, 20, 100, 50}},
+    {"bottom-left corner",
+     {1280, 720},
+     kPixels,
+     {},
+     {.anchorMin = {0, 0},
+      .anchorMax = {0, 0},
+      .pivot = {0, 0},
+      .anchoredPosition = {10, 20},
+      .sizeDelta = {100, 50}},
+     1,
+     {10, 20, 100, 50}},
     {"top-right corner", {1280, 720}, kPixels, {}, kTopRight, 1, {1170, 650, 100, 50}},
-    {"pivot apart from the anchor", {1280, 720}, kPixels, {},
-     {.anchorMin = {0, 1}, .anchorMax = {0, 1}, .pivot = kMid, .anchoredPosition = {60, -40},
-      .sizeDelta = {100, 50}}, 1, {10, 655, 100, 50}},
-    {"stretched over the screen", {1280, 720}, kPixels, {},
-     {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {0, 0}}, 1, {0, 0, 1280, 720}},
-    {"stretched with margins", {1280, 720}, kPixels, {},
-     {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {-40, -20}}, 1, {20, 10, 1240, 700}},
-    {"stretched, pivot at its left edge", {1280, 720}, kPixels, {},
-     {.anchorMin = {0, 0.5f}, .anchorMax = {1, 0.5f}, .pivot = {0, 0.5f}, .anchoredPosition = {10, 0},
-      .sizeDelta = {-40, 50}}, 1, {10, 335, 1240, 50}},
-    {"bottom bar stretched sideways", {1280, 720}, kPixels, {},
-     {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .pivot = {0.5f, 0}, .anchoredPosition = {0, 10},
-      .sizeDelta = {-20, 80}}, 1, {10, 10, 1260, 80}},
-    {"nested, stretched in its parent", {1280, 720}, kPixels, kParentBox,
-     {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {-20, -20}}, 1, {110, 110, 380, 180}},
-    {"nested, centred in its parent", {1280, 720}, kPixels, kParentBox,
-     {.anchoredPosition = {20, 0}, .sizeDelta = {50, 50}}, 1, {295, 175, 50, 50}},
-    {"reference layout on a larger screen", {1920, 1080}, kLandscape, {}, kTopRight, 1.5f,
+    {"pivot apart from the anchor",
+     {1280, 720},
+     kPixels,
+     {},
+     {.anchorMin = {0, 1},
+      .anchorMax = {0, 1},
+      .pivot = kMid,
+      .anchoredPosition = {60, -40},
+      .sizeDelta = {100, 50}},
+     1,
+     {10, 655, 100, 50}},
+    {"stretched over the screen",
+     {1280, 720},
+     kPixels,
+     {},
+     {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {0, 0}},
+     1,
+     {0, 0, 1280, 720}},
+    {"stretched with margins",
+     {1280, 720},
+     kPixels,
+     {},
+     {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {-40, -20}},
+     1,
+     {20, 10, 1240, 700}},
+    {"stretched, pivot at its left edge",
+     {1280, 720},
+     kPixels,
+     {},
+     {.anchorMin = {0, 0.5f},
+      .anchorMax = {1, 0.5f},
+      .pivot = {0, 0.5f},
+      .anchoredPosition = {10, 0},
+      .sizeDelta = {-40, 50}},
+     1,
+     {10, 335, 1240, 50}},
+    {"bottom bar stretched sideways",
+     {1280, 720},
+     kPixels,
+     {},
+     {.anchorMin = {0, 0},
+      .anchorMax = {1, 0},
+      .pivot = {0.5f, 0},
+      .anchoredPosition = {0, 10},
+      .sizeDelta = {-20, 80}},
+     1,
+     {10, 10, 1260, 80}},
+    {"nested, stretched in its parent",
+     {1280, 720},
+     kPixels,
+     kParentBox,
+     {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {-20, -20}},
+     1,
+     {110, 110, 380, 180}},
+    {"nested, centred in its parent",
+     {1280, 720},
+     kPixels,
+     kParentBox,
+     {.anchoredPosition = {20, 0}, .sizeDelta = {50, 50}},
+     1,
+     {295, 175, 50, 50}},
+    {"reference layout on a larger screen",
+     {1920, 1080},
+     kLandscape,
+     {},
+     kTopRight,
+     1.5f,
      {1755, 975, 150, 75}},
-    {"reference layout on a smaller screen", {640, 360}, kLandscape, {}, kTopRight, 0.5f,
+    {"reference layout on a smaller screen",
+     {640, 360},
+     kLandscape,
+     {},
+     kTopRight,
+     0.5f,
      {585, 325, 50, 25}},
-    {"nested under scaling", {1920, 1080}, kLandscape, kParentBox,
-     {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {-20, -20}}, 1.5f,
+    {"nested under scaling",
+     {1920, 1080},
+     kLandscape,
+     kParentBox,
+     {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {-20, -20}},
+     1.5f,
      {165, 165, 570, 270}},
-    {"portrait layout, matched on height", {540, 960}, kPortrait, {}, {.sizeDelta = {200, 100}},
-     0.5f, {220, 455, 100, 50}},
-    {"portrait stretched", {540, 960}, kPortrait, {},
-     {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {0, 0}}, 0.5f, {0, 0, 540, 960}},
-    {"wide screen, half width half height", {2560, 720}, kBlend, {}, {.sizeDelta = {100, 100}},
-     std::sqrt(2.0f), {1280 - 50 * std::sqrt(2.0f), 360 - 50 * std::sqrt(2.0f),
-                       100 * std::sqrt(2.0f), 100 * std::sqrt(2.0f)}},
+    {"portrait layout, matched on height",
+     {540, 960},
+     kPortrait,
+     {},
+     {.sizeDelta = {200, 100}},
+     0.5f,
+     {220, 455, 100, 50}},
+    {"portrait stretched",
+     {540, 960},
+     kPortrait,
+     {},
+     {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {0, 0}},
+     0.5f,
+     {0, 0, 540, 960}},
+    {"wide screen, half width half height",
+     {2560, 720},
+     kBlend,
+     {},
+     {.sizeDelta = {100, 100}},
+     std::sqrt(2.0f),
+     {1280 - 50 * std::sqrt(2.0f), 360 - 50 * std::sqrt(2.0f), 100 * std::sqrt(2.0f),
+      100 * std::sqrt(2.0f)}},
 };
 
-void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LayoutTable : public UiTest, public ::testing::WithParamInterface<LayoutCase> {};
 
@@ -122,12 +211,16 @@ TEST_F(RectTransformTest, FollowsTheScreenWhenItsSizeChanges) {
     ExpectRect(full.ScreenRect(), {0, 0, 1920, 1080}, "full");
     EXPECT_EQ(corner.AnchoredPosition(), Vec2(-10, -20));
     // The canvas's own rectangle covers the screen.
-    ExpectRect(canvas.Owner().GetComponent<RectTransform>()->ScreenRect(), {0, 0, 1920, 1080}, "canvas");
+    ExpectRect(canvas.Owner().GetComponent<RectTransform>()->ScreenRect(), {0, 0, 1920, 1080},
+               "canvas");
 }
 
 TEST_F(RectTransformTest, TransformScaleAndRotationActAboutThePivot) {
-    RectTransform& pinned = Make({.anchorMin = {0, 0}, .anchorMax = {0, 0}, .pivot = {0, 0},
-                                  .anchoredPosition = {10, 20}, .sizeDelta = {100, 50}});
+    RectTransform& pinned = Make({.anchorMin = {0, 0},
+                                  .anchorMax = {0, 0},
+                                  .pivot = {0, 0},
+                                  .anchoredPosition = {10, 20},
+                                  .sizeDelta = {100, 50}});
     pinned.GetTransform().SetLocalScale({2, 2, 1});
     ExpectRect(pinned.ScreenRect(), {10, 20, 200, 100}, "scaled");
     EXPECT_FLOAT_EQ(pinned.PixelsPerUnit(), 2);
@@ -145,7 +238,8 @@ TEST_F(RectTransformTest, TransformScaleAndRotationActAboutThePivot) {
 TEST_F(RectTransformTest, ScreenPointToLocalPoint) {
     RectTransform& parent = Make({.anchoredPosition = {100, 0}, .sizeDelta = {400, 400}});
     parent.GetTransform().SetLocalScale({2, 2, 1});
-    RectTransform& element = Make({.pivot = {0, 0}, .sizeDelta = {100, 50}}, &parent.GetTransform());
+    RectTransform& element =
+        Make({.pivot = {0, 0}, .sizeDelta = {100, 50}}, &parent.GetTransform());
     // The element's pivot sits at the parent's centre, the screen point (740, 360).
     const auto origin = element.ScreenPointToLocalPoint({740, 360});
     ASSERT_TRUE(origin);
@@ -162,7 +256,8 @@ TEST_F(RectTransformTest, ScreenPointToLocalPoint) {
 }
 
 TEST_F(RectTransformTest, SetSizeWithCurrentAnchors) {
-    RectTransform& bar = Make({.anchorMin = {0, 0.5f}, .anchorMax = {1, 0.5f}, .sizeDelta = {0, 40}});
+    RectTransform& bar =
+        Make({.anchorMin = {0, 0.5f}, .anchorMax = {1, 0.5f}, .sizeDelta = {0, 40}});
     bar.SetSizeWithCurrentAnchors(RectAxis::Horizontal, 300);
     EXPECT_FLOAT_EQ(bar.SizeDelta().x, 300 - 1280);
     EXPECT_FLOAT_EQ(bar.Size().x, 300);

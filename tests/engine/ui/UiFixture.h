@@ -34,10 +34,18 @@ public:
         if (feed) feed();
         world.Tick(1.0f / 60.0f);
     }
-    void Down(engine::Vec2 p, int finger = 0) { Frame([&] { engine::Input::PointerDown(finger, p); }); }
-    void Move(engine::Vec2 p, int finger = 0) { Frame([&] { engine::Input::PointerMove(finger, p); }); }
-    void Up(engine::Vec2 p, int finger = 0) { Frame([&] { engine::Input::PointerUp(finger, p); }); }
-    void Cancel(int finger = 0) { Frame([&] { engine::Input::PointerCancel(finger); }); }
+    void Down(engine::Vec2 p, int finger = 0) {
+        Frame([&] { engine::Input::PointerDown(finger, p); });
+    }
+    void Move(engine::Vec2 p, int finger = 0) {
+        Frame([&] { engine::Input::PointerMove(finger, p); });
+    }
+    void Up(engine::Vec2 p, int finger = 0) {
+        Frame([&] { engine::Input::PointerUp(finger, p); });
+    }
+    void Cancel(int finger = 0) {
+        Frame([&] { engine::Input::PointerCancel(finger); });
+    }
     void Tap(engine::Vec2 p) {
         Down(p);
         Up(p);
@@ -47,7 +55,9 @@ public:
         Frame([&] { engine::Input::KeyEvent(key, false); });
     }
 
-    static std::string NameOf(const engine::GameObject* object) { return object ? object->Name() : ""; }
+    static std::string NameOf(const engine::GameObject* object) {
+        return object ? object->Name() : "";
+    }
 
     engine::World world;
     engine::EventSystem& events = engine::EventSystem::Install(world);

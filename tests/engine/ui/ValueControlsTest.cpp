@@ -38,14 +38,16 @@ const SetCase kSetCases[] = {
     {"range below zero", -60, -20, false, -30, -70, -60, true},
 };
 
-void PrintTo(const SetCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SetCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SliderSetTable : public UiTest, public ::testing::WithParamInterface<SetCase> {};
 
 TEST_P(SliderSetTable, ValueAndNotification) {
     const SetCase& c = GetParam();
-    Slider& slider = ui::CreateSlider(root, {.minValue = c.min, .maxValue = c.max, .value = c.start,
-                                             .wholeNumbers = c.whole});
+    Slider& slider = ui::CreateSlider(
+        root, {.minValue = c.min, .maxValue = c.max, .value = c.start, .wholeNumbers = c.whole});
     ASSERT_FLOAT_EQ(slider.Value(), c.start);
     Recorded rec;
     rec.sub = slider.onValueChanged.Subscribe([&](float v) { rec.values.push_back(v); });
@@ -93,7 +95,9 @@ const DragCase kDragCases[] = {
     {"top to bottom", SliderDirection::TopToBottom, 0.75f, 0.25f},
 };
 
-void PrintTo(const DragCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DragCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SliderDragTable : public UiTest, public ::testing::WithParamInterface<DragCase> {};
 
@@ -135,7 +139,8 @@ TEST_F(UiTest, SliderFillAndHandleFollowTheValue) {
     EXPECT_EQ(ltr.HandleRect()->AnchorMin(), Vec2(0.25f, 0));
     EXPECT_EQ(ltr.HandleRect()->AnchorMax(), Vec2(0.25f, 1));
 
-    Slider& rtl = ui::CreateSlider(root, {.value = 0.25f, .direction = SliderDirection::RightToLeft});
+    Slider& rtl =
+        ui::CreateSlider(root, {.value = 0.25f, .direction = SliderDirection::RightToLeft});
     EXPECT_EQ(rtl.FillRect()->AnchorMin(), Vec2(0.75f, 0));
     EXPECT_EQ(rtl.HandleRect()->AnchorMin(), Vec2(0.75f, 0));
 
@@ -150,7 +155,9 @@ TEST_F(UiTest, SliderFillAndHandleFollowTheValue) {
 
 TEST_F(UiTest, SelectedSliderStepsWithDirectionKeys) {
     Slider& slider = ui::CreateSlider(root, {.value = 0.5f});
-    Slider& whole = ui::CreateSlider(root, {.maxValue = 4, .value = 2, .wholeNumbers = true,
+    Slider& whole = ui::CreateSlider(root, {.maxValue = 4,
+                                            .value = 2,
+                                            .wholeNumbers = true,
                                             .direction = SliderDirection::TopToBottom});
     events.SetSelected(&slider.Owner());
     Key(Key::Right);
@@ -173,11 +180,14 @@ TEST_F(UiTest, ToggleNotifiesOnlyOnChange) {
     const struct {
         bool set;
         bool notify;
-    } steps[] = {{true, true}, {false, true}, {false, true}, {true, false}, {false, false}, {true, true}};
+    } steps[] = {{true, true},  {false, true},  {false, true},
+                 {true, false}, {false, false}, {true, true}};
     // set | through SetIsOn (else without notify)
     for (const auto& s : steps) {
-        if (s.notify) toggle.SetIsOn(s.set);
-        else toggle.SetIsOnWithoutNotify(s.set);
+        if (s.notify)
+            toggle.SetIsOn(s.set);
+        else
+            toggle.SetIsOnWithoutNotify(s.set);
         EXPECT_EQ(toggle.IsOn(), s.set);
         EXPECT_EQ(toggle.CheckGraphic()->Enabled(), s.set);
     }
@@ -207,12 +217,19 @@ struct FillCase {
 
 // name | set | stored
 const FillCase kFillCases[] = {
-    {"inside", 0.3f, 0.3f},   {"zero", 0, 0},           {"one", 1, 1},
-    {"below zero", -0.5f, 0}, {"above one", 1.5f, 1},   {"plus infinity", INFINITY, 1},
-    {"minus infinity", -INFINITY, 0}, {"not a number", NAN, 0.4f},
+    {"inside", 0.3f, 0.3f},
+    {"zero", 0, 0},
+    {"one", 1, 1},
+    {"below zero", -0.5f, 0},
+    {"above one", 1.5f, 1},
+    {"plus infinity", INFINITY, 1},
+    {"minus infinity", -INFINITY, 0},
+    {"not a number", NAN, 0.4f},
 };
 
-void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FillCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FillTable : public UiTest, public ::testing::WithParamInterface<FillCase> {};
 
