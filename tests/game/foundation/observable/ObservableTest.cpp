@@ -32,6 +32,8 @@ struct TypeCase {
     const char* text;
 };
 
+void PrintTo(const TypeCase& c, std::ostream* os) { *os << c.name; }
+
 const TypeCase kTypeCases[] = {
     // name                  assignment                                                    type       text
     {"int",                  [] { return Announced<int32_t>(5, -7); },                     "Int32",   "-7"},

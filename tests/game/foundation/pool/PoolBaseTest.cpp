@@ -33,6 +33,8 @@ struct CountCase {
     size_t made;
 };
 
+void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
+
 const CountCase kCountCases[] = {
     // name                 count  made
     {"negative is none",    -5,    0},

@@ -39,6 +39,8 @@ struct CountCase {
     int minutes;
 };
 
+void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
+
 const CountCase kCountCases[] = {
     // name                          run     frame   scale  seconds  minutes
     {"ten seconds",                  10.0f,  0.1f,   1,     10,      0},

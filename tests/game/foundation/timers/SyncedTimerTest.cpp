@@ -102,6 +102,8 @@ struct ClockCase {
     float remaining;  // s, after 2 s of real time from 5 s
 };
 
+void PrintTo(const ClockCase& c, std::ostream* os) { *os << c.name; }
+
 const ClockCase kClockCases[] = {
     // name                               type                             scale  remaining
     {"frame game time runs",              TimerType::UpdateTick,           1,     3},
@@ -179,6 +181,8 @@ struct BadTimeCase {
     const char* name;
     float seconds;
 };
+
+void PrintTo(const BadTimeCase& c, std::ostream* os) { *os << c.name; }
 
 const BadTimeCase kBadTimes[] = {
     {"not a number", std::numeric_limits<float>::quiet_NaN()},

@@ -64,6 +64,8 @@ struct TypeCase {
     float valueAfterOneAndAHalfSeconds;
 };
 
+void PrintTo(const TypeCase& c, std::ostream* os) { *os << c.label; }
+
 const TypeCase kTypeCases[] = {
     // type                             label                          value
     {TimerType::UpdateTick,             "Type: UpdateTick",            8.5f},

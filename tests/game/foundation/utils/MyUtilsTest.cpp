@@ -66,6 +66,8 @@ struct OverCase {
     bool over;
 };
 
+void PrintTo(const OverCase& c, std::ostream* os) { *os << c.name; }
+
 const OverCase kOverCases[] = {
     // name                       mouse         over
     {"over the image",            {640, 360},   true},
@@ -94,6 +96,8 @@ struct WorldPointCase {
     Vec2 elementOffset;  // canvas units from the centre (one unit = one pixel here)
     Vec2 expected;       // world x, y
 };
+
+void PrintTo(const WorldPointCase& c, std::ostream* os) { *os << c.name; }
 
 // A perspective camera 10 units in front of z = 0 with a 60 degree view sees half a height
 // of 10 tan 30 = 5.7735 and, on a 16:9 screen, half a width of 10.2640.

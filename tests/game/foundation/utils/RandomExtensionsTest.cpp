@@ -59,6 +59,8 @@ struct ScriptCase {
     std::vector<uint32_t> bounds;
 };
 
+void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.name; }
+
 const ScriptCase kScriptCases[] = {
     // name                          input   draws      result  bounds asked
     {"all zero draws",               "abcd", {0, 0, 0}, "bcda", {4, 3, 2}},
