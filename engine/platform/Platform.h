@@ -1,0 +1,59 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Renderer;
+class World;
+
+struct WindowDef {
+    std::string title = "Zentak";
+    int width = 1280;   // window size in screen points (pixels at 96 dpi)
+    int height = 720;
+    bool resizable = true;
+    bool highDpi = true;   // a drawable at the display's full pixel density
+    bool hidden = false;   // tests and benchmarks may keep it off screen
+    bool gamepads = true;  // open game controllers and read their buttons
+};
+
+// A window-system backend: turns its events into Input and application calls and shows
+// the frames the renderer draws. Made by CreateSdlPlatform; the headless runner needs none.
+class PlatformBackend {
+public:
+    virtual ~PlatformBackend() = default;
+    virtual std::string_view Name() const = 0;
+
+    // Puts a GPU-backed Renderer into `world` (or attaches the GPU to the one there),
+    // installs the URL opener and the vibration rumble. Once, before the first frame.
+    virtual Renderer& Install(World& world) = 0;
+    // Releases the GPU objects and the hooks; the world may run on without drawing.
+    virtual void Uninstall() = 0;
+
+    // Feeds pending events into Input (call after Input::NewFrame()) and the world:
+    // focus, pause (minimised or sent to the background), quit (window closed).
+    virtual void PumpEvents(World& world) = 0;
+    // While minimised or in the background; the loop then waits instead of ticking.
+    virtual bool IsPaused() const = 0;
+    // Waits up to `milliseconds` for an event (used while paused).
+    virtual void WaitForEvents(int milliseconds) = 0;
+    // Shows the drawn frame and keeps the pace asked by Application (vsync, target rate).
+    virtual void Present() = 0;
+};
+
+// The SDL window with an OpenGL 3.3 core context. Null, after one log line, when no
+// display or no such context can be had; the app then runs headless.
+std::unique_ptr<PlatformBackend> CreateSdlPlatform(const WindowDef& def = {});
+
+struct WindowLoopOptions {
+    long maxFrames = -1;                      // stop after this many frames (tests); -1 none
+    std::function<void(World&)> beforeFrame;  // after input, before the world's frame
+};
+
+// Runs real-time frames until the world asks to quit (window closed, Application::Quit),
+// then quits as a phone would (World::RunQuitSequence) and uninstalls. Returns 0.
+int RunWindowLoop(World& world, PlatformBackend& platform, const WindowLoopOptions& options = {});
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+#include <memory>
+#include <string>
+
+namespace engine::testing {
+
+// An X display for window tests: the one in $DISPLAY, else a virtual one (Xvfb) started
+// here on a free display number with Mesa's software renderer, and stopped with this
+// object. Tests skip with the reason when none can be had.
+class VirtualDisplay {
+public:
+    // Null with the reason in `why` when there is no display and none could be started.
+    static std::unique_ptr<VirtualDisplay> Acquire(std::string& why, int width = 1280, int height = 720);
+    ~VirtualDisplay();
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+    const std::string& Name() const { return _name; }  // e.g. ":93"
+    bool Started() const { return _pid > 0; }          // false: an existing display
+
+private:
+    VirtualDisplay(std::string name, int pid) : _name(std::move(name)), _pid(pid) {}
+    std::string _name;
+    int _pid = 0;
+};
+
+}  // namespace engine::testing
