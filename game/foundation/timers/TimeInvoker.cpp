@@ -6,6 +6,16 @@
 
 namespace {
 engine::Ref<TimeInvoker> g_instance;
+
+// One clock's share of a frame: its tick, then at most one shared second.
+void Step(float delta, engine::Event<float>& ticked, float& accumulator, engine::Event<>& second) {
+    ticked.Raise(delta);
+    accumulator += delta;
+    if (accumulator >= 1) {
+        accumulator -= 1;
+        second.Raise();
+    }
+}
 }  // namespace
 
 TimeInvoker* TimeInvoker::instance() {
@@ -24,19 +34,7 @@ TimeInvoker* TimeInvoker::instance() {
 void TimeInvoker::OnUpdate() {
     // The engine caps both deltas, so a resume after a long pause adds at most one capped
     // frame to the real-time accumulator.
-    const float delta = engine::Time::DeltaTime();
-    OnUpdateTimeTickedEvent.Raise(delta);
-    _oneSecTimer += delta;
-    if (_oneSecTimer >= 1) {
-        _oneSecTimer -= 1;
-        OnOneSyncedSecondTickedEvent.Raise();
-    }
-
-    const float unscaled = engine::Time::UnscaledDeltaTime();
-    OnUpdateTimeUnscaledTickedEvent.Raise(unscaled);
-    _oneSecUnscaledTimer += unscaled;
-    if (_oneSecUnscaledTimer >= 1) {
-        _oneSecUnscaledTimer -= 1;
-        OnOneSyncedSecondUnscaledTickedEvent.Raise();
-    }
+    Step(engine::Time::DeltaTime(), OnUpdateTimeTickedEvent, _oneSecTimer, OnOneSyncedSecondTickedEvent);
+    Step(engine::Time::UnscaledDeltaTime(), OnUpdateTimeUnscaledTickedEvent, _oneSecUnscaledTimer,
+         OnOneSyncedSecondUnscaledTickedEvent);
 }
