@@ -5,7 +5,9 @@
 
 #include "engine/core/Log.h"
 
-ObservableLogger::ObservableLogger(IObservable& observable) { AddObservable(observable); }
+ObservableLogger::ObservableLogger(IObservable& observable) {
+    AddObservable(observable);
+}
 
 ObservableLogger::ObservableLogger(std::span<IObservable* const> observables) {
     for (IObservable* observable : observables)
@@ -16,7 +18,8 @@ ObservableLogger::ObservableLogger(std::initializer_list<IObservable*> observabl
     : ObservableLogger(std::span<IObservable* const>(observables.begin(), observables.size())) {}
 
 void ObservableLogger::AddObservable(IObservable& observable) {
-    if (std::find(_observables.begin(), _observables.end(), &observable) != _observables.end()) return;
+    if (std::find(_observables.begin(), _observables.end(), &observable) != _observables.end())
+        return;
     _observables.push_back(&observable);
     _subscriptions.push_back(observable.ChangedEvent().Subscribe(&ObservableLogger::OnChanged));
 }
@@ -26,5 +29,6 @@ void ObservableLogger::Dispose() {
 }
 
 void ObservableLogger::OnChanged(const ObservedValue& newValue) {
-    engine::Log::Info("Type-" + std::string(newValue.typeName) + "; Changed = " + newValue.text + ";");
+    engine::Log::Info("Type-" + std::string(newValue.typeName) + "; Changed = " + newValue.text +
+                      ";");
 }

@@ -15,7 +15,11 @@ std::string Shortest(F value) {
 }
 }  // namespace
 
-std::string SingleText(float value) { return Shortest(value); }
-std::string DoubleText(double value) { return Shortest(value); }
+std::string SingleText(float value) {
+    return Shortest(value);
+}
+std::string DoubleText(double value) {
+    return Shortest(value);
+}
 
 }  // namespace observable_detail

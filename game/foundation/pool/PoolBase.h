@@ -20,7 +20,9 @@ class PoolBase : public IPool {
 public:
     // Clones are parented to `container` (the owner's own transform, as the game uses it).
     PoolBase(engine::Prefab templ, int count, engine::Transform& container)
-        : _world(container.Owner().GetWorld()), _template(std::move(templ)), _container(&container) {
+        : _world(container.Owner().GetWorld()),
+          _template(std::move(templ)),
+          _container(&container) {
         Build(count);
     }
     // Clones have no parent.
@@ -96,7 +98,8 @@ private:
         if (!item) {
             // Stop trying, or every request would make (and drop) another clone.
             _templateLacksComponent = true;
-            engine::Log::Error("pool template '" + _template.name + "' has no component of the pooled type");
+            engine::Log::Error("pool template '" + _template.name +
+                               "' has no component of the pooled type");
             _world.Destroy(clone);
             return nullptr;
         }

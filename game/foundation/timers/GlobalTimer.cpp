@@ -77,10 +77,16 @@ void GlobalTimer::Dispose() {
     state.driver.Reset();
 }
 
-bool GlobalTimer::IsRunning() { return static_cast<bool>(State().driver); }
+bool GlobalTimer::IsRunning() {
+    return static_cast<bool>(State().driver);
+}
 
-int GlobalTimer::SecondsFromStart() { return State().second.count; }
-int GlobalTimer::MinutesFromStart() { return State().minute.count; }
+int GlobalTimer::SecondsFromStart() {
+    return State().second.count;
+}
+int GlobalTimer::MinutesFromStart() {
+    return State().minute.count;
+}
 
 engine::Event<>& GlobalTimer::TickedOneSecondEvent() {
     static engine::Event<> event;

@@ -17,7 +17,8 @@ float Finite(float seconds) {
 
 TimerType Checked(TimerType type) {
     if (IsValidTimerType(type)) return type;
-    engine::Log::Error("synced timer: unknown timer type " + engine::FormatInt(static_cast<int>(type)) +
+    engine::Log::Error("synced timer: unknown timer type " +
+                       engine::FormatInt(static_cast<int>(type)) +
                        "; counting per frame in game time");
     return TimerType::UpdateTick;
 }
@@ -88,7 +89,8 @@ void SyncedTimer::Stop() {
 void SyncedTimer::Attach() {
     TimeInvoker* driver = TimeInvoker::instance();
     if (!driver) {
-        engine::Log::Warning("synced timer: no time driver (no world, or it is shutting down); not counting");
+        engine::Log::Warning(
+            "synced timer: no time driver (no world, or it is shutting down); not counting");
         _driver.Reset();
         return;
     }
@@ -97,7 +99,8 @@ void SyncedTimer::Attach() {
             _driver = driver->OnUpdateTimeTickedEvent.Subscribe([this](float d) { Tick(d); });
             break;
         case TimerType::UpdateTickUnscaled:
-            _driver = driver->OnUpdateTimeUnscaledTickedEvent.Subscribe([this](float d) { Tick(d); });
+            _driver =
+                driver->OnUpdateTimeUnscaledTickedEvent.Subscribe([this](float d) { Tick(d); });
             break;
         case TimerType::OneSecTick:
             _driver = driver->OnOneSyncedSecondTickedEvent.Subscribe([this] { Tick(1); });

@@ -23,7 +23,8 @@ TimeInvoker* TimeInvoker::instance() {
     // The persistent scene is unloaded only while the world is torn down; a timer started
     // from a destroy handler then must not bring the driver back.
     if (!world || !world->PersistentScene().IsLoaded()) return nullptr;
-    if (TimeInvoker* current = g_instance.Get(); current && &current->GetWorld() == world) return current;
+    if (TimeInvoker* current = g_instance.Get(); current && &current->GetWorld() == world)
+        return current;
     engine::GameObject& host = world->CreateObject(ObjectName);
     world->DontDestroyOnLoad(host);
     TimeInvoker* created = host.AddComponent<TimeInvoker>();
@@ -34,7 +35,8 @@ TimeInvoker* TimeInvoker::instance() {
 void TimeInvoker::OnUpdate() {
     // The engine caps both deltas, so a resume after a long pause adds at most one capped
     // frame to the real-time accumulator.
-    Step(engine::Time::DeltaTime(), OnUpdateTimeTickedEvent, _oneSecTimer, OnOneSyncedSecondTickedEvent);
+    Step(engine::Time::DeltaTime(), OnUpdateTimeTickedEvent, _oneSecTimer,
+         OnOneSyncedSecondTickedEvent);
     Step(engine::Time::UnscaledDeltaTime(), OnUpdateTimeUnscaledTickedEvent, _oneSecUnscaledTimer,
          OnOneSyncedSecondUnscaledTickedEvent);
 }

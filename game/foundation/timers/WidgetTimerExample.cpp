@@ -22,7 +22,8 @@ WidgetTimerExample::WidgetTimerExample(const WidgetTimerExampleDef& def)
 
 void WidgetTimerExample::OnCreate() {
     if (!_buttonStart || !_buttonPause || !_buttonStop || !_textType || !_textValue)
-        engine::Log::Warning("widget timer example '" + Owner().Name() + "': a button or label is missing");
+        engine::Log::Warning("widget timer example '" + Owner().Name() +
+                             "': a button or label is missing");
     UpdatePauseButton();
     WriteType();
     WriteValue(_remainingSeconds);

@@ -13,17 +13,20 @@ WidgetTimerExampleParts BuildWidgetTimerExample(engine::World& world, engine::Tr
     if (!canvas) canvas = &ui::CreateCanvas(world, {.name = "Widget Timer Canvas"}).GetTransform();
 
     WidgetTimerExampleParts parts;
-    engine::GameObject& panel =
-        ui::CreateImage(*canvas, {.name = "WidgetTimerExample",
-                                  .layout = ui::Centered({820, 320}),
-                                  .color = {0.1f, 0.1f, 0.12f, 0.85f}})
-            .Owner();
+    engine::GameObject& panel = ui::CreateImage(*canvas, {.name = "WidgetTimerExample",
+                                                          .layout = ui::Centered({820, 320}),
+                                                          .color = {0.1f, 0.1f, 0.12f, 0.85f}})
+                                    .Owner();
     engine::Transform& root = panel.GetTransform();
 
-    parts.textType = &ui::CreateText(root, {.name = "Type", .layout = ui::Centered({760, 60}, {0, 110}),
-                                            .fontSize = 36, .color = {1, 1, 1, 1}});
-    parts.textValue = &ui::CreateText(root, {.name = "Value", .layout = ui::Centered({760, 60}, {0, 40}),
-                                             .fontSize = 36, .color = {1, 1, 1, 1}});
+    parts.textType = &ui::CreateText(root, {.name = "Type",
+                                            .layout = ui::Centered({760, 60}, {0, 110}),
+                                            .fontSize = 36,
+                                            .color = {1, 1, 1, 1}});
+    parts.textValue = &ui::CreateText(root, {.name = "Value",
+                                             .layout = ui::Centered({760, 60}, {0, 40}),
+                                             .fontSize = 36,
+                                             .color = {1, 1, 1, 1}});
     const engine::Vec2 buttonSize{240, 90};
     parts.buttonStart = &ui::CreateButton(
         root, {.name = "Start", .layout = ui::Centered(buttonSize, {-260, -90}), .label = "Start"});

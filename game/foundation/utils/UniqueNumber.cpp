@@ -7,6 +7,10 @@ namespace {
 uint32_t g_number = 0;
 }  // namespace
 
-int UniqueNumber::GetUniqueNumber() { return static_cast<int>(static_cast<int32_t>(g_number++)); }
+int UniqueNumber::GetUniqueNumber() {
+    return static_cast<int>(static_cast<int32_t>(g_number++));
+}
 
-void UniqueNumber::Restart(int next) { g_number = static_cast<uint32_t>(next); }
+void UniqueNumber::Restart(int next) {
+    g_number = static_cast<uint32_t>(next);
+}

@@ -20,7 +20,8 @@ template <class T>
 std::vector<ObservedValue> Announced(T initial, T next) {
     ObservableVariable<T> variable(std::move(initial));
     std::vector<ObservedValue> seen;
-    auto sub = variable.ChangedEvent().Subscribe([&](const ObservedValue& v) { seen.push_back(v); });
+    auto sub =
+        variable.ChangedEvent().Subscribe([&](const ObservedValue& v) { seen.push_back(v); });
     variable.SetValue(std::move(next));
     return seen;
 }
@@ -32,8 +33,11 @@ struct TypeCase {
     const char* text;
 };
 
-void PrintTo(const TypeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TypeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
+// clang-format off
 const TypeCase kTypeCases[] = {
     // name                  assignment                                                    type       text
     {"int",                  [] { return Announced<int32_t>(5, -7); },                     "Int32",   "-7"},
@@ -48,6 +52,7 @@ const TypeCase kTypeCases[] = {
     {"optional with value",  [] { return Announced<std::optional<std::string>>({}, "x"); }, "String", "x"},
     {"null",                 [] { return Announced<std::optional<std::string>>("x", std::nullopt); }, "null", "null"},
 };
+// clang-format on
 
 class ObservableTypes : public ::testing::TestWithParam<TypeCase> {};
 
@@ -137,9 +142,7 @@ TEST_F(LoggerFixture, AfterDisposeNothingIsLoggedAndTheListIsKept) {
 }
 
 TEST_F(LoggerFixture, ADestroyedLoggerLeavesNoHandlerBehind) {
-    {
-        ObservableLogger logger({&count, &name});
-    }
+    { ObservableLogger logger({&count, &name}); }
     count.SetValue(4);
     EXPECT_TRUE(Lines().empty());
     EXPECT_EQ(count.ChangedEvent().ListenerCount(), 0u);

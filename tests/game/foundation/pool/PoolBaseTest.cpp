@@ -33,14 +33,18 @@ struct CountCase {
     size_t made;
 };
 
-void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CountCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
+// clang-format off
 const CountCase kCountCases[] = {
     // name                 count  made
     {"negative is none",    -5,    0},
     {"zero is none",         0,    0},
     {"three up front",       3,    3},
 };
+// clang-format on
 
 class PoolCounts : public PoolFixture, public ::testing::WithParamInterface<CountCase> {};
 
@@ -129,10 +133,12 @@ TEST_F(PoolFixture, SpawnPlacesInWorldSpaceOrKeepsThePosition) {
     EXPECT_FLOAT_EQ(p.z, 3);
 
     Ball* kept = pool.Spawn(true);
-    EXPECT_FLOAT_EQ(kept->GetTransform().Position().x, 10) << "a new clone keeps its cloned position";
+    EXPECT_FLOAT_EQ(kept->GetTransform().Position().x, 10)
+        << "a new clone keeps its cloned position";
 
     placed->Owner().SetActive(false);
-    EXPECT_FLOAT_EQ(pool.Spawn(true)->GetTransform().Position().x, 1) << "a reused one keeps its last position";
+    EXPECT_FLOAT_EQ(pool.Spawn(true)->GetTransform().Position().x, 1)
+        << "a reused one keeps its last position";
 }
 
 TEST_F(PoolFixture, SpawnInactiveLeavesTheObjectFree) {

@@ -20,7 +20,8 @@ struct GlobalTimerFixture : ::testing::Test {
 
     int DriverObjects() {
         int n = 0;
-        for (GameObject* o : world.PersistentScene().RootObjects()) n += o->Name() == "[GLOBAL TIMER]" ? 1 : 0;
+        for (GameObject* o : world.PersistentScene().RootObjects())
+            n += o->Name() == "[GLOBAL TIMER]" ? 1 : 0;
         return n;
     }
 
@@ -32,15 +33,18 @@ struct GlobalTimerFixture : ::testing::Test {
 
 struct CountCase {
     const char* name;
-    float runFor;      // s of real time
-    float frame;       // s per frame
+    float runFor;  // s of real time
+    float frame;   // s per frame
     float timeScale;
     int seconds;
     int minutes;
 };
 
-void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CountCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
+// clang-format off
 const CountCase kCountCases[] = {
     // name                          run     frame   scale  seconds  minutes
     {"ten seconds",                  10.0f,  0.1f,   1,     10,      0},
@@ -49,8 +53,10 @@ const CountCase kCountCases[] = {
     {"a minute and a half",          90.0f,  0.25f,  1,     90,      1},
     {"frames of a 60 Hz loop",       10.0f,  1.0f / 60.0f, 1, 10,    0},
 };
+// clang-format on
 
-class GlobalTimerCounts : public GlobalTimerFixture, public ::testing::WithParamInterface<CountCase> {};
+class GlobalTimerCounts : public GlobalTimerFixture,
+                          public ::testing::WithParamInterface<CountCase> {};
 
 TEST_P(GlobalTimerCounts, CountWholeSecondsAndMinutesOfRealTime) {
     const auto& c = GetParam();

@@ -41,11 +41,13 @@ TEST_F(TimerFixture, FrameTimerCountsDownAndReportsTheFinishAsZero) {
     SyncedTimer timer(TimerType::UpdateTick);
     TimerJournal journal(timer);
     timer.Start(1.0f);
-    EXPECT_EQ(journal.Take(), (std::vector<TimerNote>{Value(1, S::TimeForceChanged), Value(1, S::TimerStarted)}));
+    EXPECT_EQ(journal.Take(),
+              (std::vector<TimerNote>{Value(1, S::TimeForceChanged), Value(1, S::TimerStarted)}));
 
     world.Tick(0.4f);
     world.Tick(0.4f);
-    EXPECT_EQ(journal.Take(), (std::vector<TimerNote>{Value(0.6f, S::TimePassed), Value(0.2f, S::TimePassed)}));
+    EXPECT_EQ(journal.Take(),
+              (std::vector<TimerNote>{Value(0.6f, S::TimePassed), Value(0.2f, S::TimePassed)}));
 
     world.Tick(0.4f);  // -0.2 is not reported as passed time
     EXPECT_EQ(journal.Take(), (std::vector<TimerNote>{Value(0, S::TimerFinished), kFinished}));
@@ -102,8 +104,11 @@ struct ClockCase {
     float remaining;  // s, after 2 s of real time from 5 s
 };
 
-void PrintTo(const ClockCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ClockCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
+// clang-format off
 const ClockCase kClockCases[] = {
     // name                               type                             scale  remaining
     {"frame game time runs",              TimerType::UpdateTick,           1,     3},
@@ -115,6 +120,7 @@ const ClockCase kClockCases[] = {
     {"second game time stops at scale 0", TimerType::OneSecTick,           0,     5},
     {"second real time ignores scale 0",  TimerType::OneSecTickUnscaled,   0,     3},
 };
+// clang-format on
 
 class TimerClocks : public TimerFixture, public ::testing::WithParamInterface<ClockCase> {};
 
@@ -156,8 +162,9 @@ TEST_F(TimerFixture, StartWhileActiveDoesNothingAndSetTimeWorksInAnyState) {
     timer.SetTime(0.5f);
     timer.Pause();
     timer.SetTime(3.0f);
-    EXPECT_EQ(journal.Take(), (std::vector<TimerNote>{Value(0.5f, S::TimeForceChanged), Value(0.5f, S::TimerPaused),
-                                                      Value(3, S::TimeForceChanged)}));
+    EXPECT_EQ(journal.Take(),
+              (std::vector<TimerNote>{Value(0.5f, S::TimeForceChanged), Value(0.5f, S::TimerPaused),
+                                      Value(3, S::TimeForceChanged)}));
 }
 
 TEST_F(TimerFixture, SecondTimersStartedWithinOneSharedSecondTickTogether) {
@@ -165,8 +172,12 @@ TEST_F(TimerFixture, SecondTimersStartedWithinOneSharedSecondTickTogether) {
     SyncedTimer second(TimerType::OneSecTick, 10.0f);
     std::vector<int> firstFrames, secondFrames;
     int frame = 0;
-    auto a = first.TimerValueChanged.Subscribe([&](float, S s) { if (s == S::TimePassed) firstFrames.push_back(frame); });
-    auto b = second.TimerValueChanged.Subscribe([&](float, S s) { if (s == S::TimePassed) secondFrames.push_back(frame); });
+    auto a = first.TimerValueChanged.Subscribe([&](float, S s) {
+        if (s == S::TimePassed) firstFrames.push_back(frame);
+    });
+    auto b = second.TimerValueChanged.Subscribe([&](float, S s) {
+        if (s == S::TimePassed) secondFrames.push_back(frame);
+    });
 
     first.Start();
     for (frame = 1; frame <= 12; ++frame) {
@@ -174,7 +185,8 @@ TEST_F(TimerFixture, SecondTimersStartedWithinOneSharedSecondTickTogether) {
         world.Tick(0.25f);
     }
     EXPECT_EQ(firstFrames, (std::vector<int>{4, 8, 12}));
-    EXPECT_EQ(secondFrames, (std::vector<int>{4, 8, 12})) << "its first step is shorter than a second";
+    EXPECT_EQ(secondFrames, (std::vector<int>{4, 8, 12}))
+        << "its first step is shorter than a second";
 }
 
 struct BadTimeCase {
@@ -182,13 +194,17 @@ struct BadTimeCase {
     float seconds;
 };
 
-void PrintTo(const BadTimeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadTimeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
+// clang-format off
 const BadTimeCase kBadTimes[] = {
     {"not a number", std::numeric_limits<float>::quiet_NaN()},
     {"infinite", std::numeric_limits<float>::infinity()},
     {"minus infinite", -std::numeric_limits<float>::infinity()},
 };
+// clang-format on
 
 class TimerBadTimes : public TimerFixture, public ::testing::WithParamInterface<BadTimeCase> {};
 
@@ -207,8 +223,8 @@ TEST_P(TimerBadTimes, CountAsZeroSoTheTimerStillFinishes) {
     started.Start(c.seconds);
     world.Tick(0.1f);
     EXPECT_EQ(journal.Take(), (std::vector<TimerNote>{Value(0, S::TimeForceChanged), kFinished,
-                                                      Value(0, S::TimerStarted), Value(0, S::TimerFinished),
-                                                      kFinished}))
+                                                      Value(0, S::TimerStarted),
+                                                      Value(0, S::TimerFinished), kFinished}))
         << c.name;
     EXPECT_GE(log.Count("not a finite number", LogLevel::Warning), 3) << c.name;
 }
@@ -245,7 +261,8 @@ TEST_F(TimerFixture, StopInsideATickIsSafeAndFinishesOnce) {
     journal.Take();
     world.Tick(0.4f);
     world.Tick(0.4f);
-    EXPECT_EQ(journal.Take(), (std::vector<TimerNote>{Value(0.6f, S::TimePassed), Value(0, S::TimerFinished), kFinished}));
+    EXPECT_EQ(journal.Take(), (std::vector<TimerNote>{Value(0.6f, S::TimePassed),
+                                                      Value(0, S::TimerFinished), kFinished}));
 }
 
 TEST_F(TimerFixture, ATimerMayBeDestroyedFromItsOwnEvents) {

@@ -17,10 +17,14 @@ struct InvokerFixture : ::testing::Test {
     // Records the driver's events, one string per event, and per frame.
     void Listen() {
         TimeInvoker* driver = TimeInvoker::instance();
-        subs.push_back(driver->OnUpdateTimeTickedEvent.Subscribe([this](float) { frame += "tick "; }));
-        subs.push_back(driver->OnOneSyncedSecondTickedEvent.Subscribe([this] { frame += "second "; }));
-        subs.push_back(driver->OnUpdateTimeUnscaledTickedEvent.Subscribe([this](float) { frame += "real "; }));
-        subs.push_back(driver->OnOneSyncedSecondUnscaledTickedEvent.Subscribe([this] { frame += "real-second "; }));
+        subs.push_back(
+            driver->OnUpdateTimeTickedEvent.Subscribe([this](float) { frame += "tick "; }));
+        subs.push_back(
+            driver->OnOneSyncedSecondTickedEvent.Subscribe([this] { frame += "second "; }));
+        subs.push_back(
+            driver->OnUpdateTimeUnscaledTickedEvent.Subscribe([this](float) { frame += "real "; }));
+        subs.push_back(driver->OnOneSyncedSecondUnscaledTickedEvent.Subscribe(
+            [this] { frame += "real-second "; }));
     }
     std::string Frame(float seconds) {
         frame.clear();
@@ -113,7 +117,8 @@ TEST(TimeInvokerAtShutdown, ReadingItMakesNoNewObject) {
     {
         World world;
         TimeInvoker::instance();  // the driver exists before the teardown
-        world.CreateObject("game object").AddComponent<StartsTimerOnDestroy>()->sawDriver = &sawDriver;
+        world.CreateObject("game object").AddComponent<StartsTimerOnDestroy>()->sawDriver =
+            &sawDriver;
     }
     EXPECT_FALSE(sawDriver);
 }

@@ -23,7 +23,9 @@ struct TimerNote {
     }
 };
 
-inline TimerNote Value(float v, TimeChangingSource s) { return {v, s, false}; }
+inline TimerNote Value(float v, TimeChangingSource s) {
+    return {v, s, false};
+}
 inline const TimerNote kFinished{0, TimeChangingSource::TimerFinished, true};
 
 // Listens to both events of a timer for as long as it lives.

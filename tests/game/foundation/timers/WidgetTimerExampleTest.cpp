@@ -28,7 +28,9 @@ struct WidgetFixture : ::testing::Test {
     }
     ~WidgetFixture() override { Input::Reset(); }
 
-    void Build(WidgetTimerExampleLayout layout = {}) { parts = BuildWidgetTimerExample(world, nullptr, layout); }
+    void Build(WidgetTimerExampleLayout layout = {}) {
+        parts = BuildWidgetTimerExample(world, nullptr, layout);
+    }
 
     std::string Value() const { return parts.textValue->GetText(); }
     std::string Type() const { return parts.textType->GetText(); }
@@ -64,8 +66,11 @@ struct TypeCase {
     float valueAfterOneAndAHalfSeconds;
 };
 
-void PrintTo(const TypeCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const TypeCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
+// clang-format off
 const TypeCase kTypeCases[] = {
     // type                             label                          value
     {TimerType::UpdateTick,             "Type: UpdateTick",            8.5f},
@@ -73,6 +78,7 @@ const TypeCase kTypeCases[] = {
     {TimerType::OneSecTick,             "Type: OneSecTick",            9},
     {TimerType::OneSecTickUnscaled,     "Type: OneSecTickUnscaled",    9},
 };
+// clang-format on
 
 class WidgetTypes : public WidgetFixture, public ::testing::WithParamInterface<TypeCase> {};
 
@@ -179,7 +185,8 @@ TEST_F(WidgetFixture, APanelDestroyedWhileCountingLeavesNothingBehind) {
 TEST_F(WidgetFixture, MissingPartsAreLoggedAndSkipped) {
     LogCapture log;
     GameObject& object = world.CreateObject("bare panel");
-    auto* widget = object.AddComponent<WidgetTimerExample>(WidgetTimerExampleDef{.remainingSeconds = 1});
+    auto* widget =
+        object.AddComponent<WidgetTimerExample>(WidgetTimerExampleDef{.remainingSeconds = 1});
     EXPECT_EQ(log.Count("a button or label is missing", LogLevel::Warning), 1);
     Frames(2);
     EXPECT_EQ(widget->Timer(), nullptr);

@@ -66,22 +66,29 @@ struct OverCase {
     bool over;
 };
 
-void PrintTo(const OverCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OverCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
+// clang-format off
 const OverCase kOverCases[] = {
     // name                       mouse         over
     {"over the image",            {640, 360},   true},
     {"next to the image",         {900, 360},   false},
     {"over a label only",         {100, 100},   false},
 };
+// clang-format on
 
-class PointerOverInterface : public CanvasFixture, public ::testing::WithParamInterface<OverCase> {};
+class PointerOverInterface : public CanvasFixture,
+                             public ::testing::WithParamInterface<OverCase> {};
 
 TEST_P(PointerOverInterface, CountsElementsThatTakePresses) {
     const auto& c = GetParam();
-    Canvas& canvas = ui::CreateCanvas(world, {.scaling = {.mode = CanvasScaleMode::ConstantPixelSize}});
+    Canvas& canvas =
+        ui::CreateCanvas(world, {.scaling = {.mode = CanvasScaleMode::ConstantPixelSize}});
     ui::CreateImage(canvas.GetTransform(), {.layout = ui::Centered({200, 200})});
-    ui::CreateText(canvas.GetTransform(), {.layout = ui::Pinned({0, 0}, {200, 200}), .text = "label"});
+    ui::CreateText(canvas.GetTransform(),
+                   {.layout = ui::Pinned({0, 0}, {200, 200}), .text = "label"});
     Input::MouseMove(c.mouse);
     EXPECT_EQ(MyUtils::IsOverUI(), c.over) << c.name;
 }
@@ -97,10 +104,13 @@ struct WorldPointCase {
     Vec2 expected;       // world x, y
 };
 
-void PrintTo(const WorldPointCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const WorldPointCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // A perspective camera 10 units in front of z = 0 with a 60 degree view sees half a height
 // of 10 tan 30 = 5.7735 and, on a 16:9 screen, half a width of 10.2640.
+// clang-format off
 const WorldPointCase kWorldPointCases[] = {
     // name                      camera pos     euler        projection                element    expected
     {"centre",                   {0, 0, -10},  {0, 0, 0},   Projection::Perspective,  {0, 0},    {0, 0}},
@@ -111,14 +121,17 @@ const WorldPointCase kWorldPointCases[] = {
     {"camera facing away",       {0, 0, -10},  {0, 180, 0}, Projection::Perspective,  {0, 0},    {0, 0}},
     {"camera parallel to plane", {0, 0, -10},  {0, 90, 0},  Projection::Perspective,  {0, 0},    {0, 0}},
 };
+// clang-format on
 
 class CanvasToWorld : public CanvasFixture, public ::testing::WithParamInterface<WorldPointCase> {};
 
 TEST_P(CanvasToWorld, MeetsTheCanvasPlaneThroughTheMainCamera) {
     const auto& c = GetParam();
     AddCamera(c.cameraPosition, c.cameraEuler, {.projection = c.projection});
-    Canvas& canvas = ui::CreateCanvas(world, {.scaling = {.mode = CanvasScaleMode::ConstantPixelSize}});
-    Image& image = ui::CreateImage(canvas.GetTransform(), {.layout = ui::Centered({10, 10}, c.elementOffset)});
+    Canvas& canvas =
+        ui::CreateCanvas(world, {.scaling = {.mode = CanvasScaleMode::ConstantPixelSize}});
+    Image& image =
+        ui::CreateImage(canvas.GetTransform(), {.layout = ui::Centered({10, 10}, c.elementOffset)});
     const Vec2 p = MyUtils::GetWorldPositionOfCanvasElement(image.Rect());
     EXPECT_NEAR(p.x, c.expected.x, 1e-3f) << c.name;
     EXPECT_NEAR(p.y, c.expected.y, 1e-3f) << c.name;
@@ -128,8 +141,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, CanvasToWorld, ::testing::ValuesIn(kWorldPointCa
 
 TEST_F(CanvasFixture, WithoutACameraTheCanvasPointIsTheOrigin) {
     LogCapture log;
-    Canvas& canvas = ui::CreateCanvas(world, {.scaling = {.mode = CanvasScaleMode::ConstantPixelSize}});
-    Image& image = ui::CreateImage(canvas.GetTransform(), {.layout = ui::Centered({10, 10}, {300, 100})});
+    Canvas& canvas =
+        ui::CreateCanvas(world, {.scaling = {.mode = CanvasScaleMode::ConstantPixelSize}});
+    Image& image =
+        ui::CreateImage(canvas.GetTransform(), {.layout = ui::Centered({10, 10}, {300, 100})});
     EXPECT_EQ(MyUtils::GetWorldPositionOfCanvasElement(image.Rect()), Vec2(0, 0));
     EXPECT_EQ(log.Count("no main camera", LogLevel::Warning), 1);
 }

@@ -38,7 +38,9 @@ const bool g_childRun = [] {
     std::_Exit(0);
 }();
 
-std::string ChildRun(int seed) { return RunFreshProcess({std::string(kChildSeed) + "=" + engine::FormatInt(seed)}); }
+std::string ChildRun(int seed) {
+    return RunFreshProcess({std::string(kChildSeed) + "=" + engine::FormatInt(seed)});
+}
 
 // Hands out scripted draws and records the bounds it was asked for.
 struct ScriptedSource {
@@ -59,8 +61,11 @@ struct ScriptCase {
     std::vector<uint32_t> bounds;
 };
 
-void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ScriptCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
+// clang-format off
 const ScriptCase kScriptCases[] = {
     // name                          input   draws      result  bounds asked
     {"all zero draws",               "abcd", {0, 0, 0}, "bcda", {4, 3, 2}},
@@ -70,6 +75,7 @@ const ScriptCase kScriptCases[] = {
     {"one element untouched",        "z",    {},        "z",    {}},
     {"empty untouched",              "",     {},        "",     {}},
 };
+// clang-format on
 
 class ShuffleScript : public ::testing::TestWithParam<ScriptCase> {};
 
