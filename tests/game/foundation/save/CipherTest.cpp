@@ -5,6 +5,7 @@
 
 #include "game/foundation/save/AnalyticsData.h"
 #include "game/foundation/save/GameDataZentak.h"
+#include "game/foundation/save/Pbkdf2Sha1.h"
 #include "game/foundation/save/RecordFormat.h"
 #include "game/foundation/save/Rijndael256.h"
 #include "game/foundation/save/SaveCrypto.h"
@@ -14,6 +15,15 @@
 using savetest::FromHex;
 using savetest::KnownAnswers;
 using savetest::ToHex;
+
+namespace {
+// Every key derivation engine this processor can run.
+std::vector<save::Sha1Engine> Sha1Engines() {
+    std::vector<save::Sha1Engine> engines = {save::Sha1Engine::Library};
+    if (save::HasSha1Instructions()) engines.push_back(save::Sha1Engine::Instructions);
+    return engines;
+}
+}  // namespace
 
 TEST(Rijndael256Test, BlockMatchesThePublishedVector) {
     const auto cases = KnownAnswers("ecb");
@@ -84,10 +94,13 @@ TEST(SaveCryptoTest, KeyDerivationMatchesKnownAnswers) {
         EXPECT_EQ(ToHex(v.at("passphrase")), v.at("passphrase_hex"));  // fixture read as UTF-8
         EXPECT_EQ(ToHex(save::DeriveRecordKey(v.at("passphrase"), FromHex(v.at("salt")))),
                   v.at("key"));
+        for (const auto engine : Sha1Engines())
+            EXPECT_EQ(ToHex(save::Pbkdf2Sha1Key(v.at("passphrase"), FromHex(v.at("salt")), engine)),
+                      v.at("key"));
     }
 }
 
-// Our derivation loop against the library's reference, over pass phrases that exercise
+// Our derivation loops against the library's reference, over pass phrases that exercise
 // the HMAC key handling: empty, one block exactly, longer than a block (hashed first).
 TEST(SaveCryptoTest, KeyDerivationAgreesWithTheLibrary) {
     const std::string phrases[] = {"",
@@ -104,9 +117,12 @@ TEST(SaveCryptoTest, KeyDerivationAgreesWithTheLibrary) {
                                              reinterpret_cast<const unsigned char*>(salt.data()),
                                              static_cast<int>(salt.size()), 1000, 32, ref),
                       1);
-            EXPECT_EQ(ToHex(save::DeriveRecordKey(phrase, salt)),
-                      ToHex({reinterpret_cast<char*>(ref), 32}))
+            const std::string expected = ToHex({reinterpret_cast<char*>(ref), 32});
+            EXPECT_EQ(ToHex(save::DeriveRecordKey(phrase, salt)), expected)
                 << "phrase length " << phrase.size();
+            for (const auto engine : Sha1Engines())
+                EXPECT_EQ(ToHex(save::Pbkdf2Sha1Key(phrase, salt, engine)), expected)
+                    << "phrase length " << phrase.size() << ", engine " << int(engine);
         }
     }
 }
