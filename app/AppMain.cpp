@@ -1,6 +1,7 @@
 #include "app/AppMain.h"
 
 #include <iostream>
+#include <random>
 
 #include "app/CommandLine.h"
 #include "app/Composition.h"
@@ -28,7 +29,11 @@ int RunHeadless(const CommandLine& cmd, engine::World& world) {
             return 2;
         }
     }
-    StartGame(world, cmd, options.beforeFrame);
+    std::string error;
+    if (!StartGame(world, cmd, options.beforeFrame, error)) {
+        std::cerr << "zentak: " << error << "\n\n" << Usage();
+        return 2;
+    }
     return engine::RunHeadless(world, options);
 }
 
@@ -59,7 +64,8 @@ int Main(const std::vector<std::string>& args) {
 
     if (cmd.mode == CommandLine::Mode::SaveTool) return RunSaveTool(cmd.toolArgs);
 
-    if (cmd.seed) engine::Random::InitState(*cmd.seed);
+    // A given seed replays a run exactly; otherwise every launch plays differently.
+    engine::Random::InitState(cmd.seed ? *cmd.seed : (uint64_t(std::random_device{}()) << 32) ^ std::random_device{}());
     engine::Prefs::Open(folder);
     int status = 0;
     {

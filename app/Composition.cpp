@@ -33,8 +33,18 @@ void InstallSystems(engine::World& world, const CommandLine& cmd) {
     world.SetBuildList(scenes::MakeBuildList());
 }
 
-void StartGame(engine::World& world, const CommandLine&, std::function<void(engine::World&)>&) {
-    world.LoadScene(0);
+bool StartGame(engine::World& world, const CommandLine& cmd, std::function<void(engine::World&)>&,
+               std::string& error) {
+    int index = 0;
+    if (!cmd.scene.empty()) {
+        index = scenes::FindScene(scenes::MakeBuildList(), cmd.scene);
+        if (index <= 0) {
+            error = "no tool scene called '" + cmd.scene + "'";
+            return false;
+        }
+    }
+    world.LoadScene(index);
+    return true;
 }
 
 std::optional<int> RunWindow(engine::World&, const CommandLine&) { return std::nullopt; }

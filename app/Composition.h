@@ -20,8 +20,10 @@ void ConfigureServices(const std::filesystem::path& dataFolder, const engine::Ap
 int RunSaveTool(const std::vector<std::string>& args);
 // Physics, tweens, interface, audio, the scene build list.
 void InstallSystems(engine::World& world, const CommandLine& cmd);
-// Boots the first scene; the bot (if any) is returned through `beforeFrame`.
-void StartGame(engine::World& world, const CommandLine& cmd, std::function<void(engine::World&)>& beforeFrame);
+// Boots the first scene (or the tool scene asked for); the bot (if any) is returned
+// through `beforeFrame`. False with `error` set when the command names no such scene.
+bool StartGame(engine::World& world, const CommandLine& cmd,
+               std::function<void(engine::World&)>& beforeFrame, std::string& error);
 // Runs the window until quit; empty when no window can be opened.
 std::optional<int> RunWindow(engine::World& world, const CommandLine& cmd);
 

@@ -1,5 +1,6 @@
 #include "game/scenes/BuildList.h"
 
+#include "game/foundation/timers/WidgetTimerExampleScene.h"
 #include "game/scenes/DemoScene.h"
 
 namespace scenes {
@@ -7,7 +8,15 @@ namespace scenes {
 std::vector<engine::SceneDefinition> MakeBuildList() {
     return {
         {"Demo", BuildDemoScene},
+        {"demo", BuildDemoScene},
+        WidgetTimerExampleScene(),
     };
+}
+
+int FindScene(const std::vector<engine::SceneDefinition>& list, std::string_view name) {
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].name == name) return static_cast<int>(i);
+    return -1;
 }
 
 }  // namespace scenes

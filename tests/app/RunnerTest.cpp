@@ -43,6 +43,15 @@ TEST_F(RunnerFixture, UnreadableOrBadScriptExitsWithStatusTwo) {
               2);
 }
 
+TEST_F(RunnerFixture, ToolScenesOpenByNameAndUnknownOnesAreRefused) {
+    const auto data = (root / "data").string();
+    ASSERT_EQ(app::Main({"--headless", "--frames", "3", "--scene", "widget-timer", "--data-dir", data,
+                         "--dump-state", (root / "w.json").string()}),
+              0);
+    EXPECT_EQ(ReadJson(root / "w.json")["scenes"][0]["name"], "widget-timer");
+    EXPECT_EQ(app::Main({"--headless", "--frames", "1", "--scene", "chess", "--data-dir", data}), 2);
+}
+
 TEST_F(RunnerFixture, MissingDataFolderIsCreated) {
     const auto data = root / "nested" / "data";
     EXPECT_EQ(app::Main({"--headless", "--frames", "2", "--data-dir", data.string()}), 0);

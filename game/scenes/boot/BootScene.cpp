@@ -1,0 +1,29 @@
+#include "game/scenes/boot/BootScene.h"
+
+#include "engine/core/World.h"
+#include "game/analytics/AnalyticsManager.h"
+#include "game/shell/GameLogic.h"
+#include "game/shell/LoadingScreen.h"
+#include "game/shell/MainMenu.h"
+#include "game/shell/SceneLoader.h"
+#include "game/shell/SettingsPanel.h"
+
+namespace scenes {
+
+void BuildBootScene(engine::Scene&) {
+    engine::World& world = *engine::World::Current();
+
+    // Created before the shell, so the boot can reach it through its singleton.
+    world.CreateObject("AnalyticsManager").AddComponent<AnalyticsManager>();
+
+    engine::GameObject& shell = world.CreateObject("GameLogic");
+    shell.AddComponent<SceneLoader>();
+    auto* logic = shell.AddComponent<GameLogic>();
+
+    engine::GameObject& loading = BuildLoadingScreen(world);
+    MainMenu& menu = BuildMainMenu(world, DefaultMenuGames());
+    const SettingsViews settings = BuildSettings(world);
+    logic->SetViews({.mainCanvas = &menu.Owner(), .canvasLoading = &loading, .settingsButton = settings.settingsButton});
+}
+
+}  // namespace scenes
