@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -52,17 +53,22 @@ MeshData Cube() {
     return m;
 }
 
-// A cube whose edges are rounded with `radius`: a subdivided cube whose points are
+// A cube whose edges are rounded with `radius`. Each face is a grid whose lines sit where
+// the rounding turns by equal angles, so a few cells give a smooth edge; grid points are
 // pulled onto the rounded surface.
-MeshData RoundedCube(float radius = 0.08f, int steps = 8) {
+MeshData RoundedCube(float radius = 0.08f, int arcSteps = 2) {
     MeshData m;
     const float inner = 0.5f - radius;
+    std::vector<float> lines;
+    for (int k = arcSteps; k >= 0; --k)
+        lines.push_back(-inner - radius * std::tan(kPi * 0.25f * static_cast<float>(k) / static_cast<float>(arcSteps)));
+    for (int k = 0; k <= arcSteps; ++k)
+        lines.push_back(inner + radius * std::tan(kPi * 0.25f * static_cast<float>(k) / static_cast<float>(arcSteps)));
+    const auto count = static_cast<uint32_t>(lines.size());
     for (const Face& f : kFaces) {
         const auto base = static_cast<uint32_t>(m.vertices.size());
-        for (int j = 0; j <= steps; ++j) {
-            for (int i = 0; i <= steps; ++i) {
-                const float s = static_cast<float>(i) / static_cast<float>(steps) - 0.5f;
-                const float t = static_cast<float>(j) / static_cast<float>(steps) - 0.5f;
+        for (float t : lines) {
+            for (float s : lines) {
                 const Vec3 p = f.normal * 0.5f + f.right * s + f.up * t;
                 const Vec3 core = glm::clamp(p, Vec3(-inner), Vec3(inner));
                 const Vec3 d = p - core;
@@ -71,12 +77,11 @@ MeshData RoundedCube(float radius = 0.08f, int steps = 8) {
                 AddVertex(m, core + n * radius, n, {s + 0.5f, t + 0.5f});
             }
         }
-        const auto row = static_cast<uint32_t>(steps + 1);
-        for (uint32_t j = 0; j < static_cast<uint32_t>(steps); ++j) {
-            for (uint32_t i = 0; i < static_cast<uint32_t>(steps); ++i) {
-                const uint32_t a = base + j * row + i;
-                AddTriangle(m, a, a + 1, a + row + 1);
-                AddTriangle(m, a, a + row + 1, a + row);
+        for (uint32_t j = 0; j + 1 < count; ++j) {
+            for (uint32_t i = 0; i + 1 < count; ++i) {
+                const uint32_t a = base + j * count + i;
+                AddTriangle(m, a, a + 1, a + count + 1);
+                AddTriangle(m, a, a + count + 1, a + count);
             }
         }
     }

@@ -76,6 +76,9 @@ void CollectScene(World& world, const Camera& camera, const TexturePtr& particle
         if (d.material->color.a <= 0) continue;
         (d.material->color.a < 0.999f ? out.transparent : out.opaque).push_back(d);
     }
+    // Near to far lets the depth test skip hidden pixels; blending needs far to near.
+    std::sort(out.opaque.begin(), out.opaque.end(),
+              [](const MeshDraw& a, const MeshDraw& b) { return a.distance < b.distance; });
     std::sort(out.transparent.begin(), out.transparent.end(),
               [](const MeshDraw& a, const MeshDraw& b) { return a.distance > b.distance; });
 

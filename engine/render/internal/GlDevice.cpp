@@ -31,7 +31,9 @@ void main() {
 }
 )";
 
-constexpr const char* kMeshFragment = R"(#version 330 core
+// Compiled twice: with TEXTURED for materials with a texture, without for the rest (a
+// texture fetch per pixel is not free on a software renderer).
+constexpr const char* kMeshFragment = R"(
 in vec3 vNormal;
 in vec2 vUv;
 uniform vec4 uColor;
@@ -43,7 +45,11 @@ uniform vec3 uAmbient;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
+#ifdef TEXTURED
     vec4 base = uColor * texture(uTexture, vUv);
+#else
+    vec4 base = uColor;
+#endif
     vec3 rgb = base.rgb;
     if (uLit == 1) {
         vec3 n = normalize(vNormal);
@@ -178,8 +184,13 @@ std::unique_ptr<GlDevice> GlDevice::Create(std::string& error) {
 
 bool GlDevice::Init(std::string& error) {
     _mesh = std::make_unique<Program>();
+    _meshTextured = std::make_unique<Program>();
     _batch = std::make_unique<Program>();
-    if (!_mesh->Build(kMeshVertex, kMeshFragment, error) || !_batch->Build(kBatchVertex, kBatchFragment, error))
+    const std::string plain = std::string("#version 330 core\n") + kMeshFragment;
+    const std::string textured = std::string("#version 330 core\n#define TEXTURED\n") + kMeshFragment;
+    if (!_mesh->Build(kMeshVertex, plain.c_str(), error) ||
+        !_meshTextured->Build(kMeshVertex, textured.c_str(), error) ||
+        !_batch->Build(kBatchVertex, kBatchFragment, error))
         return false;
     glGetIntegerv(GL_MAX_SAMPLES, &_maxSamples);
 
@@ -427,24 +438,32 @@ void GlDevice::DrawScene(const SceneDraw& scene) {
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
 
-    glUseProgram(_mesh->id);
-    glUniformMatrix4fv(_mesh->viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform3fv(_mesh->toLight, 1, glm::value_ptr(scene.toLight));
-    glUniform3fv(_mesh->lightColor, 1, glm::value_ptr(scene.lightColor));
-    glUniform3fv(_mesh->ambient, 1, glm::value_ptr(scene.ambient));
-    glUniform1i(_mesh->texture, 0);
+    for (Program* p : {_meshTextured.get(), _mesh.get()}) {
+        glUseProgram(p->id);
+        glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniform3fv(p->toLight, 1, glm::value_ptr(scene.toLight));
+        glUniform3fv(p->lightColor, 1, glm::value_ptr(scene.lightColor));
+        glUniform3fv(p->ambient, 1, glm::value_ptr(scene.ambient));
+        glUniform1i(p->texture, 0);
+    }
     glActiveTexture(GL_TEXTURE0);
     const auto drawMeshes = [&](const std::vector<MeshDraw>& draws) {
         int lastShape = -1;
+        const Program* current = nullptr;
         for (const MeshDraw& d : draws) {
             const Material& m = *d.material;
-            glUniformMatrix4fv(_mesh->model, 1, GL_FALSE, glm::value_ptr(d.model));
+            const Program* p = m.texture ? _meshTextured.get() : _mesh.get();
+            if (p != current) {
+                glUseProgram(p->id);
+                current = p;
+            }
+            glUniformMatrix4fv(p->model, 1, GL_FALSE, glm::value_ptr(d.model));
             const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(d.model)));
-            glUniformMatrix3fv(_mesh->normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
-            glUniform4f(_mesh->color, m.color.r, m.color.g, m.color.b, m.color.a);
-            glUniform3f(_mesh->emission, m.emission.r, m.emission.g, m.emission.b);
-            glUniform1i(_mesh->lit, m.lit ? 1 : 0);
-            glBindTexture(GL_TEXTURE_2D, TextureFor(m.texture));
+            glUniformMatrix3fv(p->normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
+            glUniform4f(p->color, m.color.r, m.color.g, m.color.b, m.color.a);
+            glUniform3f(p->emission, m.emission.r, m.emission.g, m.emission.b);
+            glUniform1i(p->lit, m.lit ? 1 : 0);
+            if (m.texture) glBindTexture(GL_TEXTURE_2D, TextureFor(m.texture));
             // A mirrored transform turns the winding around.
             glFrontFace(glm::determinant(glm::mat3(d.model)) < 0 ? GL_CW : GL_CCW);
             const auto shape = static_cast<size_t>(d.shape);
@@ -470,7 +489,6 @@ void GlDevice::DrawScene(const SceneDraw& scene) {
     for (const Batch& text : scene.text) DrawBatch(text, viewProj);
 
     if (!scene.transparent.empty()) {
-        glUseProgram(_mesh->id);
         glEnable(GL_CULL_FACE);
         drawMeshes(scene.transparent);
         glDisable(GL_CULL_FACE);

@@ -56,7 +56,7 @@ private:
     void EnsureSceneTarget(int width, int height, int samples);
     void ReleaseSceneTarget();
 
-    std::unique_ptr<Program> _mesh, _batch;
+    std::unique_ptr<Program> _mesh, _meshTextured, _batch;
     struct ShapeBuffers {
         unsigned vao = 0, vbo = 0, ibo = 0;
         int count = 0;

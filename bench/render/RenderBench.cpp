@@ -1,0 +1,89 @@
+// Cost of one rendered frame at 1280x720: 80 numbered blocks, 100 particles and a full
+// canvas, on the software renderer under a virtual display (started here if needed).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "engine/core/Application.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/demo/DemoScene.h"
+#include "engine/platform/testing/VirtualDisplay.h"
+#include "engine/render/ParticleBurst.h"
+#include "engine/render/Renderer.h"
+
+namespace {
+
+std::unique_ptr<engine::PlatformBackend> g_platform;
+
+void BM_Frame(benchmark::State& state) {
+    engine::Application::SetQualityLevel(static_cast<int>(state.range(0)));
+    engine::Application::SetVSync(false);
+    engine::Application::SetTargetFrameRate(0);
+    engine::World world;
+    engine::Renderer& renderer = g_platform->Install(world);
+    const engine::demo::DemoScene scene = engine::demo::BuildDemoScene(
+        world, {.columns = 8, .rows = 10, .burstParticles = 100, .interface = true, .fullCanvas = true});
+    scene.burst->MutableSettings().lifetime = 60;
+    scene.burst->MutableSettings().lifetimeJitter = 0;
+    scene.burst->MutableSettings().gravity = 0;
+    scene.burst->MutableSettings().speed = 0.5f;
+    scene.burst->Play();
+    for (int i = 0; i < 5; ++i) {
+        engine::Input::NewFrame();
+        g_platform->PumpEvents(world);
+        world.Tick(1.0f / 60.0f);
+        g_platform->Present();
+    }
+    double tickSeconds = 0, presentSeconds = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        engine::Input::NewFrame();
+        g_platform->PumpEvents(world);
+        world.Tick(1.0f / 60.0f);
+        const auto t1 = std::chrono::steady_clock::now();
+        g_platform->Present();
+        const auto t2 = std::chrono::steady_clock::now();
+        tickSeconds += std::chrono::duration<double>(t1 - t0).count();
+        presentSeconds += std::chrono::duration<double>(t2 - t1).count();
+    }
+    const double n = static_cast<double>(std::max<int64_t>(1, state.iterations()));
+    state.counters["frame_ms"] = tickSeconds / n * 1e3;
+    state.counters["present_ms"] = presentSeconds / n * 1e3;
+    const engine::FrameStats& stats = renderer.LastFrame();
+    state.counters["meshes"] = stats.meshes;
+    state.counters["glyphs"] = stats.glyphs;
+    state.counters["particles"] = stats.particles;
+    state.counters["ui_quads"] = stats.uiQuads;
+    state.counters["draw_calls"] = stats.drawCalls;
+    state.SetLabel(engine::Application::QualityLevelNames()[static_cast<size_t>(state.range(0))]);
+    g_platform->Uninstall();
+}
+BENCHMARK(BM_Frame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    std::string why;
+    auto display = engine::testing::VirtualDisplay::Acquire(why);
+    if (!display) {
+        std::printf("bench_render skipped: no display (%s)\n", why.c_str());
+        return 0;
+    }
+    engine::Log::SetEnabled(false);
+    g_platform = engine::CreateSdlPlatform({.width = 1280, .height = 720, .resizable = false, .highDpi = false});
+    if (!g_platform) {
+        std::printf("bench_render skipped: no OpenGL 3.3 window on %s\n", display->Name().c_str());
+        return 0;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_platform.reset();
+    return 0;
+}
