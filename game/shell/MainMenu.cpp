@@ -1,0 +1,138 @@
+#include "game/shell/MainMenu.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiBuilders.h"
+#include "game/shell/CanvasFit.h"
+#include "game/shell/GameLogic.h"
+#include "game/shell/ShellStyle.h"
+
+namespace ui = engine::ui;
+
+namespace {
+constexpr engine::Vec2 kButtonSize{520, 124};  // canvas units
+constexpr float kButtonSpacing = 150;          // canvas units between button centres
+constexpr float kButtonsCentreY = -80;         // canvas units below the middle
+
+// Faint numbered blocks behind the title: what the merge game is about.
+struct BackdropBlock {
+    const char* number;
+    engine::Vec2 anchor;
+    float size;   // canvas units
+    float alpha;
+};
+constexpr BackdropBlock kBackdrop[] = {
+    {"2", {0.08f, 0.80f}, 120, 0.16f},  {"8", {0.90f, 0.84f}, 150, 0.14f},
+    {"32", {0.14f, 0.22f}, 170, 0.12f}, {"512", {0.87f, 0.26f}, 190, 0.12f},
+    {"4", {0.27f, 0.55f}, 90, 0.10f},   {"64", {0.74f, 0.58f}, 110, 0.10f},
+};
+
+engine::TextShadow Shadow() { return {.enabled = true, .color = ShellStyle::kShadow, .offset = {0, -3}}; }
+
+void BuildBackdrop(engine::Transform& root) {
+    for (const BackdropBlock& b : kBackdrop) {
+        engine::Color c = ShellStyle::kAccent;
+        c.a = b.alpha;
+        auto& block = ui::CreateImage(root, {.name = "Backdrop",
+                                             .layout = {.anchorMin = b.anchor, .anchorMax = b.anchor,
+                                                        .sizeDelta = {b.size, b.size}},
+                                             .color = c,
+                                             .sprite = "rounded",
+                                             .raycastTarget = false});
+        ui::CreateText(block.Owner().GetTransform(), {.name = "Number",
+                                                      .layout = ui::Stretch(),
+                                                      .text = b.number,
+                                                      .fontSize = b.size * 0.42f,
+                                                      .color = {1, 1, 1, b.alpha * 1.6f}});
+    }
+}
+}  // namespace
+
+std::vector<MainMenuGame> DefaultMenuGames() {
+    return {
+        {.label = "ZENTAK", .caption = "Merge the numbers", .buildIndex = 1, .color = ShellStyle::kAccent},
+        {.label = "BRICKS BREAKER",
+         .caption = "Break the bricks",
+         .buildIndex = 2,
+         .color = ShellStyle::kAccentAlt,
+         .onlyIfInBuildList = true},
+    };
+}
+
+void MainMenu::Build(const std::vector<MainMenuGame>& games) {
+    std::vector<const MainMenuGame*> shown;
+    for (const MainMenuGame& game : games)
+        if (!game.onlyIfInBuildList || GetWorld().BuildListEntry(game.buildIndex)) shown.push_back(&game);
+
+    engine::Transform& root = GetTransform();
+    const float count = static_cast<float>(shown.size());
+    const float top = kButtonsCentreY + kButtonSpacing * 0.5f * (count - 1);
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const MainMenuGame& game = *shown[i];
+        const float y = top - kButtonSpacing * static_cast<float>(i);
+        engine::Button& button = ui::CreateButton(
+            root, {.name = "Game " + engine::FormatInt(game.buildIndex),
+                   .layout = ui::Centered(kButtonSize, {0, y}),
+                   .color = game.color,
+                   .sprite = "rounded"});
+        engine::Transform& face = button.Owner().GetTransform();
+        auto& label = ui::CreateText(face, {.name = "Label",
+                                            .layout = ui::Stretch({24, 44}, {24, 10}),
+                                            .text = game.label,
+                                            .fontSize = 46,
+                                            .color = ShellStyle::kTextLight});
+        label.SetShadow(Shadow());
+        ui::CreateText(face, {.name = "Caption",
+                              .layout = ui::Stretch({24, 12}, {24, 78}),
+                              .text = game.caption,
+                              .fontSize = 24,
+                              .color = {1, 1, 1, 0.85f}});
+        const int index = game.buildIndex;
+        _clicks.push_back(button.onClick.Subscribe([index] {
+            if (GameLogic* logic = GameLogic::Instance()) logic->LoadGame(index);
+        }));
+        _buttons.push_back(&button);
+        _shown.push_back(index);
+    }
+}
+
+engine::Button* MainMenu::ButtonFor(int buildIndex) const {
+    for (size_t i = 0; i < _shown.size(); ++i)
+        if (_shown[i] == buildIndex) return _buttons[i];
+    return nullptr;
+}
+
+MainMenu& BuildMainMenu(engine::World& world, const std::vector<MainMenuGame>& games) {
+    engine::Canvas& canvas = CreateShellCanvas(world, "MainMenu", ShellStyle::kMenuSortOrder);
+    engine::GameObject& object = canvas.Owner();
+    engine::Transform& root = object.GetTransform();
+    ui::CreateImage(root, {.name = "Background", .layout = ui::Stretch(), .color = ShellStyle::kBackground});
+    BuildBackdrop(root);
+
+    auto& title = ui::CreateText(root, {.name = "Title",
+                                        .layout = ui::Pinned({0.5f, 1}, {900, 150}, {0, -70}),
+                                        .text = "ZENTAK",
+                                        .fontSize = 124,
+                                        .color = ShellStyle::kTextLight});
+    title.SetShadow({.enabled = true, .color = ShellStyle::kShadow, .offset = {0, -6}});
+    ui::CreateText(root, {.name = "Tagline",
+                          .layout = ui::Pinned({0.5f, 1}, {900, 48}, {0, -222}),
+                          .text = "Choose a game",
+                          .fontSize = 34,
+                          .color = ShellStyle::kTextMuted});
+    ui::CreateText(root, {.name = "Version",
+                          .layout = ui::Pinned({1, 0}, {320, 40}, {-24, 16}),
+                          .text = "v" + engine::Application::Version(),
+                          .fontSize = 22,
+                          .color = ShellStyle::kTextMuted,
+                          .alignment = engine::TextAlignment::LowerRight});
+
+    auto* menu = object.AddComponent<MainMenu>();
+    menu->Build(games);
+    object.SetActive(false);
+    return *menu;
+}

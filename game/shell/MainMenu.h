@@ -1,0 +1,44 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+class Button;
+class World;
+}  // namespace engine
+
+// One game of the main menu: its button loads the scene at `buildIndex`.
+struct MainMenuGame {
+    std::string label;
+    std::string caption;  // one line under the label
+    int buildIndex = 1;
+    engine::Color color{1, 1, 1, 1};
+    bool onlyIfInBuildList = false;  // shown only when the build list has that scene
+};
+
+// The games of the app: the merge game always, the bricks-breaker game once its scene is
+// in the build list.
+std::vector<MainMenuGame> DefaultMenuGames();
+
+// The main-menu canvas: a title and one button per game, each calling
+// GameLogic::LoadGame with its build index.
+class MainMenu : public engine::Component {
+public:
+    // Creates the buttons for the games the build list can load.
+    void Build(const std::vector<MainMenuGame>& games);
+    // Build indices of the buttons shown, top to bottom.
+    const std::vector<int>& ShownGames() const { return _shown; }
+    engine::Button* ButtonFor(int buildIndex) const;
+
+private:
+    std::vector<int> _shown;
+    std::vector<engine::Button*> _buttons;
+    std::vector<engine::Subscription> _clicks;
+};
+
+// The main-menu canvas (created inactive, the boot shows it).
+MainMenu& BuildMainMenu(engine::World& world, const std::vector<MainMenuGame>& games);

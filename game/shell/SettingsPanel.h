@@ -1,0 +1,17 @@
+#pragma once
+
+class Settings;
+namespace engine {
+class GameObject;
+class World;
+}  // namespace engine
+
+struct SettingsViews {
+    Settings* settings = nullptr;
+    engine::GameObject* settingsButton = nullptr;  // its canvas; the shell shows it in games
+    engine::GameObject* panel = nullptr;
+};
+
+// The settings canvas (Settings stays active on it; its panel starts hidden) and the
+// settings button's canvas, which opens the panel.
+SettingsViews BuildSettings(engine::World& world);

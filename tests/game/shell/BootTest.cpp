@@ -1,0 +1,88 @@
+#include "ShellTestKit.h"
+#include "game/analytics/AnalyticsManager.h"
+#include "game/analytics/RemoteConfigVariables.h"
+#include "tests/engine/services/LocalConfigServer.h"
+
+namespace shelltest {
+namespace {
+
+class Boot : public ShellFixture {};
+
+TEST_F(Boot, MenuAppearsAfterRemoteSettleWithAnalyticsOneFrameBeforeAds) {
+    ConfigureServices();
+    FakeAds* ads = nullptr;
+    StartWorld(1, [&] { ads = engine::World::Current()->CreateObject("Ads").AddComponent<FakeAds>(); });
+    EXPECT_FALSE(engine::Log::Enabled()) << "the shipped game drops its log from the start";
+
+    struct FrameState {
+        bool settled, analytics, menu, loading, settingsButton;
+    };
+    std::vector<FrameState> frames;
+    ASSERT_TRUE(FramesUntil([&] {
+        frames.push_back({Logic().Services() && Logic().Services()->IsRemoteConfigActivated(),
+                          AnalyticsManager::Instance()->IsInitialized(), Visible("MainMenu"), Visible("LoadingScreen"),
+                          Visible("SettingsButton")});
+        return frames.back().menu;
+    }));
+    const auto first = [&](auto pick) {
+        for (size_t i = 0; i < frames.size(); ++i)
+            if (pick(frames[i])) return static_cast<int>(i);
+        return -1;
+    };
+    const int settled = first([](const FrameState& f) { return f.settled; });
+    const int analyticsInit = first([](const FrameState& f) { return f.analytics; });
+    const int menuShown = first([](const FrameState& f) { return f.menu; });
+    ASSERT_GE(settled, 1) << "the boot waits a frame and the service answers on later frames";
+    EXPECT_GE(analyticsInit, settled);
+    ASSERT_EQ(ads->inits, 1);
+    // frames[i] is the state after i frames; the ads' frame count is taken during its frame.
+    EXPECT_EQ(static_cast<int>(ads->initFrame) + 1, analyticsInit + 1);
+    EXPECT_EQ(menuShown, analyticsInit + 1);
+    for (int i = 0; i < menuShown; ++i) {
+        EXPECT_TRUE(frames[static_cast<size_t>(i)].loading) << "frame " << i;
+        EXPECT_FALSE(frames[static_cast<size_t>(i)].settingsButton) << "frame " << i;
+    }
+    EXPECT_FALSE(frames.back().loading);
+    EXPECT_FALSE(frames.back().settingsButton);
+    EXPECT_EQ(Logic().CurrentGameIndex(), 0);
+}
+
+TEST_F(Boot, HeadlessRunsKeepTheirLog) {
+    ConfigureServices();
+    engine::Application::SetHeadless(true);
+    StartWorld();
+    engine::Application::SetHeadless(false);
+    EXPECT_TRUE(engine::Log::Enabled());
+}
+
+TEST_F(Boot, MissingServiceDependenciesStillReachTheMenuWithAnalyticsOff) {
+    engine::LogCapture log;
+    auto settings = engine::ServicesSettings::FromConfig(engine::AppConfig{}, "/proc/no-such-folder/zentak");
+    engine::ConfigureServices(settings);
+    StartWorld();
+    ASSERT_TRUE(BootToMenu());
+    EXPECT_EQ(log.Count("could not resolve the service dependencies", engine::LogLevel::Error), 1);
+    EXPECT_TRUE(analytics->Calls().empty()) << "analytics is switched off, the session is not reported";
+    EXPECT_EQ(AnalyticsManager::Instance()->SessionCount(), 1) << "the session is still counted";
+    EXPECT_DOUBLE_EQ(RemoteConfigVariables::MergeBlocksTime(), 0.1);
+}
+
+TEST_F(Boot, GivesUpOnAServiceThatNeverSettlesAndGoesOnWithDefaults) {
+    servicestest::LocalConfigServer server;
+    server.SetMode(servicestest::LocalConfigServer::Mode::NeverAnswer);
+    ConfigureServices([&](engine::RemoteConfigSettings& rc) {
+        rc.source = server.Url();
+        rc.fetchTimeout = std::chrono::seconds(20);
+    });
+    engine::LogCapture log;
+    StartWorld();
+    Logic().SetRemoteConfigWaitLimit(0.3f);
+    ASSERT_TRUE(BootToMenu());
+    EXPECT_EQ(log.Count("remote configuration did not settle"), 1);
+    EXPECT_TRUE(AnalyticsManager::Instance()->IsInitialized());
+    EXPECT_DOUBLE_EQ(RemoteConfigVariables::MergeBlocksTime(), 0.1);
+    EXPECT_EQ(RemoteConfigVariables::EmptyBlockChance(), 5);
+}
+
+}  // namespace
+}  // namespace shelltest

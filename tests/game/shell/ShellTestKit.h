@@ -1,0 +1,184 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/MainThreadQueue.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/World.h"
+#include "engine/services/RecordingAnalyticsService.h"
+#include "engine/services/RemoteConfigService.h"
+#include "engine/services/ServicesSetup.h"
+#include "game/analytics/ServicesInitializer.h"
+#include "game/foundation/save/SaveStorage.h"
+#include "game/scenes/boot/BootScene.h"
+#include "game/shell/AdsAgent.h"
+#include "game/shell/GameLogic.h"
+#include "tests/engine/services/ServicesTestSupport.h"
+
+namespace shelltest {
+
+constexpr float kFrame = 1.0f / 60.0f;  // s
+
+// What the stand-in game scenes heard, shared by every copy of them.
+struct GameProbe {
+    int created = 0;
+    int live = 0;
+    int mostLiveAtOnce = 0;
+    std::vector<std::string> heard;
+    bool reloadOnRestart = true;  // as the merge game does
+};
+
+// A game scene in miniature: listens to the shell's events like a real game.
+class StandInGame : public engine::Component {
+public:
+    StandInGame(GameProbe& probe, int buildIndex) : _probe(probe), _buildIndex(buildIndex) {}
+
+protected:
+    void OnCreate() override {
+        ++_probe.created;
+        _probe.mostLiveAtOnce = std::max(_probe.mostLiveAtOnce, ++_probe.live);
+    }
+    void OnEnable() override {
+        _exit = GameLogic::MainMenuExitEvent.Subscribe([this] {
+            const bool loaded = GetWorld().GetSceneByBuildIndex(_buildIndex) != nullptr;
+            _probe.heard.push_back(loaded ? "exit while loaded" : "exit after unload");
+        });
+        _restart = GameLogic::ClickRestartGameEvent.Subscribe([this] {
+            _probe.heard.push_back("restart");
+            if (_probe.reloadOnRestart) GameLogic::Instance()->ReloadScene();
+        });
+    }
+    void OnDisable() override {
+        _exit.Reset();
+        _restart.Reset();
+    }
+    void OnDestroy() override { --_probe.live; }
+
+private:
+    GameProbe& _probe;
+    int _buildIndex;
+    engine::Subscription _exit, _restart;
+};
+
+// The advertising component as far as the boot is concerned.
+class FakeAds : public engine::Component, public IAdsAgent {
+public:
+    void Init() override {
+        ++inits;
+        initFrame = GetWorld().GetTime().frameCount;
+    }
+    int inits = 0;
+    uint64_t initFrame = 0;
+
+protected:
+    void OnCreate() override { AdsAgent::Register(*this, *this); }
+};
+
+inline engine::GameObject* FindAnywhere(engine::World& world, std::string_view name) {
+    std::function<engine::GameObject*(engine::GameObject&)> walk = [&](engine::GameObject& o) -> engine::GameObject* {
+        if (o.Name() == name) return &o;
+        for (engine::Transform* child : o.GetTransform().Children())
+            if (engine::GameObject* hit = walk(child->Owner())) return hit;
+        return nullptr;
+    };
+    for (engine::Scene* scene : world.LoadedScenes())
+        for (engine::GameObject* root : scene->RootObjects())
+            if (engine::GameObject* hit = walk(*root)) return hit;
+    return nullptr;
+}
+
+// A data folder, the services pointed at it, a recording analytics sink and a world whose
+// build list is the real boot scene plus stand-in games.
+class ShellFixture : public ::testing::Test {
+protected:
+    ShellFixture() {
+        engine::MainThreadQueue::Drain();
+        engine::Prefs::DeleteAll();
+        SaveStorage::Configure({.folder = folder.Path()});
+        previousAnalytics = engine::AnalyticsService::SetDefault(analytics);
+    }
+    ~ShellFixture() override {
+        world.reset();
+        engine::RemoteConfigService::ResetDefault();
+        engine::MainThreadQueue::Drain();
+        engine::AnalyticsService::SetDefault(nullptr);
+        engine::Log::SetEnabled(true);
+        engine::Application::SetQualityLevel(1);
+    }
+
+    // Services as the app configures them; `remote` may change the remote-config settings.
+    void ConfigureServices(const std::function<void(engine::RemoteConfigSettings&)>& remote = {}) {
+        auto settings = engine::ServicesSettings::FromConfig(engine::AppConfig{}, folder.Path());
+        settings.analytics.file = folder.Path() / "analytics.jsonl";
+        settings.remoteConfig.fetchTimeout = std::chrono::milliseconds(300);
+        settings.remoteConfig.minimumFetchInterval = std::chrono::milliseconds(0);
+        if (remote) remote(settings.remoteConfig);
+        engine::ConfigureServices(settings);
+    }
+
+    // Boot at index 0 (with `inBoot` run inside the boot scene's build), then the games.
+    void StartWorld(int gameScenes = 1, std::function<void()> inBoot = {}) {
+        world.reset();  // one world at a time: the current-world chain must not dangle
+        world = std::make_unique<engine::World>();
+        std::vector<engine::SceneDefinition> list;
+        list.push_back({"Boot", [inBoot](engine::Scene& s) {
+                            scenes::BuildBootScene(s);
+                            if (inBoot) inBoot();
+                        }});
+        const char* names[] = {"Zentak", "BricksBreaker", "Third"};
+        for (int i = 1; i <= gameScenes; ++i)
+            list.push_back({names[i - 1], [this, i](engine::Scene&) {
+                                engine::World::Current()->CreateObject("Game").AddComponent<StandInGame>(probe, i);
+                            }});
+        world->SetBuildList(std::move(list));
+        world->LoadScene(0);
+    }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) world->Tick(kFrame);
+    }
+    // Frames (with a short pause each, so service threads can answer) until `done` or the
+    // wall-clock limit.
+    bool FramesUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            world->Tick(kFrame);
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        return true;
+    }
+    GameLogic& Logic() { return *GameLogic::Instance(); }
+    engine::GameObject& View(std::string_view name) {
+        engine::GameObject* object = FindAnywhere(*world, name);
+        EXPECT_NE(object, nullptr) << name;
+        return *object;
+    }
+    bool Visible(std::string_view name) { return View(name).ActiveInHierarchy(); }
+    bool BootToMenu() {
+        return FramesUntil([this] { return Logic().CurrentState() == GameLogic::State::MainMenu; });
+    }
+    // Frames until no game is loading or reloading.
+    bool Settle() {
+        return FramesUntil([this] {
+            const auto s = Logic().CurrentState();
+            return s != GameLogic::State::LoadingGame && s != GameLogic::State::Reloading;
+        });
+    }
+
+    servicestest::TempFolder folder;
+    std::shared_ptr<engine::RecordingAnalyticsService> analytics = std::make_shared<engine::RecordingAnalyticsService>();
+    std::shared_ptr<engine::AnalyticsService> previousAnalytics;
+    GameProbe probe;
+    std::unique_ptr<engine::World> world;
+};
+
+}  // namespace shelltest
