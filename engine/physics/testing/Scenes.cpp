@@ -76,10 +76,13 @@ BallStreamLayout MakeBallStreamLayout(int balls, uint32_t seed) {
         }
     std::mt19937 random(seed);
     std::uniform_real_distribution<float> coordinate(-9.5f, 9.5f), angle(0.0f, 6.2831853f);
+    // Starts keep clear of every box in the ball plane (distance to the turned rectangle).
     auto clear = [&](Vec3 p) {
         for (const StaticBox& s : layout.statics) {
-            const float reach = glm::length(Vec3(s.halfExtents.x, 0, s.halfExtents.z)) + layout.ballRadius + 0.05f;
-            if (glm::length(Vec3(p.x - s.center.x, 0, p.z - s.center.z)) < reach) return false;
+            const Vec3 local = glm::conjugate(Yaw(s.yawDegrees)) * (p - s.center);
+            const Vec2 q = glm::abs(Vec2(local.x, local.z)) - Vec2(s.halfExtents.x, s.halfExtents.z);
+            const float gap = glm::length(glm::max(q, Vec2(0.0f))) + std::fmin(std::fmax(q.x, q.y), 0.0f);
+            if (gap < layout.ballRadius + 0.05f) return false;
         }
         return true;
     };
