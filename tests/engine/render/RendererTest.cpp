@@ -1,0 +1,189 @@
+// What the renderer gathers for the GPU, checked without one.
+#include <gtest/gtest.h>
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleBurst.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/render/internal/DrawList.h"
+#include "engine/render/internal/Overlay.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiBuilders.h"
+
+namespace engine {
+namespace {
+
+float TriangleArea(Vec2 a, Vec2 b, Vec2 c) { return std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f; }
+
+float Area(const std::vector<internal::Batch>& runs, Vec2* centroid = nullptr) {
+    float total = 0;
+    Vec2 weighted{0, 0};
+    for (const auto& run : runs)
+        for (size_t i = 0; i + 2 < run.vertices.size(); i += 3) {
+            const Vec2 a(run.vertices[i].position), b(run.vertices[i + 1].position), c(run.vertices[i + 2].position);
+            const float area = TriangleArea(a, b, c);
+            total += area;
+            weighted += (a + b + c) / 3.0f * area;
+        }
+    if (centroid && total > 0) *centroid = weighted / total;
+    return total;
+}
+
+class OverlayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Screen::SetSize(800, 600);
+        Canvas& canvas = ui::CreateCanvas(world, {.scaling = {.mode = CanvasScaleMode::ConstantPixelSize}});
+        image = &ui::CreateImage(canvas.GetTransform(), {.layout = ui::Centered({200, 100})});
+    }
+    float Fraction(Vec2* centroid = nullptr) {
+        int quads = 0;
+        internal::CollectOverlay(world, runs, quads);
+        return Area(runs, centroid) / (200 * 100);
+    }
+    World world;
+    Image* image = nullptr;
+    std::vector<internal::Batch> runs;
+};
+
+TEST_F(OverlayTest, FillsCoverTheirShareOfTheImage) {
+    struct Case {
+        FillMethod method;
+        FillOrigin origin;
+        float amount;
+        float fraction;
+    };
+    // method, origin, amount, covered fraction of the box
+    const Case cases[] = {
+        {FillMethod::None, FillOrigin::Left, 0.3f, 1},
+        {FillMethod::Horizontal, FillOrigin::Left, 0.3f, 0.3f},
+        {FillMethod::Horizontal, FillOrigin::Right, 0.75f, 0.75f},
+        {FillMethod::Vertical, FillOrigin::Bottom, 0.5f, 0.5f},
+        {FillMethod::Horizontal, FillOrigin::Left, 0, 0},
+        {FillMethod::Radial360, FillOrigin::Top, 0.125f, 0.125f},
+        {FillMethod::Radial360, FillOrigin::Top, 0.25f, 0.25f},
+        {FillMethod::Radial360, FillOrigin::Left, 0.5f, 0.5f},
+        {FillMethod::Radial360, FillOrigin::Bottom, 0.875f, 0.875f},
+        {FillMethod::Radial360, FillOrigin::Right, 1, 1},
+        {FillMethod::Radial360, FillOrigin::Top, 0, 0},
+    };
+    for (const Case& c : cases) {
+        image->SetFillMethod(c.method);
+        image->SetFillOrigin(c.origin);
+        image->SetFillAmount(c.amount);
+        EXPECT_NEAR(Fraction(), c.fraction, 1e-3f) << static_cast<int>(c.method) << " " << c.amount;
+    }
+}
+
+TEST_F(OverlayTest, FillsGrowFromTheirOriginInTheirDirection) {
+    Vec2 centroid;
+    image->SetFillMethod(FillMethod::Horizontal);
+    image->SetFillOrigin(FillOrigin::Left);
+    image->SetFillAmount(0.3f);
+    Fraction(&centroid);
+    EXPECT_NEAR(centroid.x, 300 + 30, 0.5f);  // the box spans x 300..500
+    image->SetFillMethod(FillMethod::Radial360);
+    image->SetFillOrigin(FillOrigin::Top);
+    image->SetFillAmount(0.25f);
+    image->SetFillClockwise(true);
+    Fraction(&centroid);
+    EXPECT_GT(centroid.x, 400);  // clockwise from the top: the upper right quarter
+    EXPECT_GT(centroid.y, 300);
+    image->SetFillClockwise(false);
+    Fraction(&centroid);
+    EXPECT_LT(centroid.x, 400);
+}
+
+TEST_F(OverlayTest, TextAndImagesComeInDrawingOrderWithTheirTextures) {
+    ui::CreateText(image->GetTransform(), {.layout = ui::Stretch(), .text = "1,200", .fontSize = 30});
+    image->SetSprite("circle");
+    int quads = 0;
+    internal::CollectOverlay(world, runs, quads);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_NE(runs[0].texture, nullptr);          // the sprite
+    EXPECT_NE(runs[1].texture, runs[0].texture);  // the glyph atlas
+    EXPECT_EQ(quads, 1 + 5);
+    // The label's ink stays inside the image's box.
+    for (const auto& v : runs[1].vertices) {
+        EXPECT_GE(v.position.x, 300);
+        EXPECT_LE(v.position.x, 500);
+        EXPECT_GE(v.position.y, 250);
+        EXPECT_LE(v.position.y, 350);
+    }
+}
+
+TEST(CollectScene, GathersWhatIsActiveInTheRightOrder) {
+    Screen::SetSize(800, 600);
+    World world;
+    GameObject& eye = world.CreateObject("Camera");
+    eye.GetTransform().SetPosition({0, 0, -10});
+    Camera& camera = *eye.AddComponent<Camera>();
+    const auto mesh = [&](float z, float alpha) {
+        GameObject& o = world.CreateObject("Mesh");
+        o.GetTransform().SetPosition({0, 0, z});
+        o.AddComponent<MeshRenderer>(PrimitiveShape::Cube, Material{.color = {1, 0, 0, alpha}});
+        return &o;
+    };
+    mesh(5, 1);
+    mesh(1, 1);
+    mesh(2, 0.5f);
+    mesh(6, 0.5f);
+    mesh(3, 1)->SetActive(false);
+    mesh(3, 0);  // fully transparent: not drawn
+    world.CreateObject("Label").AddComponent<TextMesh>(TextMesh::Settings{.text = "42"});
+    auto* line = world.CreateObject("Line").AddComponent<LineRenderer>();
+    line->SetPositions({{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 1, 0}});
+    auto* burst = world.CreateObject("Burst").AddComponent<ParticleBurst>(ParticleBurst::Settings{.count = 7});
+    burst->Play();
+
+    internal::SceneDraw scene;
+    internal::CollectScene(world, camera, nullptr, scene);
+    ASSERT_EQ(scene.opaque.size(), 2u);
+    EXPECT_LT(scene.opaque[0].distance, scene.opaque[1].distance);
+    ASSERT_EQ(scene.transparent.size(), 2u);
+    EXPECT_GT(scene.transparent[0].distance, scene.transparent[1].distance);
+    EXPECT_EQ(scene.glyphs, 2);
+    EXPECT_EQ(scene.lineSegments, 2);  // the zero-length step is skipped
+    EXPECT_EQ(scene.particleCount, 7);
+    EXPECT_EQ(scene.particles.vertices.size(), 7u * 6);
+    // Without a light the default one shines from above.
+    EXPECT_GT(scene.toLight.y, 0.5f);
+}
+
+TEST(Renderer, FollowsTheQualityLevelAndDrawsNothingWithoutAGpu) {
+    World world;
+    Renderer& renderer = world.AddSystem<Renderer>(world);
+    ASSERT_EQ(QualityLevels().size(), Application::QualityLevelNames().size());
+    for (size_t i = 0; i < QualityLevels().size(); ++i)
+        EXPECT_EQ(QualityLevels()[i].name, Application::QualityLevelNames()[i]);
+    struct Case {
+        int asked, level;
+        float scale;
+        int msaa;
+    };
+    const Case cases[] = {{0, 0, 0.5f, 0}, {2, 2, 1, 4}, {1, 1, 1, 0}, {7, 2, 1, 4}, {-1, 0, 0.5f, 0}};
+    for (const Case& c : cases) {
+        Application::SetQualityLevel(c.asked);
+        EXPECT_EQ(renderer.QualityIndex(), c.level);
+        EXPECT_FLOAT_EQ(renderer.Quality().resolutionScale, c.scale);
+        EXPECT_EQ(renderer.Quality().msaaSamples, c.msaa);
+    }
+    Application::SetQualityLevel(1);
+
+    world.CreateObject("Camera").AddComponent<Camera>();
+    world.Tick(1.0f / 60);
+    EXPECT_FALSE(renderer.HasGpu());
+    EXPECT_EQ(renderer.LastFrame().cameras, 0);
+    LogCapture log;
+    EXPECT_TRUE(renderer.ReadScreen().Empty());
+    EXPECT_EQ(log.Count("without a GPU", LogLevel::Warning), 1);
+}
+
+}  // namespace
+}  // namespace engine
