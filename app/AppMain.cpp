@@ -1,5 +1,6 @@
 #include "app/AppMain.h"
 
+#include <csignal>
 #include <iostream>
 #include <random>
 
@@ -15,6 +16,15 @@
 
 namespace app {
 namespace {
+
+// A terminal's Ctrl+C, a session logout or a service stop: leave like a closed window,
+// so the game gets its pause and quit calls and saves.
+void InstallQuitSignals() {
+    struct sigaction action {};
+    action.sa_handler = [](int) { engine::World::RequestQuitFromSignal(); };
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+}
 
 int RunHeadless(const CommandLine& cmd, engine::World& world) {
     engine::HeadlessOptions options;
@@ -67,6 +77,7 @@ int Main(const std::vector<std::string>& args) {
     // A given seed replays a run exactly; otherwise every launch plays differently.
     engine::Random::InitState(cmd.seed ? *cmd.seed : (uint64_t(std::random_device{}()) << 32) ^ std::random_device{}());
     engine::Prefs::Open(folder);
+    InstallQuitSignals();
     int status = 0;
     {
         engine::World world;

@@ -8,8 +8,10 @@
 #include "engine/core/Application.h"
 #include "engine/core/World.h"
 #include "engine/physics/scene/PhysicsSystem.h"
+#include "engine/platform/Platform.h"
 #include "engine/services/ServicesSetup.h"
 #include "engine/tween/scene/TweenSystem.h"
+#include "engine/ui/EventSystem.h"
 #include "game/foundation/save/SaveSettings.h"
 #include "game/foundation/save/SaveStorage.h"
 #include "game/foundation/save/SaveTool.h"
@@ -28,6 +30,7 @@ void InstallSystems(engine::World& world, const CommandLine& cmd) {
     // Order is frame order within each phase: physics steps before tweens run.
     world.AddSystem<engine::PhysicsSystem>();
     world.AddSystem<engine::TweenSystem>();
+    engine::EventSystem::Install(world);
     const bool wantSound = cmd.mode == CommandLine::Mode::Window;
     world.AddSystem<engine::AudioWorld>(engine::CreateAudioDevice(wantSound));
     world.SetBuildList(scenes::MakeBuildList());
@@ -47,6 +50,18 @@ bool StartGame(engine::World& world, const CommandLine& cmd, std::function<void(
     return true;
 }
 
-std::optional<int> RunWindow(engine::World&, const CommandLine&) { return std::nullopt; }
+std::optional<int> RunWindow(engine::World& world, const CommandLine& cmd) {
+    auto platform = engine::CreateSdlPlatform({});
+    if (!platform) return std::nullopt;
+    platform->Install(world);
+    engine::WindowLoopOptions options;
+    std::string error;
+    if (!StartGame(world, cmd, options.beforeFrame, error)) {
+        platform->Uninstall();
+        std::cerr << "zentak: " << error << "\n\n" << Usage();
+        return 2;
+    }
+    return engine::RunWindowLoop(world, *platform, options);
+}
 
 }  // namespace app

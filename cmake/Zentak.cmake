@@ -38,6 +38,7 @@ function(zentak_test_dir name)
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main zentak_warnings)
   target_compile_definitions(${name} PRIVATE
     ZENTAK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    ZENTAK_BINARY_DIR="${PROJECT_BINARY_DIR}"
     ZENTAK_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include "engine/audio/OpenALAudioDevice.h"
 
 #include <AL/al.h>
@@ -167,6 +168,8 @@ struct OpenALAudioDevice::Impl {
 
 std::unique_ptr<OpenALAudioDevice> OpenALAudioDevice::Open(const OpenALDeviceDef& def,
                                                            std::string& error) {
+    // The library prints its own errors to stderr; ours already say what happened.
+    ::setenv("ALSOFT_LOGLEVEL", "0", 0);
     ALCdevice* device = alcOpenDevice(def.deviceName.empty() ? nullptr : def.deviceName.c_str());
     if (!device) {
         error = def.deviceName.empty() ? "the default output could not be opened"

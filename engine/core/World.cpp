@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -10,6 +11,8 @@
 namespace engine {
 namespace {
 World* g_current = nullptr;
+std::atomic<bool> g_quitSignal{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 constexpr double kTimeEpsilon = 1e-6;  // s; absorbs float steps summing to just under a wait
 }  // namespace
 
@@ -39,6 +42,12 @@ World::~World() {
 }
 
 World* World::Current() { return g_current; }
+
+void World::RequestQuitFromSignal() { g_quitSignal.store(true, std::memory_order_relaxed); }
+
+bool World::QuitRequested() const {
+    return _quitRequested || g_quitSignal.load(std::memory_order_relaxed);
+}
 
 Scene& World::NewScene(std::string name, int buildIndex) {
     _scenes.push_back(std::unique_ptr<Scene>(new Scene(std::move(name), buildIndex, _nextSceneHandle++)));

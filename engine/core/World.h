@@ -95,7 +95,9 @@ public:
     void SendAppPause(bool paused);
     void SendAppFocus(bool focused);
     void RequestQuit() { _quitRequested = true; }
-    bool QuitRequested() const { return _quitRequested; }
+    // Safe from a signal handler: every world then quits after its current frame.
+    static void RequestQuitFromSignal();
+    bool QuitRequested() const;
     // Quitting as a phone would die: pause(true) first, then quit, then teardown.
     void RunQuitSequence();
 

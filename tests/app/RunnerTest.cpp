@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -50,6 +52,27 @@ TEST_F(RunnerFixture, ToolScenesOpenByNameAndUnknownOnesAreRefused) {
               0);
     EXPECT_EQ(ReadJson(root / "w.json")["scenes"][0]["name"], "widget-timer");
     EXPECT_EQ(app::Main({"--headless", "--frames", "1", "--scene", "chess", "--data-dir", data}), 2);
+}
+
+TEST_F(RunnerFixture, TerminationSignalEndsTheRunLikeAQuit) {
+    const std::string binary = std::string(ZENTAK_BINARY_DIR) + "/zentak";
+    const std::string data = (root / "data").string();
+    const std::string dump = (root / "signal.json").string();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::execl(binary.c_str(), binary.c_str(), "--headless", "--seconds", "1000000", "--data-dir",
+                data.c_str(), "--dump-state", dump.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::usleep(500 * 1000);
+    ::kill(child, SIGTERM);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "killed instead of quitting";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const auto state = ReadJson(dump);
+    EXPECT_LT(state["frame"].get<long>(), 60L * 1000000);
 }
 
 TEST_F(RunnerFixture, MissingDataFolderIsCreated) {
