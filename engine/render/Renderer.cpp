@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 #include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
@@ -73,6 +75,7 @@ void Renderer::Render() {
     _gpu->ResetDrawCalls();
     const int width = Screen::Width(), height = Screen::Height();
 
+    ArmCaptures();
     std::vector<Camera*> cameras = _world.FindObjectsOfType<Camera>();
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
         return a->GetSettings().depth < b->GetSettings().depth;
@@ -115,10 +118,71 @@ void Renderer::Render() {
     internal::CollectOverlay(_world, _scratch->overlay, _stats.uiQuads);
     _gpu->DrawOverlay(_scratch->overlay, width, height);
     _stats.drawCalls = _gpu->DrawCalls();
+    FinishCaptures(drawn);
     _gpu->Collect();
 
     // Handlers may read targets or change the scene; the frame is done.
     for (Camera* camera : drawn) Camera::RenderedEvent().Raise(*camera);
+}
+
+bool Renderer::CaptureCamera(Camera& camera, int width, int height, std::function<void(const Bitmap&)> done) {
+    if (!_gpu) {
+        Log::Warning("camera capture without a GPU; nothing is drawn");
+        return false;
+    }
+    if (CapturePending(camera)) {
+        Log::Warning("a capture of camera " + camera.Owner().Name() + " is already pending; this one is ignored");
+        return false;
+    }
+    Capture c;
+    c.camera = &camera;
+    c.target = RenderTexture::Create({.width = width, .height = height, .depthBits = 24});
+    c.done = std::move(done);
+    _captures.push_back(std::move(c));
+    return true;
+}
+
+bool Renderer::CapturePending(const Camera& camera) const {
+    for (const Capture& c : _captures)
+        if (c.camera.Is(&camera)) return true;
+    return false;
+}
+
+void Renderer::ArmCaptures() {
+    std::erase_if(_captures, [](const Capture& c) { return !c.camera; });
+    for (Capture& c : _captures) {
+        c.previous = c.camera->TargetTexture();
+        c.camera->SetTargetTexture(c.target);
+        c.armed = true;
+    }
+}
+
+void Renderer::FinishCaptures(const std::vector<Camera*>& drawn) {
+    std::vector<Capture> finished, waiting;
+    for (Capture& c : _captures) {
+        if (!c.armed) {
+            waiting.push_back(std::move(c));
+            continue;
+        }
+        c.armed = false;
+        Camera* camera = c.camera.Get();
+        if (camera) camera->SetTargetTexture(c.previous);
+        const bool didDraw = camera && std::find(drawn.begin(), drawn.end(), camera) != drawn.end();
+        // A camera that did not draw this frame (inactive) keeps its request for a later one.
+        (didDraw ? finished : waiting).push_back(std::move(c));
+    }
+    _captures = std::move(waiting);
+    for (Capture& c : finished) {
+        const Bitmap picture = _gpu->ReadTexture(*c.target);
+        if (!c.done) continue;
+        try {
+            c.done(picture);
+        } catch (const std::exception& e) {
+            Log::Error(std::string("camera capture handler failed: ") + e.what());
+        } catch (...) {
+            Log::Error("camera capture handler failed");
+        }
+    }
 }
 
 Bitmap Renderer::ReadScreen() {

@@ -1,6 +1,11 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/render/RenderTexture.h"
 
 #include "engine/core/Event.h"
 #include "engine/core/World.h"
@@ -9,7 +14,7 @@
 
 namespace engine {
 
-class RenderTexture;
+class Camera;
 namespace internal {
 class GlDevice;
 struct FrameScratch;
@@ -59,8 +64,23 @@ public:
     Bitmap ReadScreen();
     Bitmap ReadPixels(const RenderTexture& texture);
 
+    // Draws `camera` once, at its next frame, into a temporary width x height target
+    // (24-bit depth) instead of where it draws now, hands `done` the picture (top row
+    // first), and then puts the camera back on its own target whatever `done` does.
+    // False (logged) while a capture of that camera is pending, or without a GPU.
+    bool CaptureCamera(Camera& camera, int width, int height, std::function<void(const Bitmap&)> done);
+    bool CapturePending(const Camera& camera) const;
+
 private:
     void ApplyQuality(int level);
+    struct Capture {
+        Ref<Camera> camera;
+        RenderTexturePtr target, previous;
+        std::function<void(const Bitmap&)> done;
+        bool armed = false;
+    };
+    void ArmCaptures();
+    void FinishCaptures(const std::vector<Camera*>& drawn);
 
     World& _world;
     std::unique_ptr<internal::GlDevice> _gpu;
@@ -68,6 +88,7 @@ private:
     Subscription _qualityChanged;
     int _quality = 1;
     FrameStats _stats;
+    std::vector<Capture> _captures;
 };
 
 }  // namespace engine

@@ -30,6 +30,7 @@ public:
         if (def.gamepads)
             for (int i = 0; i < SDL_NumJoysticks(); ++i) OpenPad(i);
         ApplySwapInterval();
+        ApplyScreenSleep();
         _nextFrame = Clock::now();
     }
 
@@ -82,6 +83,7 @@ public:
 
     void Present() override {
         if (Application::VSync() != _vsync) ApplySwapInterval();
+        if (Application::ScreenSleepAllowed() != _screenSleep) ApplyScreenSleep();
         SDL_GL_SwapWindow(_window);
         const int fps = Application::TargetFrameRate();
         if (fps <= 0 || _vsync) return;
@@ -114,6 +116,14 @@ private:
         const int display = SDL_GetWindowDisplayIndex(_window);
         if (display < 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0 || dpi <= 0) dpi = 96;
         Screen::SetSize(_pixels.x, _pixels.y, dpi * _scale.x);
+    }
+
+    void ApplyScreenSleep() {
+        _screenSleep = Application::ScreenSleepAllowed();
+        if (_screenSleep)
+            SDL_EnableScreenSaver();
+        else
+            SDL_DisableScreenSaver();
     }
 
     void ApplySwapInterval() {
@@ -243,6 +253,7 @@ private:
     Vec2 _scale{1, 1};
     bool _paused = false;
     bool _vsync = false;
+    bool _screenSleep = true;
     Clock::time_point _nextFrame;
 };
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <set>
+#include <stdexcept>
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -167,6 +168,37 @@ TEST_F(WindowSmoke, ACameraDrawsIntoARenderTextureReadUpright) {
     const uint8_t* top = image.Pixel(80, 0);
     EXPECT_NEAR(top[2], 217, 4);  // sky at the top
     EXPECT_GT(DistinctColours(image), 20u);
+}
+
+TEST_F(WindowSmoke, ACameraCaptureDrawsOnceIntoItsOwnTargetAndGivesTheCameraBack) {
+    std::vector<Bitmap> pictures;
+    ASSERT_TRUE(_renderer->CaptureCamera(*_scene.camera, 64, 48, [&](const Bitmap& b) { pictures.push_back(b); }));
+    {
+        LogCapture log;
+        EXPECT_FALSE(_renderer->CaptureCamera(*_scene.camera, 64, 48, nullptr));  // one pending at a time
+        EXPECT_EQ(log.Count("already pending", LogLevel::Warning), 1);
+    }
+    const Bitmap screen = Picture();
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures[0].width, 64);
+    EXPECT_EQ(pictures[0].height, 48);
+    EXPECT_NEAR(pictures[0].Pixel(50, 0)[2], 217, 4);  // upright: sky on top
+    EXPECT_EQ(_scene.camera->TargetTexture(), nullptr);
+    EXPECT_FALSE(_renderer->CapturePending(*_scene.camera));
+    // In the capture frame the screen has no camera: where the red block is, it is black.
+    const Vec3 corner = _scene.blocks[0]->GetTransform().Position() + Vec3(0.33f, 0.5f, -0.33f);
+    const Rgb black = At(screen, _scene.camera->WorldToScreenPoint(corner));
+    EXPECT_EQ(black.r + black.g + black.b, 0);
+    Picture();
+    EXPECT_EQ(pictures.size(), 1u);
+
+    // A failing handler is logged and the camera still goes back to the screen.
+    ASSERT_TRUE(_renderer->CaptureCamera(*_scene.camera, 32, 32, [](const Bitmap&) { throw std::runtime_error("disk full"); }));
+    LogCapture log;
+    EXPECT_GT(DistinctColours(Picture()), 0u);
+    EXPECT_EQ(log.Count("disk full", LogLevel::Error), 1);
+    EXPECT_EQ(_scene.camera->TargetTexture(), nullptr);
+    EXPECT_GT(DistinctColours(Picture()), 200u);
 }
 
 TEST_F(WindowSmoke, MinimisePausesCloseAsksToQuit) {
