@@ -1,0 +1,14 @@
+#include "game/merge/Dynamite.h"
+
+#include "engine/core/GameObject.h"
+#include "game/merge/Block.h"
+
+void Dynamite::OnContactEnter(const engine::ContactInfo& contact) {
+    if (!contact.other) return;
+    Block* block = contact.other->GetComponent<Block>();
+    if (!block) return;
+    const engine::Vec3 position = GetTransform().Position();
+    block->ReturnToPool();
+    DynamiteCollidedEvent.Raise(position);
+    ReturnToPool();
+}

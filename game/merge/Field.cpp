@@ -1,0 +1,45 @@
+#include "game/merge/Field.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "game/merge/SkinManager.h"
+
+namespace {
+
+// The current rotation tilted by `degrees` about the world X axis.
+void Tilt(engine::Transform& t, float degrees) {
+    const engine::Quat tilt = glm::angleAxis(glm::radians(degrees), engine::Vec3(1, 0, 0));
+    t.SetRotation(glm::normalize(tilt * t.Rotation()));
+}
+
+}  // namespace
+
+Field::Field(Settings settings, std::vector<engine::GameObject*> skinView)
+    : _rotationAngle(settings.rotationAngle) {
+    for (auto* o : skinView) _skinView.emplace_back(o);
+}
+
+void Field::OnCreate() {
+    _mainCamera = engine::Camera::Main();
+    _skinChanged = SkinManager::SkinChangedEvent.Subscribe([this] { Apply(); });
+    Apply();
+}
+
+void Field::OnStart() {
+    Tilt(GetTransform(), _rotationAngle);
+    if (auto* camera = _mainCamera.Get()) Tilt(camera->GetTransform(), _rotationAngle);
+}
+
+void Field::OnDestroy() { _skinChanged.Reset(); }
+
+void Field::Apply() {
+    for (auto& view : _skinView)
+        if (view) view->SetActive(false);
+    const SkinManager* manager = SkinManager::Instance();
+    if (!manager) return;
+    const auto index = static_cast<size_t>(manager->SkinIndex());
+    if (index < _skinView.size())
+        if (auto* view = _skinView[index].Get()) view->SetActive(true);
+}

@@ -1,0 +1,130 @@
+#include "game/merge/ItemTemplates.h"
+
+#include "engine/audio/scene/AudioSource.h"
+#include "engine/audio/scene/AudioWorld.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/NumberText.h"
+#include "engine/physics/scene/Collider.h"
+#include "engine/physics/scene/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleBurst.h"
+#include "engine/render/TextMesh.h"
+#include "game/merge/Block.h"
+#include "game/merge/Dynamite.h"
+#include "game/merge/Skin.h"
+#include "game/merge/UniqueBlock.h"
+
+namespace {
+
+engine::AudioClipPtr Clip(const std::string& name) {
+    if (name.empty()) return nullptr;
+    engine::AudioWorld* audio = engine::AudioWorld::Current();
+    return audio ? audio->Clip(name) : nullptr;
+}
+
+std::vector<engine::AudioClipPtr> Clips(const std::vector<std::string>& names) {
+    std::vector<engine::AudioClipPtr> clips;
+    for (const auto& n : names)
+        if (auto c = Clip(n)) clips.push_back(std::move(c));
+    return clips;
+}
+
+// The parts every item shares: body, box, mover, zone checker and a sound source.
+void AddItemBody(engine::GameObject& root, const ItemTemplateSettings& s, engine::Shape shape) {
+    root.AddComponent<engine::Rigidbody>(
+        engine::Rigidbody::Settings{.mass = s.mass, .angularDrag = s.angularDrag});
+    root.AddComponent<engine::Collider>(engine::Collider::Settings{.shape = std::move(shape), .friction = s.friction});
+    root.AddComponent<Mover>(s.mover);
+    root.AddComponent<ZoneChecker>(s.zones);
+    root.AddComponent<engine::AudioSource>();
+}
+
+engine::GameObject& AddView(engine::GameObject& root, engine::Vec3 halfExtents) {
+    engine::GameObject& view = root.GetWorld().CreateObject("View", &root.GetTransform());
+    view.GetTransform().SetLocalScale(halfExtents * 2.0f);
+    return view;
+}
+
+struct BlockLook {
+    engine::PrimitiveShape shape;
+    engine::Color color;
+};
+
+std::shared_ptr<const engine::Prefab> BlockTemplate(const std::vector<BlockLook>& looks, const SkinAsset& asset,
+                                                    const ItemTemplateSettings& s) {
+    Block::Settings block{.damageColor = asset.damageColor, .setBlockOnField = Clip(asset.setBlockOnFieldSound)};
+    const engine::Color labelColor = asset.labelColor;
+    return std::make_shared<const engine::Prefab>(engine::Prefab{
+        "Block", [looks, block, labelColor, s](engine::GameObject& root) {
+            engine::GameObject& view = AddView(root, s.halfExtents);
+            std::vector<engine::MeshRenderer*> renderers;
+            for (size_t k = 0; k < looks.size(); ++k) {
+                engine::GameObject& look = root.GetWorld().CreateObject("Look" + engine::FormatInt(int64_t(k)),
+                                                                        &view.GetTransform());
+                renderers.push_back(look.AddComponent<engine::MeshRenderer>(
+                    looks[k].shape, engine::Material{.color = looks[k].color}));
+            }
+            auto labels = engine::AddFaceLabels(view, {.color = labelColor});
+            AddItemBody(root, s, engine::BoxShape{.halfExtents = s.halfExtents});
+            root.AddComponent<Block>(block, Block::Look{renderers, labels, &view.GetTransform()});
+        }});
+}
+
+std::shared_ptr<const engine::Prefab> DynamiteTemplate(const SkinAsset& asset, const ItemTemplateSettings& s) {
+    const engine::Color color = asset.dynamiteColor, labelColor = asset.labelColor;
+    return std::make_shared<const engine::Prefab>(engine::Prefab{
+        "Dynamite", [color, labelColor, s](engine::GameObject& root) {
+            engine::GameObject& view = AddView(root, s.halfExtents);
+            view.AddComponent<engine::MeshRenderer>(engine::PrimitiveShape::Cylinder, engine::Material{.color = color});
+            engine::AddFaceLabels(view, {.color = labelColor, .text = "TNT"});
+            AddItemBody(root, s,
+                        engine::CylinderShape{.radius = s.halfExtents.x, .height = 2 * s.halfExtents.y});
+            root.AddComponent<Dynamite>();
+        }});
+}
+
+std::shared_ptr<const engine::Prefab> UniqueBlockTemplate(const SkinAsset& asset, const ItemTemplateSettings& s) {
+    const engine::Color color = asset.uniqueBlockColor;
+    const engine::Color labelColor = asset.colors.empty() ? asset.emptyBlockColor : asset.colors.front();
+    const engine::PrimitiveShape shape = asset.blockShape;
+    return std::make_shared<const engine::Prefab>(engine::Prefab{
+        "UniqueBlock", [color, labelColor, shape, s](engine::GameObject& root) {
+            engine::GameObject& view = AddView(root, s.halfExtents);
+            view.AddComponent<engine::MeshRenderer>(shape, engine::Material{.color = color});
+            engine::AddFaceLabels(view, {.color = labelColor, .text = "*"});
+            AddItemBody(root, s, engine::BoxShape{.halfExtents = s.halfExtents});
+            root.AddComponent<UniqueBlock>();
+        }});
+}
+
+std::shared_ptr<const engine::Prefab> ExplosionTemplate() {
+    return std::make_shared<const engine::Prefab>(engine::Prefab{"Explosion", [](engine::GameObject& root) {
+        root.AddComponent<engine::ParticleBurst>(engine::ParticleBurst::Settings{.count = 24});
+    }});
+}
+
+}  // namespace
+
+std::vector<std::shared_ptr<const Skin>> MakeSkins(const std::vector<SkinAsset>& assets,
+                                                   const ItemTemplateSettings& settings) {
+    std::vector<BlockLook> looks;
+    for (const auto& a : assets)
+        looks.push_back({a.blockShape, a.colors.empty() ? a.emptyBlockColor : a.colors.front()});
+    std::vector<std::shared_ptr<const Skin>> skins;
+    for (const auto& a : assets) {
+        skins.push_back(std::make_shared<const Skin>(SkinDef{
+            .label = a.label,
+            .blockTemplate = BlockTemplate(looks, a, settings),
+            .dynamiteTemplate = DynamiteTemplate(a, settings),
+            .uniqueBlockTemplate = UniqueBlockTemplate(a, settings),
+            .explosionTemplate = ExplosionTemplate(),
+            .colors = a.colors,
+            .emptyBlockColor = a.emptyBlockColor,
+            .destroyAudioClips = Clips(a.destroySounds),
+            .impactAudioClips = Clips(a.impactSounds),
+            .bombExplosionAudioClips = Clips(a.bombExplosionSounds),
+            .pushAudioClip = Clip(a.pushSound),
+        }));
+    }
+    return skins;
+}

@@ -1,0 +1,70 @@
+#pragma once
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Math.h"
+#include "engine/core/World.h"
+
+// Length of the value table: index 0 is 2, index 13 is 16384.
+inline constexpr int kNumbersCount = 14;
+// The highest index merging can create (8192); 13 is paid as a reward instead.
+inline constexpr int kMaxMergeIndex = kNumbersCount - 2;
+
+// What one skin is made of; filled from the skin data file and the template builders.
+struct SkinDef {
+    std::string label;
+    std::shared_ptr<const engine::Prefab> blockTemplate;
+    std::shared_ptr<const engine::Prefab> dynamiteTemplate;
+    std::shared_ptr<const engine::Prefab> uniqueBlockTemplate;
+    std::shared_ptr<const engine::Prefab> explosionTemplate;
+    std::vector<engine::Color> colors;  // colour of value index i is element i
+    engine::Color emptyBlockColor{0.62f, 0.64f, 0.67f, 1};
+    std::vector<engine::AudioClipPtr> destroyAudioClips;
+    std::vector<engine::AudioClipPtr> impactAudioClips;
+    std::vector<engine::AudioClipPtr> bombExplosionAudioClips;
+    engine::AudioClipPtr pushAudioClip;
+};
+
+// One look of the merge game: the templates items are cloned from, a colour per value
+// index, the board's sounds and the value table. Immutable once made.
+class Skin {
+public:
+    explicit Skin(SkinDef def);
+
+    // 2, 4, 8 ... 16384: Numbers[i] = 2 to the power i + 1, the same in every skin.
+    static const std::array<int, kNumbersCount>& Numbers();
+
+    const std::string& Label() const { return _label; }
+    const std::vector<engine::Color>& Colors() const { return _colors; }
+    engine::Color EmptyBlockColor() const { return _emptyBlockColor; }
+    // Colors[index], or the empty-block colour when the table holds no entry for it.
+    engine::Color ColorOf(int index) const;
+
+    // A template without a builder makes bare objects; never null.
+    const engine::Prefab& BlockTemplate() const { return *_blockTemplate; }
+    const engine::Prefab& DynamiteTemplate() const { return *_dynamiteTemplate; }
+    const engine::Prefab& UniqueBlockTemplate() const { return *_uniqueBlockTemplate; }
+    const engine::Prefab& ExplosionTemplate() const { return *_explosionTemplate; }
+
+    // One clip of the list, drawn uniformly on every read; null when the list is empty.
+    engine::AudioClipPtr DestroyBlockClip() const;
+    engine::AudioClipPtr ImpactBlockClip() const;
+    engine::AudioClipPtr BombExplosionClip() const;
+    const engine::AudioClipPtr& PushBlockClip() const { return _pushAudioClip; }
+
+private:
+    std::string _label;
+    std::shared_ptr<const engine::Prefab> _blockTemplate;
+    std::shared_ptr<const engine::Prefab> _dynamiteTemplate;
+    std::shared_ptr<const engine::Prefab> _uniqueBlockTemplate;
+    std::shared_ptr<const engine::Prefab> _explosionTemplate;
+    std::vector<engine::Color> _colors;
+    engine::Color _emptyBlockColor;
+    std::vector<engine::AudioClipPtr> _destroyAudioClips;
+    std::vector<engine::AudioClipPtr> _impactAudioClips;
+    std::vector<engine::AudioClipPtr> _bombExplosionAudioClips;
+    engine::AudioClipPtr _pushAudioClip;
+};

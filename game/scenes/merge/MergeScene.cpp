@@ -1,0 +1,159 @@
+#include "game/scenes/merge/MergeScene.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/audio/scene/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/ScenePool.h"
+#include "engine/core/World.h"
+#include "engine/physics/scene/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/merge/AssetFolder.h"
+#include "game/merge/BoardProgress.h"
+#include "game/merge/Field.h"
+#include "game/merge/MergeLayers.h"
+#include "game/merge/Skin.h"
+#include "game/merge/SkinManager.h"
+#include "game/merge/SkinViewChanger.h"
+#include "game/merge/Storage.h"
+#include "game/scenes/merge/TemporaryHud.h"
+
+namespace scenes {
+namespace {
+
+using engine::Vec3;
+
+constexpr float kWallHeight = 8.0f;      // units: tall enough that a jumping block stays in
+constexpr float kWallViewHeight = 0.8f;  // units drawn
+constexpr float kWallThickness = 0.5f;
+
+engine::Quat Pitch(float degrees) { return glm::angleAxis(glm::radians(degrees), Vec3(1, 0, 0)); }
+
+engine::GameObject& StaticBox(engine::World& world, const char* name, Vec3 center, Vec3 halfExtents,
+                              engine::Transform* parent) {
+    engine::GameObject& o = world.CreateObject(name, parent);
+    o.GetTransform().SetPosition(center);
+    o.AddComponent<engine::Collider>(engine::Collider::Settings{.shape = engine::BoxShape{.halfExtents = halfExtents}});
+    return o;
+}
+
+engine::MeshRenderer* Slab(engine::World& world, const std::string& name, engine::Transform& parent, Vec3 center,
+                           Vec3 size, engine::Color color, bool lit = true) {
+    engine::GameObject& o = world.CreateObject(name, &parent);
+    o.GetTransform().SetPosition(center);
+    o.GetTransform().SetLocalScale(size);
+    return o.AddComponent<engine::MeshRenderer>(engine::PrimitiveShape::Cube,
+                                                engine::Material{.color = color, .lit = lit});
+}
+
+void Line(engine::World& world, const char* name, float z, float halfWidth, engine::Color color, float width) {
+    engine::GameObject& o = world.CreateObject(name);
+    auto* line = o.AddComponent<engine::LineRenderer>(engine::LineRenderer::Settings{.width = width, .color = color});
+    line->SetPositions({Vec3(-halfWidth, 0.02f, z), Vec3(halfWidth, 0.02f, z)});
+}
+
+}  // namespace
+
+void BuildMergeScene(engine::Scene&) { BuildMergeSceneWith(MergeSceneDef{}); }
+
+void BuildMergeSceneWith(const MergeSceneDef& def) {
+    engine::World& world = *engine::World::Current();
+    const std::filesystem::path folder = def.assetFolder.empty() ? MergeAssetFolder() : def.assetFolder;
+    const std::vector<SkinAsset> skinAssets = def.skins ? *def.skins : LoadSkinAssets(folder / "skins.json");
+    std::vector<StartBlockPlacementTemplate> layouts =
+        def.layouts ? *def.layouts : LoadStartLayouts(folder / "start_layouts.json");
+
+    const Vec3 launch = def.launchPosition;
+    const float halfWidth = def.boardHalfWidth;
+    const float nearZ = launch.z - def.backGap;
+    const float farZ = launch.z + def.boardLength;
+    const float midZ = (nearZ + farZ) * 0.5f;
+    const float halfLength = (farZ - nearZ) * 0.5f;
+
+    // Camera behind the launch line, looking down the board.
+    engine::GameObject& cameraObject = world.CreateObject("Main Camera");
+    cameraObject.SetTag("MainCamera");
+    cameraObject.GetTransform().SetPositionAndRotation(Vec3(0, 10.5f, launch.z - 4.5f), Pitch(52));
+    cameraObject.AddComponent<engine::Camera>(engine::Camera::Settings{.fieldOfView = 50,
+                                                                       .clearColor = {0.93f, 0.91f, 0.87f, 1}});
+    engine::GameObject& light = world.CreateObject("Light");
+    light.GetTransform().SetRotation(glm::angleAxis(glm::radians(-25.0f), Vec3(0, 1, 0)) * Pitch(55));
+    light.AddComponent<engine::DirectionalLight>();
+
+    const ItemTemplateSettings& items = def.items;
+    std::vector<std::shared_ptr<const Skin>> skins = MakeSkins(skinAssets, items);
+    auto* skinManager = world.CreateObject("SkinManager").AddComponent<SkinManager>(skins);
+
+    // The board: floor and walls are physics; their looks follow the skin.
+    engine::GameObject& board = world.CreateObject("Board");
+    StaticBox(world, "Floor", Vec3(0, -0.5f, midZ), Vec3(halfWidth + kWallThickness, 0.5f, halfLength + kWallThickness),
+              &board.GetTransform());
+    const float wallY = kWallHeight * 0.5f;
+    const float sideX = halfWidth + kWallThickness * 0.5f;
+    StaticBox(world, "WallLeft", Vec3(-sideX, wallY, midZ), Vec3(kWallThickness * 0.5f, wallY, halfLength),
+              &board.GetTransform());
+    StaticBox(world, "WallRight", Vec3(sideX, wallY, midZ), Vec3(kWallThickness * 0.5f, wallY, halfLength),
+              &board.GetTransform());
+    StaticBox(world, "WallFar", Vec3(0, wallY, farZ + kWallThickness * 0.5f),
+              Vec3(halfWidth + kWallThickness, wallY, kWallThickness * 0.5f), &board.GetTransform());
+    StaticBox(world, "WallNear", Vec3(0, wallY, nearZ - kWallThickness * 0.5f),
+              Vec3(halfWidth + kWallThickness, wallY, kWallThickness * 0.5f), &board.GetTransform());
+
+    std::vector<engine::GameObject*> boardLooks;
+    std::vector<engine::MeshRenderer*> wallLooks;
+    for (size_t k = 0; k < skinAssets.size(); ++k) {
+        const SkinAsset& look = skinAssets[k];
+        engine::GameObject& boardLook = world.CreateObject("Board " + look.label, &board.GetTransform());
+        Slab(world, "Surface", boardLook.GetTransform(), Vec3(0, -0.05f, midZ),
+             Vec3(2 * halfWidth, 0.1f, 2 * halfLength), look.boardColor);
+        boardLooks.push_back(&boardLook);
+        engine::GameObject& walls = world.CreateObject("Walls " + look.label, &board.GetTransform());
+        const float h = kWallViewHeight * 0.5f;
+        wallLooks.push_back(Slab(world, "Far", walls.GetTransform(), Vec3(0, h, farZ + kWallThickness * 0.5f),
+                                 Vec3(2 * halfWidth + 2 * kWallThickness, kWallViewHeight, kWallThickness),
+                                 look.wallColor));
+        for (const float side : {-sideX, sideX})
+            Slab(world, "Side", walls.GetTransform(), Vec3(side, h, midZ),
+                 Vec3(kWallThickness, kWallViewHeight, 2 * halfLength), look.wallColor);
+    }
+    board.AddComponent<Field>(Field::Settings{}, boardLooks);
+    board.AddComponent<SkinViewChanger>(wallLooks);
+
+    // Launch line, dead-zone line and clear-zone line.
+    Line(world, "LaunchLine", launch.z, def.spawner.offsetEdge + 0.5f, {1, 1, 1, 0.9f}, 0.06f);
+    Line(world, "DeadZoneLine", items.zones.deadZoneLinePositionZ, halfWidth, {0.9f, 0.2f, 0.2f, 1}, 0.08f);
+    Line(world, "ClearZoneLine", items.zones.clearZoneLinePositionZ, halfWidth, {0.95f, 0.75f, 0.2f, 1}, 0.05f);
+
+    // The alarm overlay over the dead zone, invisible until the zone fills.
+    engine::GameObject& zoneObject = world.CreateObject("DeadZone");
+    const float deadZ = items.zones.deadZoneLinePositionZ;
+    engine::MeshRenderer* overlay =
+        Slab(world, "AlarmZone", zoneObject.GetTransform(), Vec3(0, 0.03f, (nearZ + deadZ) * 0.5f),
+             Vec3(2 * halfWidth, 0.01f, deadZ - nearZ), {0.95f, 0.15f, 0.1f, 0}, false);
+    overlay->Owner().SetLayer(kIgnoreRaycastLayer);
+    auto* deadZone = zoneObject.AddComponent<DeadZone>(def.deadZone);
+    deadZone->SetAlarmZone(overlay);
+
+    // The launcher and its pool.
+    engine::GameObject& launcher = world.CreateObject("Spawner");
+    launcher.GetTransform().SetPosition(launch);
+    launcher.AddComponent<engine::AudioSource>();
+    auto* spawner = launcher.AddComponent<Spawner>(def.spawner);
+    spawner->SetStartBlockPlacementTemplates(std::move(layouts));
+    if (def.prewarmBlocks > 0)
+        spawner->Pool().Prewarm(skinManager->Skin().BlockTemplate(), def.prewarmBlocks, &launcher.GetTransform());
+
+    auto* progress = world.CreateObject("Progress").AddComponent<BoardProgress>(spawner);
+    spawner->SetGameProgress(progress);
+    world.CreateObject("Storage").AddComponent<Storage>(progress, spawner, skins.front());
+
+    if (def.withHud) {
+        const MergeHud hud = BuildTemporaryHud(world, *spawner, *progress, *deadZone);
+        spawner->SetTouchPanel(hud.touchPanel);
+        deadZone->SetGameOverPanel(hud.gameOverPanel);
+    }
+}
+
+}  // namespace scenes

@@ -1,0 +1,43 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "game/merge/DeadZone.h"
+#include "game/merge/ItemTemplates.h"
+#include "game/merge/SkinAsset.h"
+#include "game/merge/Spawner.h"
+#include "game/merge/StartBlockPlacementTemplate.h"
+
+namespace engine {
+class Scene;
+}
+
+namespace scenes {
+
+// The merge scene's layout and data. The defaults are the game's board.
+struct MergeSceneDef {
+    std::filesystem::path assetFolder;  // empty: MergeAssetFolder()
+    // Used instead of the data files when set (tests, benchmarks).
+    std::optional<std::vector<SkinAsset>> skins;
+    std::optional<std::vector<StartBlockPlacementTemplate>> layouts;
+
+    engine::Vec3 launchPosition{0, 0.5f, 0};  // units, where the waiting item stands
+    float boardHalfWidth = 2.5f;              // units, centre to a side wall's face
+    float boardLength = 13.0f;                // units, launch position to the far wall's face
+    float backGap = 1.0f;                     // units, launch position to the near wall's face
+    int prewarmBlocks = 24;                   // block clones made with the scene
+    bool withHud = true;
+
+    Spawner::Settings spawner;
+    ItemTemplateSettings items;
+    DeadZone::Settings deadZone;
+};
+
+// Build index entry of the merge game.
+void BuildMergeScene(engine::Scene& scene);
+// Builds the merge scene into the scene being built (or the active one).
+void BuildMergeSceneWith(const MergeSceneDef& def);
+
+}  // namespace scenes
