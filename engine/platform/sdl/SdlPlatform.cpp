@@ -325,23 +325,17 @@ bool PushMouseButton(PlatformBackend& platform, Vec2 pixel, bool down) {
 }
 
 bool PushKey(Key key, bool down) {
-    for (int code : {int(SDLK_SPACE), int(SDLK_ESCAPE), int(SDLK_RETURN), int(SDLK_BACKQUOTE), int(SDLK_LEFT),
-                     int(SDLK_RIGHT), int(SDLK_UP), int(SDLK_DOWN), int(SDLK_TAB), int(SDLK_BACKSPACE)})
-        if (sdl::KeyFromSdl(code) == key) {
-            SDL_Event e{};
-            e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-            e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-            e.key.keysym.sym = code;
-            return SDL_PushEvent(&e) >= 0;
-        }
-    for (int code = SDLK_0; code <= SDLK_z; ++code)
-        if (sdl::KeyFromSdl(code) == key) {
-            SDL_Event e{};
-            e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-            e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-            e.key.keysym.sym = code;
-            return SDL_PushEvent(&e) >= 0;
-        }
+    std::vector<int> codes{SDLK_SPACE, SDLK_ESCAPE, SDLK_RETURN, SDLK_BACKQUOTE, SDLK_LEFT,
+                           SDLK_RIGHT,  SDLK_UP,     SDLK_DOWN,   SDLK_TAB,       SDLK_BACKSPACE};
+    for (int code = SDLK_0; code <= SDLK_z; ++code) codes.push_back(code);
+    for (int code : codes) {
+        if (sdl::KeyFromSdl(code) != key) continue;
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = code;
+        return SDL_PushEvent(&e) >= 0;
+    }
     return false;
 }
 

@@ -102,6 +102,13 @@ GLuint Compile(GLenum type, const char* source, std::string& error) {
     return shader;
 }
 
+// A float vector attribute of the bound vertex buffer.
+void Attribute(GLuint index, GLint components, size_t stride, size_t offset) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, components, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
+                          reinterpret_cast<void*>(offset));
+}
+
 }  // namespace
 
 struct GlDevice::Program {
@@ -207,15 +214,9 @@ bool GlDevice::Init(std::string& error) {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ibo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
                      mesh.indices.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+        Attribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
+        Attribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
+        Attribute(2, 2, sizeof(MeshVertex), offsetof(MeshVertex, uv));
         s.count = static_cast<int>(mesh.indices.size());
     }
 
@@ -223,15 +224,9 @@ bool GlDevice::Init(std::string& error) {
     glBindVertexArray(_batchVao);
     glGenBuffers(1, &_batchVbo);
     glBindBuffer(GL_ARRAY_BUFFER, _batchVbo);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
-                          reinterpret_cast<void*>(offsetof(BatchVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
-                          reinterpret_cast<void*>(offsetof(BatchVertex, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
-                          reinterpret_cast<void*>(offsetof(BatchVertex, color)));
+    Attribute(0, 3, sizeof(BatchVertex), offsetof(BatchVertex, position));
+    Attribute(1, 2, sizeof(BatchVertex), offsetof(BatchVertex, uv));
+    Attribute(2, 4, sizeof(BatchVertex), offsetof(BatchVertex, color));
     glBindVertexArray(0);
 
     const uint8_t white[4] = {255, 255, 255, 255};

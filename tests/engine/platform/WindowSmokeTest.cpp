@@ -143,6 +143,20 @@ TEST_F(WindowSmoke, AnInjectedClickOnTheButtonFiresItsClick) {
     EXPECT_EQ(*_scene.clicks, 1);
 }
 
+TEST_F(WindowSmoke, KeysReachInputThroughTheWindow) {
+    Frame();
+    ASSERT_FALSE(_scene.burst->IsPlaying());
+    ASSERT_TRUE(sdl::testing::PushKey(Key::Space, true));
+    Frame();
+    EXPECT_TRUE(Input::GetKeyDown(Key::Space));
+    EXPECT_TRUE(_scene.burst->IsPlaying());
+    ASSERT_TRUE(sdl::testing::PushKey(Key::Space, false));
+    ASSERT_TRUE(sdl::testing::PushKey(Key::G, true));
+    Frame();
+    EXPECT_TRUE(Input::GetKeyUp(Key::Space));
+    EXPECT_TRUE(Input::GetKey(Key::G));
+}
+
 TEST_F(WindowSmoke, QualityLevelsSwitchWhileRunningAndKeepThePicture) {
     const Vec3 corner = _scene.blocks[0]->GetTransform().Position() + Vec3(0.33f, 0.5f, -0.33f);
     for (int level : {0, 2, 1}) {
