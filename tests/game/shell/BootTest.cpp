@@ -84,5 +84,47 @@ TEST_F(Boot, GivesUpOnAServiceThatNeverSettlesAndGoesOnWithDefaults) {
     EXPECT_EQ(RemoteConfigVariables::EmptyBlockChance(), 5);
 }
 
+TEST_F(Boot, AHeadlessRunLeavesSessionAndPlaytimeInTheAnalyticsFile) {
+    ConfigureServices();
+    engine::AnalyticsService::SetDefault(nullptr);  // the local file service
+    StartWorld();
+    ASSERT_TRUE(BootToMenu());
+    world->Advance(61, kFrame);
+    world->RunQuitSequence();
+
+    struct Expected {
+        std::string kind, name, parameter, type, value;
+    };
+    const std::vector<Expected> expected = {
+        {"user_property", "session_count", "", "", "1"},
+        {"event", "total_playtime", "minutes_total", "int32", "1"},
+        {"user_property", "total_playtime", "", "", "1"},
+        {"event", "on_app_quit", "total_playtime", "int32", "1"},
+    };
+    std::vector<Expected> seen;
+    for (const auto& line : servicestest::ReadJsonLines(folder.Path() / "analytics.jsonl")) {
+        Expected e{line["kind"], line["name"], "", "", ""};
+        if (e.kind == "user_property") {
+            if (e.name == "reg_day") continue;
+            e.value = line["value"];
+        } else {
+            ASSERT_EQ(line["parameters"].size(), 1u) << line.dump();
+            const auto& p = line["parameters"][0];
+            e.parameter = p["name"];
+            e.type = p["type"];
+            e.value = p["value"].dump();
+        }
+        seen.push_back(e);
+    }
+    ASSERT_EQ(seen.size(), expected.size());
+    for (size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].kind, expected[i].kind) << i;
+        EXPECT_EQ(seen[i].name, expected[i].name) << i;
+        EXPECT_EQ(seen[i].parameter, expected[i].parameter) << i;
+        EXPECT_EQ(seen[i].type, expected[i].type) << i;
+        EXPECT_EQ(seen[i].value, expected[i].value) << i;
+    }
+}
+
 }  // namespace
 }  // namespace shelltest
