@@ -28,7 +28,8 @@ void BM_Frame(benchmark::State& state) {
     engine::World world;
     engine::Renderer& renderer = g_platform->Install(world);
     const engine::demo::DemoScene scene = engine::demo::BuildDemoScene(
-        world, {.columns = 8, .rows = 10, .burstParticles = 100, .interface = true, .fullCanvas = true});
+        world,
+        {.columns = 8, .rows = 10, .burstParticles = 100, .interface = true, .fullCanvas = true});
     scene.burst->MutableSettings().lifetime = 60;
     scene.burst->MutableSettings().lifetimeJitter = 0;
     scene.burst->MutableSettings().gravity = 0;
@@ -77,7 +78,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     engine::Log::SetEnabled(false);
-    g_platform = engine::CreateSdlPlatform({.width = 1280, .height = 720, .resizable = false, .highDpi = false});
+    g_platform = engine::CreateSdlPlatform(
+        {.width = 1280, .height = 720, .resizable = false, .highDpi = false});
     if (!g_platform) {
         std::printf("bench_render skipped: no OpenGL 3.3 window on %s\n", display->Name().c_str());
         return 0;

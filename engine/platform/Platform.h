@@ -11,7 +11,7 @@ class World;
 
 struct WindowDef {
     std::string title = "Zentak";
-    int width = 1280;   // window size in screen points (pixels at 96 dpi)
+    int width = 1280;  // window size in screen points (pixels at 96 dpi)
     int height = 720;
     bool resizable = true;
     bool highDpi = true;   // a drawable at the display's full pixel density

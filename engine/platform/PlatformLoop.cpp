@@ -10,7 +10,8 @@ int RunWindowLoop(World& world, PlatformBackend& platform, const WindowLoopOptio
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     bool wasPaused = false;
-    for (long frame = 0; !world.QuitRequested() && (options.maxFrames < 0 || frame < options.maxFrames);) {
+    for (long frame = 0;
+         !world.QuitRequested() && (options.maxFrames < 0 || frame < options.maxFrames);) {
         Input::NewFrame();
         platform.PumpEvents(world);
         if (world.QuitRequested()) break;

@@ -24,7 +24,8 @@ bool IsOpenableUrl(std::string_view url, std::string& why) {
         }
     }
     const size_t colon = url.find(':');
-    bool scheme = colon != std::string_view::npos && colon > 0 && std::isalpha(static_cast<unsigned char>(url[0]));
+    bool scheme = colon != std::string_view::npos && colon > 0 &&
+                  std::isalpha(static_cast<unsigned char>(url[0]));
     for (size_t i = 1; scheme && i < colon; ++i) {
         const auto c = static_cast<unsigned char>(url[i]);
         scheme = std::isalnum(c) || c == '+' || c == '-' || c == '.';
@@ -36,7 +37,8 @@ bool IsOpenableUrl(std::string_view url, std::string& why) {
     return true;
 }
 
-bool OpenUrlWith(std::string_view url, const std::function<int(const std::string&, std::string&)>& open) {
+bool OpenUrlWith(std::string_view url,
+                 const std::function<int(const std::string&, std::string&)>& open) {
     std::string why;
     if (!IsOpenableUrl(url, why)) {
         Log::Error("URL not opened: " + why);

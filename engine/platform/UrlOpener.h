@@ -11,6 +11,7 @@ bool IsOpenableUrl(std::string_view url, std::string& why);
 
 // Hands a checked URL to `open` (the platform's call: 0 = handed over, else its error
 // text via `error`), never to a shell, and logs the outcome. True when handed over.
-bool OpenUrlWith(std::string_view url, const std::function<int(const std::string& url, std::string& error)>& open);
+bool OpenUrlWith(std::string_view url,
+                 const std::function<int(const std::string& url, std::string& error)>& open);
 
 }  // namespace engine

@@ -28,19 +28,33 @@ void Buzz(Vibration::Kind kind, int milliseconds, float strength) {
 
 }  // namespace
 
-void Vibration::Init() { Record({Kind::Init, 0, false, false}); }
+void Vibration::Init() {
+    Record({Kind::Init, 0, false, false});
+}
 
-void Vibration::VibratePop() { Buzz(Kind::Pop, kPopMilliseconds, 0.5f); }
+void Vibration::VibratePop() {
+    Buzz(Kind::Pop, kPopMilliseconds, 0.5f);
+}
 
 void Vibration::Vibrate(int milliseconds) {
     if (milliseconds <= 0) return;
     Buzz(Kind::Vibrate, milliseconds, 0.8f);
 }
 
-void Vibration::SetEnabled(bool enabled) { S().enabled = enabled; }
-bool Vibration::Enabled() { return S().enabled; }
-void Vibration::SetRumble(Rumble rumble) { S().rumble = std::move(rumble); }
-const std::vector<Vibration::Call>& Vibration::Calls() { return S().calls; }
-void Vibration::ClearCalls() { S().calls.clear(); }
+void Vibration::SetEnabled(bool enabled) {
+    S().enabled = enabled;
+}
+bool Vibration::Enabled() {
+    return S().enabled;
+}
+void Vibration::SetRumble(Rumble rumble) {
+    S().rumble = std::move(rumble);
+}
+const std::vector<Vibration::Call>& Vibration::Calls() {
+    return S().calls;
+}
+void Vibration::ClearCalls() {
+    S().calls.clear();
+}
 
 }  // namespace engine

@@ -40,7 +40,8 @@ void FlipRows(Bitmap& image) {
 }
 
 std::vector<uint8_t> EncodePng(const Bitmap& image) {
-    if (image.Empty() || image.rgba.size() < static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4) {
+    if (image.Empty() || image.rgba.size() < static_cast<size_t>(image.width) *
+                                                 static_cast<size_t>(image.height) * 4) {
         Log::Error("PNG encoding: the image is empty or short of pixels");
         return {};
     }
@@ -96,7 +97,8 @@ bool WritePngFile(const std::filesystem::path& file, const Bitmap& image) {
         return false;
     }
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out) {
         Log::Error("cannot write the image file " + file.string());
@@ -111,7 +113,8 @@ std::optional<Bitmap> ReadPngFile(const std::filesystem::path& file) {
         Log::Warning("cannot read the image file " + file.string());
         return std::nullopt;
     }
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
     return DecodePng(bytes);
 }
 

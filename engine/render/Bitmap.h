@@ -15,8 +15,16 @@ struct Bitmap {
     std::vector<uint8_t> rgba;  // width * height * 4 bytes
 
     bool Empty() const { return width <= 0 || height <= 0; }
-    const uint8_t* Pixel(int x, int y) const { return &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4]; }
-    uint8_t* Pixel(int x, int y) { return &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4]; }
+    const uint8_t* Pixel(int x, int y) const {
+        return &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) +
+                      static_cast<size_t>(x)) *
+                     4];
+    }
+    uint8_t* Pixel(int x, int y) {
+        return &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) +
+                      static_cast<size_t>(x)) *
+                     4];
+    }
     static Bitmap Filled(int width, int height, uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255);
 };
 

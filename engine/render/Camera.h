@@ -21,13 +21,13 @@ class Camera : public Component {
 public:
     struct Settings {
         Projection projection = Projection::Perspective;
-        float fieldOfView = 60;        // degrees, vertical
-        float orthographicSize = 5;    // units, half the visible height
-        float nearClip = 0.3f;         // units
-        float farClip = 1000;          // units
+        float fieldOfView = 60;      // degrees, vertical
+        float orthographicSize = 5;  // units, half the visible height
+        float nearClip = 0.3f;       // units
+        float farClip = 1000;        // units
         ClearMode clear = ClearMode::Color;
         Color clearColor{0.19f, 0.30f, 0.47f, 1};
-        float depth = 0;               // draw order among cameras
+        float depth = 0;                 // draw order among cameras
         RenderTexturePtr targetTexture;  // null: the screen
     };
     Camera() = default;
@@ -35,7 +35,9 @@ public:
 
     const Settings& GetSettings() const { return _settings; }
     Settings& MutableSettings() { return _settings; }
-    void SetTargetTexture(RenderTexturePtr texture) { _settings.targetTexture = std::move(texture); }
+    void SetTargetTexture(RenderTexturePtr texture) {
+        _settings.targetTexture = std::move(texture);
+    }
     const RenderTexturePtr& TargetTexture() const { return _settings.targetTexture; }
 
     // Pixels of what it draws into: the target texture or the screen.

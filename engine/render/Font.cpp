@@ -24,8 +24,9 @@ struct FontBuilder {
     // Shelf packing into an atlas 1024 wide with a 2-pixel gutter.
     static std::shared_ptr<Font> Pack(FontBuilder& b, std::shared_ptr<Font> font) {
         constexpr int kWidth = 1024, kGutter = 2;
-        std::sort(b.pending.begin(), b.pending.end(),
-                  [](const Pending& x, const Pending& y) { return x.glyph.height > y.glyph.height; });
+        std::sort(b.pending.begin(), b.pending.end(), [](const Pending& x, const Pending& y) {
+            return x.glyph.height > y.glyph.height;
+        });
         int x = kGutter, y = kGutter, rowHeight = 0;
         for (Pending& p : b.pending) {
             if (x + p.glyph.width + kGutter > kWidth) {
@@ -85,7 +86,8 @@ struct FontBuilder {
         return Pack(b, font);
     }
 
-    static std::shared_ptr<Font> BuildTrueType(const std::filesystem::path& file, int pixelSize, std::string& error) {
+    static std::shared_ptr<Font> BuildTrueType(const std::filesystem::path& file, int pixelSize,
+                                               std::string& error) {
         FT_Library library = nullptr;
         if (FT_Init_FreeType(&library) != 0) {
             error = "the font rasteriser did not start";
@@ -101,7 +103,8 @@ struct FontBuilder {
         std::vector<char32_t> wanted;
         for (char32_t c = 32; c < 127; ++c) wanted.push_back(c);
         for (char32_t c = 160; c < 256; ++c) wanted.push_back(c);
-        for (char32_t c : {U'\u2026', U'\u2022', U'\u20AC', U'\u2013', U'\u2014', U'\u2019'}) wanted.push_back(c);
+        for (char32_t c : {U'\u2026', U'\u2022', U'\u20AC', U'\u2013', U'\u2014', U'\u2019'})
+            wanted.push_back(c);
         FontBuilder b;
         for (char32_t c : wanted) {
             if (FT_Get_Char_Index(face, c) == 0 && c != U' ') continue;
@@ -170,10 +173,13 @@ const std::shared_ptr<const Font>& Font::Default() {
     return font;
 }
 
-void Font::SetDefault(std::shared_ptr<const Font> font) { DefaultSlot() = std::move(font); }
+void Font::SetDefault(std::shared_ptr<const Font> font) {
+    DefaultSlot() = std::move(font);
+}
 
 const std::filesystem::path& Font::DefaultFontFile() {
-    static const std::filesystem::path file = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    static const std::filesystem::path file =
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
     return file;
 }
 

@@ -61,9 +61,11 @@ MeshData RoundedCube(float radius = 0.08f, int arcSteps = 2) {
     const float inner = 0.5f - radius;
     std::vector<float> lines;
     for (int k = arcSteps; k >= 0; --k)
-        lines.push_back(-inner - radius * std::tan(kPi * 0.25f * static_cast<float>(k) / static_cast<float>(arcSteps)));
+        lines.push_back(-inner - radius * std::tan(kPi * 0.25f * static_cast<float>(k) /
+                                                   static_cast<float>(arcSteps)));
     for (int k = 0; k <= arcSteps; ++k)
-        lines.push_back(inner + radius * std::tan(kPi * 0.25f * static_cast<float>(k) / static_cast<float>(arcSteps)));
+        lines.push_back(inner + radius * std::tan(kPi * 0.25f * static_cast<float>(k) /
+                                                  static_cast<float>(arcSteps)));
     const auto count = static_cast<uint32_t>(lines.size());
     for (const Face& f : kFaces) {
         const auto base = static_cast<uint32_t>(m.vertices.size());
@@ -98,7 +100,8 @@ MeshData Cylinder(int segments = 32) {
         const Vec2 p0 = ring(i), p1 = ring(i + 1);
         const float u0 = static_cast<float>(i) / static_cast<float>(segments);
         const float u1 = static_cast<float>(i + 1) / static_cast<float>(segments);
-        const uint32_t a = AddVertex(m, {p0.x * 0.5f, -0.5f, p0.y * 0.5f}, {p0.x, 0, p0.y}, {u0, 0});
+        const uint32_t a =
+            AddVertex(m, {p0.x * 0.5f, -0.5f, p0.y * 0.5f}, {p0.x, 0, p0.y}, {u0, 0});
         AddVertex(m, {p1.x * 0.5f, -0.5f, p1.y * 0.5f}, {p1.x, 0, p1.y}, {u1, 0});
         AddVertex(m, {p1.x * 0.5f, 0.5f, p1.y * 0.5f}, {p1.x, 0, p1.y}, {u1, 1});
         AddVertex(m, {p0.x * 0.5f, 0.5f, p0.y * 0.5f}, {p0.x, 0, p0.y}, {u0, 1});
@@ -132,7 +135,8 @@ MeshData TriangularPrism() {
     for (const float y : {0.5f, -0.5f}) {
         const Vec3 n{0, y > 0 ? 1.0f : -1.0f, 0};
         uint32_t idx[3];
-        for (size_t i = 0; i < 3; ++i) idx[i] = AddVertex(m, {t[i].x, y, t[i].y}, n, t[i] + Vec2(0.5f));
+        for (size_t i = 0; i < 3; ++i)
+            idx[i] = AddVertex(m, {t[i].x, y, t[i].y}, n, t[i] + Vec2(0.5f));
         if (y > 0)
             AddTriangle(m, idx[0], idx[1], idx[2]);
         else
@@ -149,7 +153,8 @@ MeshData Sphere(int rings = 16, int segments = 32) {
         for (int s = 0; s <= segments; ++s) {
             const float u = static_cast<float>(s) / static_cast<float>(segments);
             const float theta = u * 2 * kPi;
-            const Vec3 n{std::sin(phi) * std::sin(theta), -std::cos(phi), std::sin(phi) * std::cos(theta)};
+            const Vec3 n{std::sin(phi) * std::sin(theta), -std::cos(phi),
+                         std::sin(phi) * std::cos(theta)};
             AddVertex(m, n * 0.5f, n, {u, v});
         }
     }

@@ -25,7 +25,16 @@ struct MeshData {
 //   Sphere             radius 0.5
 //   Plane              1 x 1 in XZ, facing +Y
 //   Quad               1 x 1 in XY, facing -Z (towards a camera looking along +Z)
-enum class PrimitiveShape { Cube, RoundedCube, Cylinder, TriangularPrism, Sphere, Plane, Quad, Count };
+enum class PrimitiveShape {
+    Cube,
+    RoundedCube,
+    Cylinder,
+    TriangularPrism,
+    Sphere,
+    Plane,
+    Quad,
+    Count
+};
 
 // Built once on first use and shared.
 const MeshData& PrimitiveMesh(PrimitiveShape shape);

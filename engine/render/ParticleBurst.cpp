@@ -17,7 +17,9 @@ void ParticleBurst::OnEnable() {
     if (_settings.playOnEnable) Play();
 }
 
-void ParticleBurst::OnDisable() { Stop(); }
+void ParticleBurst::OnDisable() {
+    Stop();
+}
 
 void ParticleBurst::OnUpdate() {
     Simulate(_settings.unscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime());
@@ -45,7 +47,9 @@ void ParticleBurst::Play() {
     }
 }
 
-void ParticleBurst::Stop() { _particles.clear(); }
+void ParticleBurst::Stop() {
+    _particles.clear();
+}
 
 void ParticleBurst::Simulate(float seconds) {
     if (seconds <= 0 || _particles.empty()) return;

@@ -22,14 +22,14 @@ public:
     struct Settings {
         int count = 30;
         Color color{1, 1, 1, 1};
-        float speed = 4;            // units/s at birth
-        float speedJitter = 0.35f;  // fraction of speed, random either way
-        float lifetime = 0.8f;      // s
+        float speed = 4;               // units/s at birth
+        float speedJitter = 0.35f;     // fraction of speed, random either way
+        float lifetime = 0.8f;         // s
         float lifetimeJitter = 0.25f;  // fraction of lifetime
-        float gravity = 9.81f;      // units/s^2, pulling towards -Y
-        float size = 0.18f;         // units
-        float endSize = 0.3f;       // fraction of the size at the end of life
-        float spread = 180;         // degrees from +Y; 180 throws in every direction
+        float gravity = 9.81f;         // units/s^2, pulling towards -Y
+        float size = 0.18f;            // units
+        float endSize = 0.3f;          // fraction of the size at the end of life
+        float spread = 180;            // degrees from +Y; 180 throws in every direction
         bool playOnEnable = false;
         bool unscaledTime = false;  // true: keeps moving while the game is paused
     };

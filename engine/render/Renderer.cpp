@@ -39,10 +39,12 @@ TexturePtr MakeParticleTexture() {
 
 }  // namespace internal
 
-Renderer::Renderer(World& world) : _world(world), _scratch(std::make_unique<internal::FrameScratch>()) {
+Renderer::Renderer(World& world)
+    : _world(world), _scratch(std::make_unique<internal::FrameScratch>()) {
     _scratch->particle = internal::MakeParticleTexture();
     ApplyQuality(Application::QualityLevel());
-    _qualityChanged = Application::QualityChangedEvent().Subscribe([this](int level) { ApplyQuality(level); });
+    _qualityChanged =
+        Application::QualityChangedEvent().Subscribe([this](int level) { ApplyQuality(level); });
 }
 
 Renderer::~Renderer() = default;
@@ -57,17 +59,25 @@ bool Renderer::AttachGpu() {
     return true;
 }
 
-void Renderer::DetachGpu() { _gpu.reset(); }
+void Renderer::DetachGpu() {
+    _gpu.reset();
+}
 
-bool Renderer::ContextUsable(std::string& error) { return internal::GlDevice::ContextUsable(error); }
+bool Renderer::ContextUsable(std::string& error) {
+    return internal::GlDevice::ContextUsable(error);
+}
 
-void Renderer::SetDrawableSize(int width, int height) { Screen::SetSize(width, height, Screen::Dpi()); }
+void Renderer::SetDrawableSize(int width, int height) {
+    Screen::SetSize(width, height, Screen::Dpi());
+}
 
 void Renderer::ApplyQuality(int level) {
     _quality = std::clamp(level, 0, static_cast<int>(QualityLevels().size()) - 1);
 }
 
-void Renderer::EndFrame() { Render(); }
+void Renderer::EndFrame() {
+    Render();
+}
 
 void Renderer::Render() {
     _stats = {};
@@ -125,13 +135,15 @@ void Renderer::Render() {
     for (Camera* camera : drawn) Camera::RenderedEvent().Raise(*camera);
 }
 
-bool Renderer::CaptureCamera(Camera& camera, int width, int height, std::function<void(const Bitmap&)> done) {
+bool Renderer::CaptureCamera(Camera& camera, int width, int height,
+                             std::function<void(const Bitmap&)> done) {
     if (!_gpu) {
         Log::Warning("camera capture without a GPU; nothing is drawn");
         return false;
     }
     if (CapturePending(camera)) {
-        Log::Warning("a capture of camera " + camera.Owner().Name() + " is already pending; this one is ignored");
+        Log::Warning("a capture of camera " + camera.Owner().Name() +
+                     " is already pending; this one is ignored");
         return false;
     }
     Capture c;

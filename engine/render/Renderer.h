@@ -68,7 +68,8 @@ public:
     // (24-bit depth) instead of where it draws now, hands `done` the picture (top row
     // first), and then puts the camera back on its own target whatever `done` does.
     // False (logged) while a capture of that camera is pending, or without a GPU.
-    bool CaptureCamera(Camera& camera, int width, int height, std::function<void(const Bitmap&)> done);
+    bool CaptureCamera(Camera& camera, int width, int height,
+                       std::function<void(const Bitmap&)> done);
     bool CapturePending(const Camera& camera) const;
 
 private:

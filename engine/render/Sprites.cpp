@@ -13,7 +13,8 @@ namespace {
 // Coverage of a box of half-size `half` with corner radius `r`, at a pixel centre.
 float BoxCoverage(float x, float y, float half, float r) {
     const float qx = std::abs(x) - (half - r), qy = std::abs(y) - (half - r);
-    const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
+    const float outside =
+        std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
     return std::clamp(0.5f - outside, 0.0f, 1.0f);
 }
 
@@ -23,8 +24,9 @@ TexturePtr Generated(float cornerFraction) {
     const float half = kSize * 0.5f;
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
-            const float c = BoxCoverage(static_cast<float>(x) + 0.5f - half, static_cast<float>(y) + 0.5f - half,
-                                        half, half * cornerFraction);
+            const float c =
+                BoxCoverage(static_cast<float>(x) + 0.5f - half,
+                            static_cast<float>(y) + 0.5f - half, half, half * cornerFraction);
             image.Pixel(x, y)[3] = static_cast<uint8_t>(c * 255 + 0.5f);
         }
     return Texture::Create(std::move(image), TextureFilter::Linear);

@@ -60,21 +60,34 @@ TextLayout LayoutText(const Font& font, std::string_view utf8, const TextLayoutD
     const float blockHeight = font.CapHeight() + lineStep * static_cast<float>(lines.size() - 1);
     float firstBaseline = 0;  // in atlas pixels, y up
     switch (def.vertical) {
-        case TextVerticalAlign::Top: firstBaseline = -font.CapHeight(); break;
-        case TextVerticalAlign::Middle: firstBaseline = blockHeight * 0.5f - font.CapHeight(); break;
-        case TextVerticalAlign::Bottom: firstBaseline = blockHeight - font.CapHeight(); break;
+        case TextVerticalAlign::Top:
+            firstBaseline = -font.CapHeight();
+            break;
+        case TextVerticalAlign::Middle:
+            firstBaseline = blockHeight * 0.5f - font.CapHeight();
+            break;
+        case TextVerticalAlign::Bottom:
+            firstBaseline = blockHeight - font.CapHeight();
+            break;
     }
 
-    const Vec2 atlasSize{static_cast<float>(font.Atlas()->Width()), static_cast<float>(font.Atlas()->Height())};
+    const Vec2 atlasSize{static_cast<float>(font.Atlas()->Width()),
+                         static_cast<float>(font.Atlas()->Height())};
     Vec2 lo{std::numeric_limits<float>::max()}, hi{std::numeric_limits<float>::lowest()};
     for (size_t li = 0; li < lines.size(); ++li) {
         const Line& line = lines[li];
         if (!line.hasInk) continue;
         float shift = 0;
         switch (def.align) {
-            case TextAlign::Left: shift = -line.inkLeft; break;
-            case TextAlign::Center: shift = -(line.inkLeft + line.inkRight) * 0.5f; break;
-            case TextAlign::Right: shift = -line.inkRight; break;
+            case TextAlign::Left:
+                shift = -line.inkLeft;
+                break;
+            case TextAlign::Center:
+                shift = -(line.inkLeft + line.inkRight) * 0.5f;
+                break;
+            case TextAlign::Right:
+                shift = -line.inkRight;
+                break;
         }
         const float baseline = firstBaseline - lineStep * static_cast<float>(li);
         for (size_t k = line.first; k < line.first + line.count; ++k) {
@@ -85,7 +98,9 @@ TextLayout LayoutText(const Font& font, std::string_view utf8, const TextLayoutD
             q.min = Vec2(x0, y1 - static_cast<float>(g.height)) * scale;
             q.max = Vec2(x0 + static_cast<float>(g.width), y1) * scale;
             q.uvTopLeft = Vec2(static_cast<float>(g.x), static_cast<float>(g.y)) / atlasSize;
-            q.uvBottomRight = Vec2(static_cast<float>(g.x + g.width), static_cast<float>(g.y + g.height)) / atlasSize;
+            q.uvBottomRight =
+                Vec2(static_cast<float>(g.x + g.width), static_cast<float>(g.y + g.height)) /
+                atlasSize;
             lo = glm::min(lo, q.min);
             hi = glm::max(hi, q.max);
             layout.quads.push_back(q);

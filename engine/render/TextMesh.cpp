@@ -19,12 +19,16 @@ void TextMesh::SetSettings(Settings settings) {
     _dirty = true;
 }
 
-const Font& TextMesh::GetFont() const { return _settings.font ? *_settings.font : *Font::Default(); }
+const Font& TextMesh::GetFont() const {
+    return _settings.font ? *_settings.font : *Font::Default();
+}
 
 const TextLayout& TextMesh::Layout() const {
     if (_dirty) {
         _layout = LayoutText(GetFont(), _settings.text,
-                             {.size = _settings.size, .align = _settings.align, .vertical = _settings.vertical,
+                             {.size = _settings.size,
+                              .align = _settings.align,
+                              .vertical = _settings.vertical,
                               .maxWidth = _settings.maxWidth});
         _dirty = false;
     }
@@ -37,9 +41,12 @@ std::vector<TextMesh*> AddFaceLabels(GameObject& cube, const FaceLabelsDef& def)
         Vec3 normal, up;
     };
     static constexpr std::array<Face, 6> kFaces{{
-        {"Label+X", {1, 0, 0}, {0, 1, 0}}, {"Label-X", {-1, 0, 0}, {0, 1, 0}},
-        {"Label+Y", {0, 1, 0}, {0, 0, 1}}, {"Label-Y", {0, -1, 0}, {0, 0, -1}},
-        {"Label+Z", {0, 0, 1}, {0, 1, 0}}, {"Label-Z", {0, 0, -1}, {0, 1, 0}},
+        {"Label+X", {1, 0, 0}, {0, 1, 0}},
+        {"Label-X", {-1, 0, 0}, {0, 1, 0}},
+        {"Label+Y", {0, 1, 0}, {0, 0, 1}},
+        {"Label-Y", {0, -1, 0}, {0, 0, -1}},
+        {"Label+Z", {0, 0, 1}, {0, 1, 0}},
+        {"Label-Z", {0, 0, -1}, {0, 1, 0}},
     }};
     // Just off the surface so the text never fights the face for depth.
     const float lift = def.faceSize * 0.5f + 0.002f;

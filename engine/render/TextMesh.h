@@ -17,10 +17,10 @@ public:
     struct Settings {
         std::string text;
         Color color{1, 1, 1, 1};
-        float size = 0.5f;      // units per em
+        float size = 0.5f;  // units per em
         TextAlign align = TextAlign::Center;
         TextVerticalAlign vertical = TextVerticalAlign::Middle;
-        float maxWidth = 0;     // units; > 0 shrinks long texts to fit
+        float maxWidth = 0;                // units; > 0 shrinks long texts to fit
         std::shared_ptr<const Font> font;  // null: Font::Default()
     };
     TextMesh() = default;
@@ -44,9 +44,9 @@ private:
 };
 
 struct FaceLabelsDef {
-    float faceSize = 1;     // units, the cube's edge in its own space
-    float textSize = 0.45f; // units per em
-    float margin = 0.12f;   // units kept free at each side of the text
+    float faceSize = 1;      // units, the cube's edge in its own space
+    float textSize = 0.45f;  // units per em
+    float margin = 0.12f;    // units kept free at each side of the text
     Color color{1, 1, 1, 1};
     std::string text;
 };

@@ -17,7 +17,8 @@ uint64_t NextGpuId() {
 
 Texture::Texture(Bitmap pixels, TextureFilter filter)
     : _pixels(std::move(pixels)), _filter(filter), _id(NextGpuId()) {
-    if (_pixels.Empty() || _pixels.rgba.size() != static_cast<size_t>(_pixels.width) * static_cast<size_t>(_pixels.height) * 4) {
+    if (_pixels.Empty() || _pixels.rgba.size() != static_cast<size_t>(_pixels.width) *
+                                                      static_cast<size_t>(_pixels.height) * 4) {
         Log::Warning("texture without usable pixels; a white pixel stands in");
         _pixels = Bitmap::Filled(1, 1, 255, 255, 255);
     }
@@ -40,8 +41,9 @@ RenderTexture::RenderTexture(const RenderTextureDef& def) : _def(def), _id(NextG
     _def.height = std::clamp(def.height, 1, kMaxSide);
     _def.depthBits = def.depthBits > 0 ? 24 : 0;
     if (asked.width != _def.width || asked.height != _def.height)
-        Log::Warning("render texture size " + FormatInt(asked.width) + "x" + FormatInt(asked.height) +
-                     " clamped to " + FormatInt(_def.width) + "x" + FormatInt(_def.height));
+        Log::Warning("render texture size " + FormatInt(asked.width) + "x" +
+                     FormatInt(asked.height) + " clamped to " + FormatInt(_def.width) + "x" +
+                     FormatInt(_def.height));
 }
 
 std::shared_ptr<RenderTexture> RenderTexture::Create(const RenderTextureDef& def) {

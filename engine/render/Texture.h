@@ -12,14 +12,15 @@ enum class TextureFilter { Nearest, Linear };
 // and again after SetPixels; the GPU copy goes when the last pointer does.
 class Texture {
 public:
-    static std::shared_ptr<Texture> Create(Bitmap pixels, TextureFilter filter = TextureFilter::Linear);
+    static std::shared_ptr<Texture> Create(Bitmap pixels,
+                                           TextureFilter filter = TextureFilter::Linear);
 
     const Bitmap& Pixels() const { return _pixels; }
     void SetPixels(Bitmap pixels);
     int Width() const { return _pixels.width; }
     int Height() const { return _pixels.height; }
     TextureFilter Filter() const { return _filter; }
-    uint64_t Id() const { return _id; }          // unique for the run
+    uint64_t Id() const { return _id; }              // unique for the run
     uint64_t Revision() const { return _revision; }  // bumped by SetPixels
 
     explicit Texture(Bitmap pixels, TextureFilter filter);

@@ -33,9 +33,9 @@ struct DemoScene {
     std::vector<GameObject*> blocks;  // row by row from the nearest row, left to right
     ParticleBurst* burst = nullptr;
     LineRenderer* aimLine = nullptr;
-    Button* button = nullptr;          // null without the interface
-    Slider* qualitySlider = nullptr;   // null without the interface
-    std::shared_ptr<int> clicks;       // button clicks so far
+    Button* button = nullptr;         // null without the interface
+    Slider* qualitySlider = nullptr;  // null without the interface
+    std::shared_ptr<int> clicks;      // button clicks so far
 };
 
 // The colour of a block of value index 0..13 (2 .. 16384); index 0 is a clear red.

@@ -88,7 +88,8 @@ public:
         const int fps = Application::TargetFrameRate();
         if (fps <= 0 || _vsync) return;
         // Sleep to the next slot of the target rate; a late frame starts a new schedule.
-        const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+        const auto period =
+            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
         _nextFrame += period;
         const auto now = Clock::now();
         if (_nextFrame < now - period)
@@ -98,7 +99,9 @@ public:
     }
 
     // Window points to drawable pixels, origin bottom-left.
-    Vec2 ToPixels(float x, float y) const { return {x * _scale.x, static_cast<float>(_pixels.y) - y * _scale.y}; }
+    Vec2 ToPixels(float x, float y) const {
+        return {x * _scale.x, static_cast<float>(_pixels.y) - y * _scale.y};
+    }
     Vec2 ToPoints(Vec2 pixel) const {
         return {pixel.x / _scale.x, (static_cast<float>(_pixels.y) - pixel.y) / _scale.y};
     }
@@ -114,7 +117,8 @@ private:
                   static_cast<float>(_pixels.y) / static_cast<float>(std::max(1, wh))};
         float dpi = 96;
         const int display = SDL_GetWindowDisplayIndex(_window);
-        if (display < 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0 || dpi <= 0) dpi = 96;
+        if (display < 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0 || dpi <= 0)
+            dpi = 96;
         Screen::SetSize(_pixels.x, _pixels.y, dpi * _scale.x);
     }
 
@@ -157,7 +161,8 @@ private:
         const auto level = static_cast<Uint16>(std::clamp(strength, 0.0f, 1.0f) * 0xFFFF);
         bool any = false;
         for (SDL_GameController* pad : _pads)
-            any |= SDL_GameControllerRumble(pad, level, level, static_cast<Uint32>(milliseconds)) == 0;
+            any |=
+                SDL_GameControllerRumble(pad, level, level, static_cast<Uint32>(milliseconds)) == 0;
         return any;
     }
 
@@ -173,28 +178,41 @@ private:
     void Handle(const SDL_Event& e, World& world) {
         switch (e.type) {
             case SDL_QUIT:
-            case SDL_APP_TERMINATING: world.RequestQuit(); break;
-            case SDL_APP_WILLENTERBACKGROUND: SetPaused(world, true); break;
-            case SDL_APP_DIDENTERFOREGROUND: SetPaused(world, false); break;
-            case SDL_WINDOWEVENT: HandleWindow(e.window, world); break;
+            case SDL_APP_TERMINATING:
+                world.RequestQuit();
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                SetPaused(world, true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                SetPaused(world, false);
+                break;
+            case SDL_WINDOWEVENT:
+                HandleWindow(e.window, world);
+                break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which != SDL_TOUCH_MOUSEID)
-                    Input::MouseMove(ToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                    Input::MouseMove(
+                        ToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 if (e.button.which == SDL_TOUCH_MOUSEID) break;
-                const int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1
-                                 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+                const int button = e.button.button == SDL_BUTTON_LEFT     ? 0
+                                   : e.button.button == SDL_BUTTON_RIGHT  ? 1
+                                   : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                                          : -1;
                 if (button >= 0)
-                    Input::MouseButton(button, e.type == SDL_MOUSEBUTTONDOWN,
-                                       ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                    Input::MouseButton(
+                        button, e.type == SDL_MOUSEBUTTONDOWN,
+                        ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
                 break;
             }
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
-                const Vec2 p{e.tfinger.x * static_cast<float>(_pixels.x), (1 - e.tfinger.y) * static_cast<float>(_pixels.y)};
+                const Vec2 p{e.tfinger.x * static_cast<float>(_pixels.x),
+                             (1 - e.tfinger.y) * static_cast<float>(_pixels.y)};
                 const int id = FingerId(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
                 if (id < 0) break;
                 if (e.type == SDL_FINGERDOWN) Input::PointerDown(id, p);
@@ -219,18 +237,29 @@ private:
             case SDL_CONTROLLERDEVICEADDED:
                 if (_def.gamepads) OpenPad(e.cdevice.which);
                 break;
-            case SDL_CONTROLLERDEVICEREMOVED: ClosePad(e.cdevice.which); break;
-            default: break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                ClosePad(e.cdevice.which);
+                break;
+            default:
+                break;
         }
     }
 
     void HandleWindow(const SDL_WindowEvent& w, World& world) {
         switch (w.event) {
-            case SDL_WINDOWEVENT_CLOSE: world.RequestQuit(); break;
-            case SDL_WINDOWEVENT_FOCUS_GAINED: world.SendAppFocus(true); break;
-            case SDL_WINDOWEVENT_FOCUS_LOST: world.SendAppFocus(false); break;
+            case SDL_WINDOWEVENT_CLOSE:
+                world.RequestQuit();
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                world.SendAppFocus(true);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                world.SendAppFocus(false);
+                break;
             case SDL_WINDOWEVENT_MINIMIZED:
-            case SDL_WINDOWEVENT_HIDDEN: SetPaused(world, true); break;
+            case SDL_WINDOWEVENT_HIDDEN:
+                SetPaused(world, true);
+                break;
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_MAXIMIZED:
             case SDL_WINDOWEVENT_SHOWN:
@@ -238,8 +267,11 @@ private:
                 UpdateSize();
                 break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
-            case SDL_WINDOWEVENT_RESIZED: UpdateSize(); break;
-            default: break;
+            case SDL_WINDOWEVENT_RESIZED:
+                UpdateSize();
+                break;
+            default:
+                break;
         }
     }
 
@@ -273,7 +305,8 @@ std::unique_ptr<PlatformBackend> CreateSdlPlatform(const WindowDef& def) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, Application::ScreenSleepAllowed() ? "1" : "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return Fail(std::string("no display (") + SDL_GetError() + ")");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return Fail(std::string("no display (") + SDL_GetError() + ")");
     if (def.gamepads && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_HAPTIC) != 0)
         Log::Warning(std::string("game controllers unavailable: ") + SDL_GetError());
 
@@ -287,11 +320,13 @@ std::unique_ptr<PlatformBackend> CreateSdlPlatform(const WindowDef& def) {
     Uint32 flags = SDL_WINDOW_OPENGL | (def.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     if (def.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (def.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
-    SDL_Window* window = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          std::max(64, def.width), std::max(64, def.height), flags);
+    SDL_Window* window =
+        SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         std::max(64, def.width), std::max(64, def.height), flags);
     if (!window) return Fail(std::string("the window could not be made (") + SDL_GetError() + ")");
     SDL_GLContext context = SDL_GL_CreateContext(window);
-    if (!context) return Fail(std::string("no OpenGL 3.3 core context (") + SDL_GetError() + ")", window);
+    if (!context)
+        return Fail(std::string("no OpenGL 3.3 core context (") + SDL_GetError() + ")", window);
     SDL_GL_MakeCurrent(window, context);
     std::string error;
     if (!Renderer::ContextUsable(error)) return Fail(error, window, context);
@@ -301,7 +336,9 @@ std::unique_ptr<PlatformBackend> CreateSdlPlatform(const WindowDef& def) {
 
 namespace sdl::testing {
 namespace {
-SdlPlatform* AsSdl(PlatformBackend& platform) { return dynamic_cast<SdlPlatform*>(&platform); }
+SdlPlatform* AsSdl(PlatformBackend& platform) {
+    return dynamic_cast<SdlPlatform*>(&platform);
+}
 }  // namespace
 
 bool PushMouseButton(PlatformBackend& platform, Vec2 pixel, bool down) {
@@ -326,7 +363,7 @@ bool PushMouseButton(PlatformBackend& platform, Vec2 pixel, bool down) {
 
 bool PushKey(Key key, bool down) {
     std::vector<int> codes{SDLK_SPACE, SDLK_ESCAPE, SDLK_RETURN, SDLK_BACKQUOTE, SDLK_LEFT,
-                           SDLK_RIGHT,  SDLK_UP,     SDLK_DOWN,   SDLK_TAB,       SDLK_BACKSPACE};
+                           SDLK_RIGHT, SDLK_UP,     SDLK_DOWN,   SDLK_TAB,       SDLK_BACKSPACE};
     for (int code = SDLK_0; code <= SDLK_z; ++code) codes.push_back(code);
     for (int code : codes) {
         if (sdl::KeyFromSdl(code) != key) continue;

@@ -20,9 +20,11 @@ bool ExecutableOnPath(const std::string& name) {
     size_t start = 0;
     while (start <= rest.size()) {
         const size_t end = rest.find(':', start);
-        const std::string dir = rest.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const std::string dir =
+            rest.substr(start, end == std::string::npos ? std::string::npos : end - start);
         std::error_code ec;
-        if (!dir.empty() && std::filesystem::exists(std::filesystem::path(dir) / name, ec)) return true;
+        if (!dir.empty() && std::filesystem::exists(std::filesystem::path(dir) / name, ec))
+            return true;
         if (end == std::string::npos) break;
         start = end + 1;
     }
@@ -62,8 +64,8 @@ std::unique_ptr<VirtualDisplay> VirtualDisplay::Acquire(std::string& why, int wi
         const std::string fd = std::to_string(pipeFds[1]);
         const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
         // -displayfd lets the server pick a free number and tell us which.
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-               "-noreset", static_cast<char*>(nullptr));
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
+               "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(pipeFds[1]);

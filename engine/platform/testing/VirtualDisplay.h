@@ -10,7 +10,8 @@ namespace engine::testing {
 class VirtualDisplay {
 public:
     // Null with the reason in `why` when there is no display and none could be started.
-    static std::unique_ptr<VirtualDisplay> Acquire(std::string& why, int width = 1280, int height = 720);
+    static std::unique_ptr<VirtualDisplay> Acquire(std::string& why, int width = 1280,
+                                                   int height = 720);
     ~VirtualDisplay();
     VirtualDisplay(const VirtualDisplay&) = delete;
     VirtualDisplay& operator=(const VirtualDisplay&) = delete;

@@ -15,8 +15,12 @@ namespace engine::internal {
 
 void Batch::Quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec2 uvA, Vec2 uvC, Vec4 color) {
     const Vec2 uvB{uvC.x, uvA.y}, uvD{uvA.x, uvC.y};
-    vertices.insert(vertices.end(), {{a, uvA, color}, {b, uvB, color}, {c, uvC, color},
-                                     {a, uvA, color}, {c, uvC, color}, {d, uvD, color}});
+    vertices.insert(vertices.end(), {{a, uvA, color},
+                                     {b, uvB, color},
+                                     {c, uvC, color},
+                                     {a, uvA, color},
+                                     {c, uvC, color},
+                                     {d, uvD, color}});
 }
 
 void SceneDraw::Clear() {
@@ -30,7 +34,9 @@ void SceneDraw::Clear() {
 
 namespace {
 
-Vec4 ToVec4(Color c) { return {c.r, c.g, c.b, c.a}; }
+Vec4 ToVec4(Color c) {
+    return {c.r, c.g, c.b, c.a};
+}
 
 void CollectLight(World& world, SceneDraw& out, const Camera& camera) {
     if (auto* light = world.FindObjectOfType<DirectionalLight>()) {
@@ -56,7 +62,8 @@ Batch& TextBatch(SceneDraw& out, const TexturePtr& atlas) {
 
 }  // namespace
 
-void CollectScene(World& world, const Camera& camera, const TexturePtr& particleTexture, SceneDraw& out) {
+void CollectScene(World& world, const Camera& camera, const TexturePtr& particleTexture,
+                  SceneDraw& out) {
     out.Clear();
     out.view = camera.ViewMatrix();
     out.projection = camera.ProjectionMatrix();
@@ -93,8 +100,8 @@ void CollectScene(World& world, const Camera& camera, const TexturePtr& particle
             const auto at = [&](float x, float y) { return Vec3(m * Vec4(x, y, 0, 1)); };
             const Vec2 uvA{q.uvTopLeft.x, q.uvBottomRight.y};  // bottom-left corner
             const Vec2 uvC{q.uvBottomRight.x, q.uvTopLeft.y};  // top-right corner
-            batch.Quad(at(q.min.x, q.min.y), at(q.max.x, q.min.y), at(q.max.x, q.max.y), at(q.min.x, q.max.y),
-                       uvA, uvC, color);
+            batch.Quad(at(q.min.x, q.min.y), at(q.max.x, q.min.y), at(q.max.x, q.max.y),
+                       at(q.min.x, q.max.y), uvA, uvC, color);
         }
         out.glyphs += static_cast<int>(layout.quads.size());
     }
@@ -107,8 +114,9 @@ void CollectScene(World& world, const Camera& camera, const TexturePtr& particle
             const float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
             const float half = p.size * (1 + (endSize - 1) * t) * 0.5f;
             const Vec3 r = camRight * half, u = camUp * half;
-            out.particles.Quad(p.position - r - u, p.position + r - u, p.position + r + u, p.position - r + u,
-                               {0, 0}, {1, 1}, {c.r, c.g, c.b, c.a * ParticleBurst::Fade(p)});
+            out.particles.Quad(p.position - r - u, p.position + r - u, p.position + r + u,
+                               p.position - r + u, {0, 0}, {1, 1},
+                               {c.r, c.g, c.b, c.a * ParticleBurst::Fade(p)});
         }
         out.particleCount += static_cast<int>(burst->Particles().size());
     }

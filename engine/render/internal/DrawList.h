@@ -52,6 +52,7 @@ struct SceneDraw {
 };
 
 // Gathers the active renderers, texts, particles and lines of `world` for `camera`.
-void CollectScene(World& world, const Camera& camera, const TexturePtr& particleTexture, SceneDraw& out);
+void CollectScene(World& world, const Camera& camera, const TexturePtr& particleTexture,
+                  SceneDraw& out);
 
 }  // namespace engine::internal

@@ -194,7 +194,8 @@ bool GlDevice::Init(std::string& error) {
     _meshTextured = std::make_unique<Program>();
     _batch = std::make_unique<Program>();
     const std::string plain = std::string("#version 330 core\n") + kMeshFragment;
-    const std::string textured = std::string("#version 330 core\n#define TEXTURED\n") + kMeshFragment;
+    const std::string textured =
+        std::string("#version 330 core\n#define TEXTURED\n") + kMeshFragment;
     if (!_mesh->Build(kMeshVertex, plain.c_str(), error) ||
         !_meshTextured->Build(kMeshVertex, textured.c_str(), error) ||
         !_batch->Build(kBatchVertex, kBatchFragment, error))
@@ -208,11 +209,13 @@ bool GlDevice::Init(std::string& error) {
         glBindVertexArray(s.vao);
         glGenBuffers(1, &s.vbo);
         glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
                      mesh.vertices.data(), GL_STATIC_DRAW);
         glGenBuffers(1, &s.ibo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
                      mesh.indices.data(), GL_STATIC_DRAW);
         Attribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
         Attribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
@@ -238,7 +241,8 @@ bool GlDevice::Init(std::string& error) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
-        error = "OpenGL error " + FormatInt(static_cast<int64_t>(e)) + " while preparing the renderer";
+        error =
+            "OpenGL error " + FormatInt(static_cast<int64_t>(e)) + " while preparing the renderer";
         return false;
     }
     return true;
@@ -269,10 +273,12 @@ unsigned GlDevice::TextureFor(const TexturePtr& texture) {
     if (entry->revision != texture->Revision()) {
         const Bitmap& px = texture->Pixels();
         glBindTexture(GL_TEXTURE_2D, entry->id);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, px.width, px.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.rgba.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, px.width, px.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     px.rgba.data());
         const bool linear = texture->Filter() == TextureFilter::Linear;
         if (linear) glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                        linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -292,7 +298,8 @@ GlDevice::TargetEntry* GlDevice::TargetFor(const RenderTexturePtr& target) {
     glBindFramebuffer(GL_FRAMEBUFFER, entry->fbo);
     glGenTextures(1, &entry->color);
     glBindTexture(GL_TEXTURE_2D, entry->color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, entry->width, entry->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, entry->width, entry->height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, entry->color, 0);
@@ -300,7 +307,8 @@ GlDevice::TargetEntry* GlDevice::TargetFor(const RenderTexturePtr& target) {
         glGenRenderbuffers(1, &entry->depth);
         glBindRenderbuffer(GL_RENDERBUFFER, entry->depth);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, entry->width, entry->height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, entry->depth);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                  entry->depth);
     }
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         Log::Error("render texture " + FormatInt(entry->width) + "x" + FormatInt(entry->height) +
@@ -334,7 +342,8 @@ void GlDevice::EnsureSceneTarget(int width, int height, int samples) {
     glGenRenderbuffers(1, &_sceneDepth);
     glBindRenderbuffer(GL_RENDERBUFFER, _sceneDepth);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _sceneDepth);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              _sceneDepth);
     if (samples > 0) {
         // A multisampled picture is resolved at its own size before it is scaled.
         glGenFramebuffers(1, &_resolveFbo);
@@ -342,7 +351,8 @@ void GlDevice::EnsureSceneTarget(int width, int height, int samples) {
         glGenRenderbuffers(1, &_resolveColor);
         glBindRenderbuffer(GL_RENDERBUFFER, _resolveColor);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _resolveColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  _resolveColor);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
@@ -372,7 +382,8 @@ void GlDevice::EndScreenScene() {
     if (_sceneSamples > 0) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, _sceneFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _resolveFbo);
-        glBlitFramebuffer(0, 0, _sceneW, _sceneH, 0, 0, _sceneW, _sceneH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBlitFramebuffer(0, 0, _sceneW, _sceneH, 0, 0, _sceneW, _sceneH, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
         source = _resolveFbo;
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
@@ -391,7 +402,9 @@ void GlDevice::BeginTexture(const RenderTexturePtr& target) {
     glViewport(0, 0, entry->width, entry->height);
 }
 
-void GlDevice::EndTexture() { glBindFramebuffer(GL_FRAMEBUFFER, 0); }
+void GlDevice::EndTexture() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
 
 void GlDevice::Clear(ClearMode mode, Color color) {
     if (mode == ClearMode::Nothing) return;
@@ -417,7 +430,8 @@ void GlDevice::DrawBatch(const Batch& batch, const Mat4& viewProj) {
     glBindTexture(GL_TEXTURE_2D, TextureFor(batch.texture));
     glBindBuffer(GL_ARRAY_BUFFER, _batchVbo);
     // Orphan the old storage so the driver need not wait for the last draw.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.vertices.size() * sizeof(BatchVertex)),
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(batch.vertices.size() * sizeof(BatchVertex)),
                  batch.vertices.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.vertices.size()));
     ++_drawCalls;
@@ -506,12 +520,15 @@ void GlDevice::DrawOverlay(const std::vector<Batch>& runs, int width, int height
     glUseProgram(_batch->id);
     glUniform1i(_batch->texture, 0);
     glBindVertexArray(_batchVao);
-    const Mat4 pixels = glm::orthoLH_NO(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
+    const Mat4 pixels = glm::orthoLH_NO(0.0f, static_cast<float>(width), 0.0f,
+                                        static_cast<float>(height), -1.0f, 1.0f);
     for (const Batch& run : runs) {
         if (run.clipped) {
             glEnable(GL_SCISSOR_TEST);
-            glScissor(static_cast<GLint>(std::floor(run.clip.x)), static_cast<GLint>(std::floor(run.clip.y)),
-                      static_cast<GLsizei>(std::ceil(run.clip.z)), static_cast<GLsizei>(std::ceil(run.clip.w)));
+            glScissor(static_cast<GLint>(std::floor(run.clip.x)),
+                      static_cast<GLint>(std::floor(run.clip.y)),
+                      static_cast<GLsizei>(std::ceil(run.clip.z)),
+                      static_cast<GLsizei>(std::ceil(run.clip.w)));
         }
         DrawBatch(run, pixels);
         if (run.clipped) glDisable(GL_SCISSOR_TEST);

@@ -6,8 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/render/Camera.h"
 #include "engine/render/Bitmap.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Quality.h"
 #include "engine/render/internal/DrawList.h"
 

@@ -23,17 +23,22 @@ struct Frame {
     }
 };
 
-Vec4 ToVec4(Color c) { return {c.r, c.g, c.b, c.a}; }
+Vec4 ToVec4(Color c) {
+    return {c.r, c.g, c.b, c.a};
+}
 
 class Runs {
 public:
     explicit Runs(std::vector<Batch>& runs) : _runs(runs) {}
 
     Batch& For(const TexturePtr& texture, const ui::UiDrawItem& item) {
-        const Vec4 clip = item.clipped ? Vec4(item.clip.x, item.clip.y, item.clip.width, item.clip.height) : Vec4(0);
+        const Vec4 clip = item.clipped
+                              ? Vec4(item.clip.x, item.clip.y, item.clip.width, item.clip.height)
+                              : Vec4(0);
         if (!_runs.empty()) {
             Batch& last = _runs.back();
-            if (last.texture == texture && last.clipped == item.clipped && last.clip == clip) return last;
+            if (last.texture == texture && last.clipped == item.clipped && last.clip == clip)
+                return last;
         }
         _runs.push_back({texture, {}, item.clipped, clip});
         return _runs.back();
@@ -44,7 +49,8 @@ private:
 };
 
 void Triangle(Batch& b, Vec2 p0, Vec2 p1, Vec2 p2, Vec2 t0, Vec2 t1, Vec2 t2, Vec4 color) {
-    b.vertices.insert(b.vertices.end(), {{{p0, 0}, t0, color}, {{p1, 0}, t1, color}, {{p2, 0}, t2, color}});
+    b.vertices.insert(b.vertices.end(),
+                      {{{p0, 0}, t0, color}, {{p1, 0}, t1, color}, {{p2, 0}, t2, color}});
 }
 
 // Texture coordinates of a unit-square point: the image's uv rectangle, rows top-down.
@@ -83,27 +89,37 @@ void RadialFill(Batch& b, const Frame& f, const ui::UiDrawItem& item, Vec4 color
     if (amount <= 0) return;
     float start = 0;
     switch (item.fillOrigin) {
-        case FillOrigin::Right: start = 0; break;
-        case FillOrigin::Top: start = kPi * 0.5f; break;
-        case FillOrigin::Left: start = kPi; break;
-        case FillOrigin::Bottom: start = kPi * 1.5f; break;
+        case FillOrigin::Right:
+            start = 0;
+            break;
+        case FillOrigin::Top:
+            start = kPi * 0.5f;
+            break;
+        case FillOrigin::Left:
+            start = kPi;
+            break;
+        case FillOrigin::Bottom:
+            start = kPi * 1.5f;
+            break;
     }
     const float sweep = amount * 2 * kPi * (item.fillClockwise ? -1.0f : 1.0f);
     // Steps through the sweep, plus every corner passed, so the edges stay straight.
     std::vector<float> angles;
     constexpr int kSteps = 48;
-    for (int i = 0; i <= kSteps; ++i) angles.push_back(start + sweep * static_cast<float>(i) / kSteps);
+    for (int i = 0; i <= kSteps; ++i)
+        angles.push_back(start + sweep * static_cast<float>(i) / kSteps);
     for (int k = -8; k <= 8; ++k) {
         const float corner = kPi * 0.25f + kPi * 0.5f * static_cast<float>(k);
         const float rel = (corner - start) / sweep;
         if (rel > 0 && rel < 1) angles.push_back(corner);
     }
-    std::sort(angles.begin(), angles.end(), [&](float a, float c) { return (a - start) / sweep < (c - start) / sweep; });
+    std::sort(angles.begin(), angles.end(),
+              [&](float a, float c) { return (a - start) / sweep < (c - start) / sweep; });
     const Vec2 centre{0.5f, 0.5f};
     for (size_t i = 1; i < angles.size(); ++i) {
         const Vec2 a = SquareEdge(angles[i - 1]), c = SquareEdge(angles[i]);
-        Triangle(b, f.At(centre), f.At(a), f.At(c), TexCoord(item.uvRect, centre), TexCoord(item.uvRect, a),
-                 TexCoord(item.uvRect, c), color);
+        Triangle(b, f.At(centre), f.At(a), f.At(c), TexCoord(item.uvRect, centre),
+                 TexCoord(item.uvRect, a), TexCoord(item.uvRect, c), color);
     }
 }
 
@@ -117,12 +133,15 @@ int AddImage(Runs& runs, const ui::UiDrawItem& item) {
         return 1;
     }
     Vec2 lo{0, 0}, hi{1, 1};
-    if (item.fillMethod == FillMethod::Horizontal || item.fillMethod == FillMethod::Vertical) LinearFill(item, lo, hi);
+    if (item.fillMethod == FillMethod::Horizontal || item.fillMethod == FillMethod::Vertical)
+        LinearFill(item, lo, hi);
     if (hi.x <= lo.x || hi.y <= lo.y) return 0;
     const Vec2 q0{lo.x, lo.y}, q1{hi.x, lo.y}, q2{hi.x, hi.y}, q3{lo.x, hi.y};
     const UiRect& uv = item.uvRect;
-    Triangle(b, f.At(q0), f.At(q1), f.At(q2), TexCoord(uv, q0), TexCoord(uv, q1), TexCoord(uv, q2), color);
-    Triangle(b, f.At(q0), f.At(q2), f.At(q3), TexCoord(uv, q0), TexCoord(uv, q2), TexCoord(uv, q3), color);
+    Triangle(b, f.At(q0), f.At(q1), f.At(q2), TexCoord(uv, q0), TexCoord(uv, q1), TexCoord(uv, q2),
+             color);
+    Triangle(b, f.At(q0), f.At(q2), f.At(q3), TexCoord(uv, q0), TexCoord(uv, q2), TexCoord(uv, q3),
+             color);
     return 1;
 }
 
@@ -133,7 +152,9 @@ TextLayoutDef LabelLayout(const ui::UiDrawItem& item, Vec2& anchor) {
     const int a = static_cast<int>(item.alignment);
     const int column = a % 3, row = a / 3;  // row 0 upper, 1 middle, 2 lower
     def.align = column == 0 ? TextAlign::Left : column == 1 ? TextAlign::Center : TextAlign::Right;
-    def.vertical = row == 0 ? TextVerticalAlign::Top : row == 1 ? TextVerticalAlign::Middle : TextVerticalAlign::Bottom;
+    def.vertical = row == 0   ? TextVerticalAlign::Top
+                   : row == 1 ? TextVerticalAlign::Middle
+                              : TextVerticalAlign::Bottom;
     anchor.x = column == 0 ? r.x : column == 1 ? r.x + r.width * 0.5f : r.x + r.width;
     anchor.y = row == 0 ? r.y + r.height : row == 1 ? r.y + r.height * 0.5f : r.y;
     return def;
@@ -149,14 +170,16 @@ int AddText(Runs& runs, const ui::UiDrawItem& item) {
     // Keep the line inside the box: drop the top by the space above capitals, lift the
     // bottom by the descender.
     const float unit = def.size / std::max(1.0f, font.PixelSize());
-    if (def.vertical == TextVerticalAlign::Top) anchor.y -= (font.Ascender() - font.CapHeight()) * unit;
+    if (def.vertical == TextVerticalAlign::Top)
+        anchor.y -= (font.Ascender() - font.CapHeight()) * unit;
     if (def.vertical == TextVerticalAlign::Bottom) anchor.y -= font.Descender() * unit;
 
     // Text is laid out in the unrotated box, then carried onto the drawn corners.
     const UiRect& r = item.rect;
     const Frame f{item.corners};
     const auto toFrame = [&](Vec2 p) {
-        const Vec2 uv{r.width > 0 ? (p.x - r.x) / r.width : 0.5f, r.height > 0 ? (p.y - r.y) / r.height : 0.5f};
+        const Vec2 uv{r.width > 0 ? (p.x - r.x) / r.width : 0.5f,
+                      r.height > 0 ? (p.y - r.y) / r.height : 0.5f};
         return f.At(uv);
     };
     Batch& b = runs.For(font.Atlas(), item);
@@ -190,7 +213,8 @@ void CollectOverlay(World& world, std::vector<Batch>& runs, int& quads) {
     Runs builder(runs);
     for (const ui::UiDrawItem& item : ui::CollectDrawItems(world)) {
         if (item.color.a <= 0) continue;
-        quads += item.kind == ui::DrawKind::Image ? AddImage(builder, item) : AddText(builder, item);
+        quads +=
+            item.kind == ui::DrawKind::Image ? AddImage(builder, item) : AddText(builder, item);
     }
 }
 

@@ -45,7 +45,8 @@ TEST(UrlOpener, HandsTheExactTextToThePlatformAndLogsTheOutcome) {
     EXPECT_FALSE(OpenUrlWith("market://details?id=fail", platform));
     EXPECT_FALSE(OpenUrlWith("bad url", platform));
     EXPECT_FALSE(OpenUrlWith("https://example.org", nullptr));
-    EXPECT_EQ(opened, (std::vector<std::string>{"market://details?id=com.other.app", "market://details?id=fail"}));
+    EXPECT_EQ(opened, (std::vector<std::string>{"market://details?id=com.other.app",
+                                                "market://details?id=fail"}));
     EXPECT_EQ(log.Count("opened market://details?id=com.other.app"), 1);
     EXPECT_EQ(log.Count("no handler", LogLevel::Warning), 1);
     EXPECT_EQ(log.Count("URL not opened", LogLevel::Error), 1);

@@ -56,7 +56,8 @@ TEST_F(VibrationTest, RecordsEachRequestInOrderAndWhatReachedTheMotor) {
 
 TEST_F(VibrationTest, ANoMotorAnswerIsNotDeliveredAndTheRecordStaysBounded) {
     Vibration::SetRumble([](int, float) { return false; });
-    for (size_t i = 0; i < Vibration::kMaxRecorded + 10; ++i) Vibration::Vibrate(static_cast<int>(i) + 1);
+    for (size_t i = 0; i < Vibration::kMaxRecorded + 10; ++i)
+        Vibration::Vibrate(static_cast<int>(i) + 1);
     ASSERT_EQ(Vibration::Calls().size(), Vibration::kMaxRecorded);
     EXPECT_EQ(Vibration::Calls().front().milliseconds, 11);  // the oldest went first
     EXPECT_FALSE(Vibration::Calls().back().delivered);

@@ -40,7 +40,8 @@ Rgb At(const Bitmap& image, Vec3 screen) {
 size_t DistinctColours(const Bitmap& image) {
     std::set<uint32_t> seen;
     for (size_t i = 0; i < image.rgba.size(); i += 16)
-        seen.insert(uint32_t{image.rgba[i]} << 16 | uint32_t{image.rgba[i + 1]} << 8 | image.rgba[i + 2]);
+        seen.insert(uint32_t{image.rgba[i]} << 16 | uint32_t{image.rgba[i + 1]} << 8 |
+                    image.rgba[i + 2]);
     return seen.size();
 }
 
@@ -173,7 +174,8 @@ TEST_F(WindowSmoke, ACameraDrawsIntoARenderTextureReadUpright) {
     auto target = RenderTexture::Create({.width = 96, .height = 64});
     _scene.camera->SetTargetTexture(target);
     int rendered = 0;
-    auto sub = Camera::RenderedEvent().Subscribe([&](Camera& c) { rendered += &c == _scene.camera; });
+    auto sub =
+        Camera::RenderedEvent().Subscribe([&](Camera& c) { rendered += &c == _scene.camera; });
     Frame();
     EXPECT_EQ(rendered, 1);
     const Bitmap image = _renderer->ReadPixels(*target);
@@ -186,10 +188,12 @@ TEST_F(WindowSmoke, ACameraDrawsIntoARenderTextureReadUpright) {
 
 TEST_F(WindowSmoke, ACameraCaptureDrawsOnceIntoItsOwnTargetAndGivesTheCameraBack) {
     std::vector<Bitmap> pictures;
-    ASSERT_TRUE(_renderer->CaptureCamera(*_scene.camera, 64, 48, [&](const Bitmap& b) { pictures.push_back(b); }));
+    ASSERT_TRUE(_renderer->CaptureCamera(*_scene.camera, 64, 48,
+                                         [&](const Bitmap& b) { pictures.push_back(b); }));
     {
         LogCapture log;
-        EXPECT_FALSE(_renderer->CaptureCamera(*_scene.camera, 64, 48, nullptr));  // one pending at a time
+        EXPECT_FALSE(
+            _renderer->CaptureCamera(*_scene.camera, 64, 48, nullptr));  // one pending at a time
         EXPECT_EQ(log.Count("already pending", LogLevel::Warning), 1);
     }
     const Bitmap screen = Picture();
@@ -207,7 +211,8 @@ TEST_F(WindowSmoke, ACameraCaptureDrawsOnceIntoItsOwnTargetAndGivesTheCameraBack
     EXPECT_EQ(pictures.size(), 1u);
 
     // A failing handler is logged and the camera still goes back to the screen.
-    ASSERT_TRUE(_renderer->CaptureCamera(*_scene.camera, 32, 32, [](const Bitmap&) { throw std::runtime_error("disk full"); }));
+    ASSERT_TRUE(_renderer->CaptureCamera(
+        *_scene.camera, 32, 32, [](const Bitmap&) { throw std::runtime_error("disk full"); }));
     LogCapture log;
     EXPECT_GT(DistinctColours(Picture()), 0u);
     EXPECT_EQ(log.Count("disk full", LogLevel::Error), 1);

@@ -14,7 +14,8 @@ protected:
     Camera& Make(Vec3 eye, Vec3 target) {
         GameObject& o = world.CreateObject("Camera");
         o.GetTransform().SetPosition(eye);
-        o.GetTransform().SetRotation(glm::quatLookAtLH(glm::normalize(target - eye), Vec3(0, 1, 0)));
+        o.GetTransform().SetRotation(
+            glm::quatLookAtLH(glm::normalize(target - eye), Vec3(0, 1, 0)));
         return *o.AddComponent<Camera>(Camera::Settings{.projection = GetParam()});
     }
     World world;
@@ -42,7 +43,8 @@ TEST_P(CameraTest, TheLookedAtPointIsTheScreenCentreAndRaysComeBackThroughTheirP
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Projections, CameraTest, ::testing::Values(Projection::Perspective, Projection::Orthographic));
+INSTANTIATE_TEST_SUITE_P(Projections, CameraTest,
+                         ::testing::Values(Projection::Perspective, Projection::Orthographic));
 
 TEST(CameraMain, PrefersTheTaggedCameraAndSizesFollowTheTarget) {
     Screen::SetSize(640, 480);

@@ -28,7 +28,8 @@ TEST_P(PrimitiveMeshTest, TrianglesFaceOutwardsAndFitTheUnitBox) {
     const bool flat = GetParam() == PrimitiveShape::Plane || GetParam() == PrimitiveShape::Quad;
     // Inside every convex shape: the mean of its vertices.
     Vec3 centre(0);
-    for (const MeshVertex& v : mesh.vertices) centre += v.position / static_cast<float>(mesh.vertices.size());
+    for (const MeshVertex& v : mesh.vertices)
+        centre += v.position / static_cast<float>(mesh.vertices.size());
     for (size_t i = 0; i < mesh.indices.size(); i += 3) {
         ASSERT_LT(mesh.indices[i + 2], mesh.vertices.size());
         const MeshVertex& a = mesh.vertices[mesh.indices[i]];
@@ -46,7 +47,8 @@ TEST_P(PrimitiveMeshTest, TrianglesFaceOutwardsAndFitTheUnitBox) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, PrimitiveMeshTest,
-                         ::testing::Values(PrimitiveShape::Cube, PrimitiveShape::RoundedCube, PrimitiveShape::Cylinder,
+                         ::testing::Values(PrimitiveShape::Cube, PrimitiveShape::RoundedCube,
+                                           PrimitiveShape::Cylinder,
                                            PrimitiveShape::TriangularPrism, PrimitiveShape::Sphere,
                                            PrimitiveShape::Plane, PrimitiveShape::Quad));
 

@@ -24,12 +24,13 @@ TEST_F(ParticleBurstTest, PlaysUntilTheLastParticleHasLivedItsLifetime) {
         float stillPlayingAt, doneAt;  // s
     };
     // lifetime, jitter, playing at, done at
-    const Case cases[] = {{0.5f, 0, 0.45f, 0.55f}, {1.0f, 0, 0.95f, 1.05f}, {1.0f, 0.5f, 0.45f, 1.55f}};
+    const Case cases[] = {
+        {0.5f, 0, 0.45f, 0.55f}, {1.0f, 0, 0.95f, 1.05f}, {1.0f, 0.5f, 0.45f, 1.55f}};
     for (const Case& c : cases) {
         World w;
         GameObject& o = w.CreateObject("Burst");
-        auto* burst = o.AddComponent<ParticleBurst>(ParticleBurst::Settings{.count = 20, .lifetime = c.lifetime,
-                                                                            .lifetimeJitter = c.jitter});
+        auto* burst = o.AddComponent<ParticleBurst>(ParticleBurst::Settings{
+            .count = 20, .lifetime = c.lifetime, .lifetimeJitter = c.jitter});
         EXPECT_FALSE(burst->IsPlaying());
         burst->Play();
         EXPECT_EQ(burst->Particles().size(), 20u);
@@ -41,7 +42,8 @@ TEST_F(ParticleBurstTest, PlaysUntilTheLastParticleHasLivedItsLifetime) {
 }
 
 TEST_F(ParticleBurstTest, ParticlesStartAtTheObjectAndFallUnderGravity) {
-    ParticleBurst& burst = Make({.count = 50, .speed = 3, .speedJitter = 0, .lifetime = 5, .gravity = 10, .spread = 30});
+    ParticleBurst& burst = Make(
+        {.count = 50, .speed = 3, .speedJitter = 0, .lifetime = 5, .gravity = 10, .spread = 30});
     burst.Play();
     for (const Particle& p : burst.Particles()) {
         EXPECT_EQ(p.position, Vec3(1, 2, 3));
@@ -57,7 +59,8 @@ TEST_F(ParticleBurstTest, ParticlesStartAtTheObjectAndFallUnderGravity) {
 
 TEST_F(ParticleBurstTest, GameTimeDrivesItUnlessUnscaled) {
     ParticleBurst& scaled = Make({.count = 5, .lifetime = 0.5f, .lifetimeJitter = 0});
-    ParticleBurst& unscaled = Make({.count = 5, .lifetime = 0.5f, .lifetimeJitter = 0, .unscaledTime = true});
+    ParticleBurst& unscaled =
+        Make({.count = 5, .lifetime = 0.5f, .lifetimeJitter = 0, .unscaledTime = true});
     scaled.Play();
     unscaled.Play();
     Time::SetTimeScale(0);

@@ -19,14 +19,17 @@
 namespace engine {
 namespace {
 
-float TriangleArea(Vec2 a, Vec2 b, Vec2 c) { return std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f; }
+float TriangleArea(Vec2 a, Vec2 b, Vec2 c) {
+    return std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
+}
 
 float Area(const std::vector<internal::Batch>& runs, Vec2* centroid = nullptr) {
     float total = 0;
     Vec2 weighted{0, 0};
     for (const auto& run : runs)
         for (size_t i = 0; i + 2 < run.vertices.size(); i += 3) {
-            const Vec2 a(run.vertices[i].position), b(run.vertices[i + 1].position), c(run.vertices[i + 2].position);
+            const Vec2 a(run.vertices[i].position), b(run.vertices[i + 1].position),
+                c(run.vertices[i + 2].position);
             const float area = TriangleArea(a, b, c);
             total += area;
             weighted += (a + b + c) / 3.0f * area;
@@ -39,7 +42,8 @@ class OverlayTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Screen::SetSize(800, 600);
-        Canvas& canvas = ui::CreateCanvas(world, {.scaling = {.mode = CanvasScaleMode::ConstantPixelSize}});
+        Canvas& canvas =
+            ui::CreateCanvas(world, {.scaling = {.mode = CanvasScaleMode::ConstantPixelSize}});
         image = &ui::CreateImage(canvas.GetTransform(), {.layout = ui::Centered({200, 100})});
     }
     float Fraction(Vec2* centroid = nullptr) {
@@ -101,7 +105,8 @@ TEST_F(OverlayTest, FillsGrowFromTheirOriginInTheirDirection) {
 }
 
 TEST_F(OverlayTest, TextAndImagesComeInDrawingOrderWithTheirTextures) {
-    ui::CreateText(image->GetTransform(), {.layout = ui::Stretch(), .text = "1,200", .fontSize = 30});
+    ui::CreateText(image->GetTransform(),
+                   {.layout = ui::Stretch(), .text = "1,200", .fontSize = 30});
     image->SetSprite("circle");
     int quads = 0;
     internal::CollectOverlay(world, runs, quads);
@@ -139,7 +144,8 @@ TEST(CollectScene, GathersWhatIsActiveInTheRightOrder) {
     world.CreateObject("Label").AddComponent<TextMesh>(TextMesh::Settings{.text = "42"});
     auto* line = world.CreateObject("Line").AddComponent<LineRenderer>();
     line->SetPositions({{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 1, 0}});
-    auto* burst = world.CreateObject("Burst").AddComponent<ParticleBurst>(ParticleBurst::Settings{.count = 7});
+    auto* burst = world.CreateObject("Burst").AddComponent<ParticleBurst>(
+        ParticleBurst::Settings{.count = 7});
     burst->Play();
 
     internal::SceneDraw scene;
@@ -167,7 +173,8 @@ TEST(Renderer, FollowsTheQualityLevelAndDrawsNothingWithoutAGpu) {
         float scale;
         int msaa;
     };
-    const Case cases[] = {{0, 0, 0.5f, 0}, {2, 2, 1, 4}, {1, 1, 1, 0}, {7, 2, 1, 4}, {-1, 0, 0.5f, 0}};
+    const Case cases[] = {
+        {0, 0, 0.5f, 0}, {2, 2, 1, 4}, {1, 1, 1, 0}, {7, 2, 1, 4}, {-1, 0, 0.5f, 0}};
     for (const Case& c : cases) {
         Application::SetQualityLevel(c.asked);
         EXPECT_EQ(renderer.QualityIndex(), c.level);

@@ -10,10 +10,13 @@
 namespace engine {
 namespace {
 
-const Font& Bold() { return *Font::Default(); }
+const Font& Bold() {
+    return *Font::Default();
+}
 
 TEST(Font, TheSystemBoldFontLoadsWithDigitsAndLetters) {
-    ASSERT_FALSE(Bold().IsBuiltIn()) << "the system font " << Font::DefaultFontFile() << " did not load";
+    ASSERT_FALSE(Bold().IsBuiltIn())
+        << "the system font " << Font::DefaultFontFile() << " did not load";
     for (char32_t c : U"0123456789AZaz+,")
         if (c) {
             EXPECT_TRUE(Bold().Has(c)) << static_cast<int>(c);
@@ -48,7 +51,8 @@ TEST(TextLayout, NumbersAreCentredOnTheFaceAndFitItsWidth) {
         const char* text;
         float maxWidth;
     };
-    const Case cases[] = {{"2", 0.76f}, {"64", 0.76f}, {"512", 0.76f}, {"2048", 0.76f}, {"16384", 0.76f}, {"8192", 0}};
+    const Case cases[] = {{"2", 0.76f},    {"64", 0.76f},    {"512", 0.76f},
+                          {"2048", 0.76f}, {"16384", 0.76f}, {"8192", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         const TextLayout l = LayoutText(Bold(), c.text, {.size = 0.45f, .maxWidth = c.maxWidth});
@@ -59,7 +63,8 @@ TEST(TextLayout, NumbersAreCentredOnTheFaceAndFitItsWidth) {
         if (c.maxWidth > 0) {
             EXPECT_LE(l.inkMax.x - l.inkMin.x, c.maxWidth + 1e-4f);
         }
-        for (size_t i = 1; i < l.quads.size(); ++i) EXPECT_GT(l.quads[i].min.x, l.quads[i - 1].min.x);
+        for (size_t i = 1; i < l.quads.size(); ++i)
+            EXPECT_GT(l.quads[i].min.x, l.quads[i - 1].min.x);
     }
     // Short numbers keep their size: no growing to fill the face.
     const TextLayout two = LayoutText(Bold(), "2", {.size = 0.45f, .maxWidth = 0.76f});
@@ -74,12 +79,16 @@ TEST(TextLayout, AlignmentPutsTheInkEdgeOrMiddleOnTheOrigin) {
         float x;  // which ink x sits at 0: -1 left edge, 0 middle, 1 right edge
     };
     const Case cases[] = {
-        {TextAlign::Left, TextVerticalAlign::Top, -1},    {TextAlign::Center, TextVerticalAlign::Middle, 0},
+        {TextAlign::Left, TextVerticalAlign::Top, -1},
+        {TextAlign::Center, TextVerticalAlign::Middle, 0},
         {TextAlign::Right, TextVerticalAlign::Bottom, 1},
     };
     for (const Case& c : cases) {
-        const TextLayout l = LayoutText(Bold(), "HEH", {.size = 1, .align = c.align, .vertical = c.vertical});
-        const float at = c.x < 0 ? l.inkMin.x : c.x > 0 ? l.inkMax.x : (l.inkMin.x + l.inkMax.x) * 0.5f;
+        const TextLayout l =
+            LayoutText(Bold(), "HEH", {.size = 1, .align = c.align, .vertical = c.vertical});
+        const float at = c.x < 0   ? l.inkMin.x
+                         : c.x > 0 ? l.inkMax.x
+                                   : (l.inkMin.x + l.inkMax.x) * 0.5f;
         EXPECT_NEAR(at, 0, 1e-4f);
         const float capTop = l.inkMax.y, baseline = l.inkMin.y;  // capitals only: ink = cap box
         if (c.vertical == TextVerticalAlign::Top) {
@@ -92,7 +101,8 @@ TEST(TextLayout, AlignmentPutsTheInkEdgeOrMiddleOnTheOrigin) {
 }
 
 TEST(TextLayout, LinesStackDownwardsAndUnknownCharactersShowAsQuestionMarks) {
-    const TextLayout two = LayoutText(Bold(), "A\nB", {.size = 1, .vertical = TextVerticalAlign::Top});
+    const TextLayout two =
+        LayoutText(Bold(), "A\nB", {.size = 1, .vertical = TextVerticalAlign::Top});
     ASSERT_EQ(two.quads.size(), 2u);
     EXPECT_LT(two.quads[1].max.y, two.quads[0].min.y);
     const TextLayout odd = LayoutText(Bold(), "\xE4\xB8\xAD", {.size = 1});  // a CJK character
@@ -112,8 +122,10 @@ TEST(Utf8, DecodesAndReplacesMalformedBytes) {
         {"12", U"12"},
         {"\xC3\xA9t\xC3\xA9", U"\u00E9t\u00E9"},
         {"\xE2\x80\xA6", U"\u2026"},
-        {"a\xFF" "b", U"a\uFFFDb"},
-        {"\xC3", U"\uFFFD"},       // cut short
+        {"a\xFF"
+         "b",
+         U"a\uFFFDb"},
+        {"\xC3", U"\uFFFD"},  // cut short
         {"\xE2\x28\xA1", U"\uFFFD(\uFFFD"},
     };
     for (const Case& c : cases) EXPECT_EQ(DecodeUtf8(c.in), c.out) << c.in;
@@ -128,7 +140,9 @@ TEST(FaceLabels, SixLabelsSitOnTheFacesAndFaceOutwards) {
     const Vec3 normals[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
     for (size_t i = 0; i < 6; ++i) {
         const Transform& t = labels[i]->GetTransform();
-        EXPECT_NEAR(glm::distance(t.Position(), cube.GetTransform().Position() + normals[i] * 0.502f), 0, 1e-4f);
+        EXPECT_NEAR(
+            glm::distance(t.Position(), cube.GetTransform().Position() + normals[i] * 0.502f), 0,
+            1e-4f);
         // The reader looks into the face, along -normal.
         EXPECT_NEAR(glm::dot(t.Forward(), -normals[i]), 1, 1e-4f) << i;
         EXPECT_EQ(labels[i]->Text(), "128");
