@@ -136,6 +136,12 @@ void World::RefreshComponent(Component& c) {
     }
 }
 
+void World::ForEachSystem(const std::function<void(WorldSystem&)>& call) {
+    // By index: a system added during the pass joins from the next one.
+    const size_t count = _systems.size();
+    for (size_t i = 0; i < count; ++i) call(*_systems[i]);
+}
+
 void World::ForEachActive(const std::function<void(Component&)>& call) {
     const size_t count = _components.size();
     for (size_t i = 0; i < count; ++i) {
@@ -420,7 +426,7 @@ void World::RunFixedSteps() {
         _time.fixedTime += step;
         _time.deltaTime = step;
         ForEachActive([](Component& c) { c.OnFixedUpdate(); });
-        for (auto& system : _systems) system->FixedStep(step);
+        ForEachSystem([&](WorldSystem& s) { s.FixedStep(step); });
     }
     _time.deltaTime = savedDelta;
 }
@@ -437,7 +443,7 @@ void World::Tick(float realDeltaSeconds) {
     _time.time += _time.deltaTime;
 
     MainThreadQueue::Drain();
-    for (auto& system : _systems) system->BeginFrame();
+    ForEachSystem([&](WorldSystem& s) { s.BeginFrame(); });
     RunFixedSteps();
 
     const size_t count = _components.size();
@@ -453,14 +459,14 @@ void World::Tick(float realDeltaSeconds) {
         if (c._started) c.OnUpdate();
     });
     RunRoutines();
-    for (auto& system : _systems) system->AfterUpdate();
+    ForEachSystem([&](WorldSystem& s) { s.AfterUpdate(); });
     ForEachActive([](Component& c) {
         if (c._started) c.OnLateUpdate();
     });
-    for (auto& system : _systems) system->AfterLateUpdate();
+    ForEachSystem([&](WorldSystem& s) { s.AfterLateUpdate(); });
     ProcessSceneOperations();
     FlushDestroyed();
-    for (auto& system : _systems) system->EndFrame();
+    ForEachSystem([&](WorldSystem& s) { s.EndFrame(); });
     ++_time.frameCount;
 }
 
@@ -472,7 +478,7 @@ void World::Advance(float seconds, float frameSeconds) {
 
 void World::SendAppPause(bool paused) {
     ForEachActive([paused](Component& c) { c.OnAppPause(paused); });
-    for (auto& system : _systems) system->OnAppPause(paused);
+    ForEachSystem([&](WorldSystem& s) { s.OnAppPause(paused); });
 }
 
 void World::SendAppFocus(bool focused) {

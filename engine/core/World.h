@@ -141,6 +141,7 @@ private:
     void ResumeRoutine(size_t index);
     void RunFixedSteps();
     void ForEachActive(const std::function<void(Component&)>& call);
+    void ForEachSystem(const std::function<void(WorldSystem&)>& call);
     void Teardown();
 
     TimeState _time;

@@ -174,3 +174,30 @@ TEST(LifecycleDetails, ParentingKeepsWorldPose) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Counting : engine::WorldSystem {
+    int frames = 0;
+    void BeginFrame() override { ++frames; }
+};
+
+struct Spawning : engine::WorldSystem {
+    engine::World& world;
+    explicit Spawning(engine::World& w) : world(w) {}
+    void BeginFrame() override {
+        // Enough additions to move the system list in memory mid-pass.
+        for (int i = 0; i < 64; ++i) world.AddSystem<Counting>();
+    }
+};
+
+TEST(WorldSystems, SystemAddedDuringAPassJoinsFromTheNextFrame) {
+    engine::World world;
+    world.AddSystem<Spawning>(world);
+    world.Tick(0.016f);
+    auto* added = world.GetSystem<Counting>();
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->frames, 0);
+}
+
+}  // namespace
