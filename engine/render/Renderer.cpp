@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Font.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/internal/DrawList.h"
 #include "engine/render/internal/GlDevice.h"
@@ -56,6 +57,8 @@ bool Renderer::AttachGpu() {
         Log::Error("renderer: " + error + "; nothing will be drawn");
         return false;
     }
+    // The glyph atlas is made now rather than on the first frame that shows text.
+    Font::Default();
     return true;
 }
 

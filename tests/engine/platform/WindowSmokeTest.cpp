@@ -237,6 +237,21 @@ TEST_F(WindowSmoke, MinimisePausesCloseAsksToQuit) {
     EXPECT_FALSE(_renderer->HasGpu());
 }
 
+TEST(WindowFallback, AContextOlderThanNeededGivesNullAndOneLogLine) {
+    std::string why;
+    auto display = testing::VirtualDisplay::Acquire(why);
+    if (!display) GTEST_SKIP() << "no virtual display could be started: " << why;
+    if (!display->Started()) GTEST_SKIP() << "needs a software-rendered virtual display";
+    // Mesa then offers nothing newer than OpenGL 3.0.
+    setenv("MESA_GL_VERSION_OVERRIDE", "3.0", 1);
+    LogCapture log;
+    auto platform = CreateSdlPlatform({.hidden = true});
+    unsetenv("MESA_GL_VERSION_OVERRIDE");
+    EXPECT_EQ(platform, nullptr);
+    EXPECT_EQ(log.Count("no window", LogLevel::Error), 1);
+    EXPECT_EQ(log.Lines().size(), 1u);
+}
+
 TEST(WindowFallback, NoDisplayGivesNullAndOneLogLine) {
     const char* old = std::getenv("DISPLAY");
     const std::string saved = old ? old : "";
