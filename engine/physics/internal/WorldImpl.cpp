@@ -93,8 +93,6 @@ PhysicsWorld::Impl::Impl(const PhysicsWorldDef& def) : gravity(def.gravity) {
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
                                                       config.get());
-    // Sleeping and static bodies keep their boxes; every teleport refreshes its own.
-    world->setForceUpdateAllAabbs(false);
     world->setGravity(physics_internal::ToBt(gravity));
     layerMasks.fill(0xFFFFFFFFu);
 }
@@ -129,7 +127,6 @@ void PhysicsWorld::Impl::RemoveFromWorld(Body& body, bool endPairs) {
     if (!body.inWorld) return;
     world->removeRigidBody(body.rigid.get());
     body.inWorld = false;
-    std::erase(wokenStatics, &body);
     std::erase(pendingSpin, &body);
     body.pendingSpin = Vec3(0.0f);
     if (!endPairs) return;
@@ -162,12 +159,7 @@ void PhysicsWorld::Impl::Wake(Body& body) {
         rigid.activate(true);
         return;
     }
-    // Pairs of two resting bodies are not examined, so the static body stays awake for one
-    // step, and the sleepers it may now touch wake up.
-    if (rigid.getActivationState() != ACTIVE_TAG) {
-        rigid.forceActivationState(ACTIVE_TAG);
-        wokenStatics.push_back(&body);
-    }
+    // Pairs of two resting bodies are not examined: the sleepers it may now touch wake up.
     btVector3 lo, hi;
     rigid.getAabb(lo, hi);
     WakeInBox wake;
@@ -273,8 +265,6 @@ void PhysicsWorld::Impl::CapSpin(Body& body) {
 }
 
 void PhysicsWorld::Impl::AfterStep() {
-    for (Body* body : wokenStatics) body->rigid->forceActivationState(ISLAND_SLEEPING);
-    wokenStatics.clear();
     btAlignedObjectArray<btRigidBody*>& moving = world->getNonStaticRigidBodies();
     for (int i = 0; i < moving.size(); ++i) {
         btRigidBody* rigid = moving[i];

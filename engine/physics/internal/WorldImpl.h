@@ -62,8 +62,6 @@ struct PhysicsWorld::Impl {
     std::array<uint32_t, 32> layerMasks{};
     Vec3 gravity{0.0f};
 
-    // Static bodies woken for one step so that sleeping neighbours meet them.
-    std::vector<physics_internal::Body*> wokenStatics;
     // Bodies with torque or angular acceleration waiting for the next step.
     std::vector<physics_internal::Body*> pendingSpin;
 

@@ -183,6 +183,17 @@ TEST_F(Bodies, KinematicBodyMovesByTargetAndPushes) {
     EXPECT_NEAR(world.GetVelocity(pusher).x, 2.0f, 1e-3f) << "velocity calls leave kinematic bodies alone";
 }
 
+TEST_F(Bodies, MovingAStaticBodyWakesTheSleepersItReaches) {
+    Floor();
+    const BodyHandle box = Box({0.0f, 0.5f, 0.0f}, 1);
+    const BodyHandle ram = Box({5.0f, 0.5f, 0.0f}, 2, BodyKind::Static);
+    ASSERT_TRUE(StepUntil(10.0f, [&] { return world.IsSleeping(box); }));
+    world.SetPosition(ram, {0.9f, 0.5f, 0.0f});
+    EXPECT_FALSE(world.IsSleeping(box));
+    StepFor(0.5f);
+    EXPECT_LT(world.GetPosition(box).x, -0.05f) << "pushed out of the static body";
+}
+
 TEST_F(Bodies, SwitchingKinematicHoldsAndReleases) {
     Floor();
     const BodyHandle block = Box({0.0f, 3.0f, 0.0f}, 1);

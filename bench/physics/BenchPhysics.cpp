@@ -1,0 +1,205 @@
+// Physics workloads, each beside the same work done on the bare solver library in the same
+// run. For steady figures pin it to one core:
+//   taskset -c 0 build/release/bench/physics/bench_physics
+// After the table it prints "ratio <workload> <ours / raw CPU time>" per workload and how
+// well our sphere casts agree with the solver's generic sweep.
+#include <benchmark/benchmark.h>
+#include <sched.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "RawWorlds.h"
+#include "engine/core/NumberText.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/testing/Scenes.h"
+
+namespace {
+
+using namespace engine;
+using namespace engine::physics_scenes;
+
+constexpr int kMergeSteps = 500;  // 10 simulated seconds: 10 launches
+constexpr int kBallFrames = 120;  // 2 s of 1/60 s frames
+constexpr int kBalls = 200;
+
+void MergeBoardOurs(benchmark::State& state) {
+    const MergeBoardLayout layout = MakeMergeBoardLayout();
+    std::vector<BodyPose> poses;
+    int64_t contacts = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto world = std::make_unique<PhysicsWorld>();
+        const MergeBoard board = BuildMergeBoard(*world, layout);
+        state.ResumeTiming();
+        for (int step = 0; step < kMergeSteps; ++step) contacts += StepMergeBoard(*world, board, layout, step, poses);
+        benchmark::DoNotOptimize(poses.data());
+        state.PauseTiming();
+        world.reset();
+        state.ResumeTiming();
+    }
+    state.counters["contacts_begun"] = benchmark::Counter(double(contacts), benchmark::Counter::kAvgIterations);
+    state.counters["per_step"] = benchmark::Counter(kMergeSteps, benchmark::Counter::kIsIterationInvariantRate |
+                                                                     benchmark::Counter::kInvert);
+}
+
+void MergeBoardRaw(benchmark::State& state) {
+    const MergeBoardLayout layout = MakeMergeBoardLayout();
+    std::vector<BodyPose> poses;
+    int64_t touching = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto raw = std::make_unique<bench_physics::RawMergeBoard>(layout);
+        state.ResumeTiming();
+        for (int step = 0; step < kMergeSteps; ++step) touching += raw->Step(step, poses);
+        benchmark::DoNotOptimize(poses.data());
+        state.PauseTiming();
+        raw.reset();
+        state.ResumeTiming();
+    }
+    state.counters["pairs_touching"] = benchmark::Counter(double(touching) / kMergeSteps, benchmark::Counter::kAvgIterations);
+    state.counters["per_step"] = benchmark::Counter(kMergeSteps, benchmark::Counter::kIsIterationInvariantRate |
+                                                                     benchmark::Counter::kInvert);
+}
+
+template <class CastFn>
+void RunBallStream(benchmark::State& state, const BallStreamLayout& layout, CastFn&& cast) {
+    int64_t bounces = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<Ball> balls = StartBalls(layout);
+        state.ResumeTiming();
+        for (int frame = 0; frame < kBallFrames; ++frame) bounces += AdvanceBalls(balls, layout, cast);
+        benchmark::DoNotOptimize(balls.data());
+    }
+    state.counters["bounces"] = benchmark::Counter(double(bounces), benchmark::Counter::kAvgIterations);
+    state.counters["per_frame"] = benchmark::Counter(kBallFrames, benchmark::Counter::kIsIterationInvariantRate |
+                                                                      benchmark::Counter::kInvert);
+}
+
+void BallStreamOurs(benchmark::State& state) {
+    const BallStreamLayout layout = MakeBallStreamLayout(kBalls);
+    PhysicsWorld world;
+    BuildBallStream(world, layout);
+    const uint32_t mask = LayerBit(layout.layer);
+    RunBallStream(state, layout, [&](Vec3 origin, Vec3 direction, float reach) -> std::optional<BallHit> {
+        const auto hit = world.SphereCast(origin, layout.ballRadius, direction, reach, mask);
+        if (!hit) return std::nullopt;
+        return BallHit{hit->distance, hit->normal};
+    });
+}
+
+void BallStreamRaw(benchmark::State& state) {
+    const BallStreamLayout layout = MakeBallStreamLayout(kBalls);
+    const bench_physics::RawBallWorld raw(layout);
+    RunBallStream(state, layout,
+                  [&](Vec3 origin, Vec3 direction, float reach) { return raw.Cast(origin, direction, reach); });
+}
+
+// Keeps each workload's CPU time per iteration: the least over the repetitions (the run
+// least disturbed by the rest of the machine), else the single run.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const std::string& name = run.run_name.function_name;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min") {
+                times[name] = run.GetAdjustedCPUTime();
+                fromMin.insert(name);
+            } else if (run.run_type == Run::RT_Iteration && !fromMin.count(name)) {
+                const auto old = times.find(name);
+                const double t = run.GetAdjustedCPUTime();
+                times[name] = old == times.end() ? t : std::min(old->second, t);
+            }
+        }
+    }
+    std::map<std::string, double> times;
+    std::set<std::string> fromMin;
+};
+
+double Least(const std::vector<double>& values) {
+    return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
+}
+
+// Drives the stream with our casts and asks the solver's sweep the same questions.
+void ReportAgreement() {
+    const BallStreamLayout layout = MakeBallStreamLayout(kBalls);
+    PhysicsWorld world;
+    BuildBallStream(world, layout);
+    const bench_physics::RawBallWorld raw(layout);
+    std::vector<Ball> balls = StartBalls(layout);
+    int casts = 0, same = 0, starts = 0, grazes = 0;
+    for (int frame = 0; frame < kBallFrames; ++frame) {
+        AdvanceBalls(balls, layout, [&](Vec3 origin, Vec3 direction, float reach) -> std::optional<BallHit> {
+            const auto ours = world.SphereCast(origin, layout.ballRadius, direction, reach, LayerBit(layout.layer));
+            const auto theirs = raw.Cast(origin, direction, reach);
+            ++casts;
+            auto slant = [&](const auto& hit) { return hit ? -glm::dot(direction, hit->normal) : 1.0f; };
+            if ((!ours && !theirs) || (ours && theirs && std::fabs(ours->distance - theirs->distance) < 0.01f &&
+                                       glm::dot(ours->normal, theirs->normal) > 0.99f)) {
+                ++same;
+            } else if (ours && ours->distance == 0) {
+                ++starts;  // within the contact skin and moving in: ours reads 0 by design
+            } else if (std::min(slant(ours), slant(theirs)) < 0.1f) {
+                ++grazes;  // a surface only grazed, inside either side's tolerance
+            }
+            if (!ours) return std::nullopt;
+            return BallHit{ours->distance, ours->normal};
+        });
+    }
+    std::printf("agree ball_stream %d of %d casts the same, %d starting in contact, %d grazing, %d other\n", same,
+                casts, starts, grazes, casts - same - starts - grazes);
+}
+
+void PrintRatio(const RatioReporter& reporter, const std::string& workload) {
+    const auto ours = reporter.times.find(workload + "/ours"), raw = reporter.times.find(workload + "/raw");
+    if (ours == reporter.times.end() || raw == reporter.times.end() || raw->second <= 0) return;
+    std::printf("ratio %s %s\n", workload.c_str(), FormatFixed(ours->second / raw->second, 2).c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::pair<const char*, void (*)(benchmark::State&)> workloads[] = {
+        {"merge_board/ours", MergeBoardOurs},
+        {"merge_board/raw", MergeBoardRaw},
+        {"ball_stream/ours", BallStreamOurs},
+        {"ball_stream/raw", BallStreamRaw},
+    };
+    for (const auto& [name, run] : workloads)
+        benchmark::RegisterBenchmark(name, run)
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(0.2)
+            ->Repetitions(7)
+            ->ComputeStatistics("min", Least)
+            ->ReportAggregatesOnly(true);
+    // Repetitions of ours and raw take turns, so a busy spell of the machine hits both.
+    std::vector<char*> args(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    const bool chosen = std::any_of(args.begin() + 1, args.end(), [](const char* a) {
+        return std::string_view(a).starts_with("--benchmark_enable_random_interleaving");
+    });
+    if (!chosen) args.insert(args.begin() + 1, interleave.data());
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+    cpu_set_t cpus;
+    if (sched_getaffinity(0, sizeof(cpus), &cpus) == 0 && CPU_COUNT(&cpus) > 1)
+        std::printf("note: %d cores allowed; pin with taskset -c 0 for steady figures\n", CPU_COUNT(&cpus));
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    PrintRatio(reporter, "merge_board");
+    PrintRatio(reporter, "ball_stream");
+    ReportAgreement();
+    benchmark::Shutdown();
+    return 0;
+}
