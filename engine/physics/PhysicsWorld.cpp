@@ -181,6 +181,19 @@ void PhysicsWorld::SetRotation(BodyHandle handle, Quat rotation) {
     Place(*_impl, *body, t, true);
 }
 
+void PhysicsWorld::SetPose(BodyHandle handle, Vec3 position, Quat rotation) {
+    Body* body = _impl->FindForChange(handle, "SetPose");
+    if (!body || Reject(!Finite(position) || !Finite(rotation), "SetPose", "pose is not finite")) return;
+    Place(*_impl, *body, btTransform(ToBt(Normalized(rotation)), ToBt(position)), true);
+}
+
+void PhysicsWorld::MovePose(BodyHandle handle, Vec3 position, Quat rotation) {
+    Body* body = _impl->FindForChange(handle, "MovePose");
+    if (!body || Reject(!Finite(position) || !Finite(rotation), "MovePose", "pose is not finite")) return;
+    Place(*_impl, *body, btTransform(ToBt(Normalized(rotation)), ToBt(position)),
+          body->def.kind != BodyKind::Kinematic);
+}
+
 void PhysicsWorld::MovePosition(BodyHandle handle, Vec3 position) {
     Body* body = _impl->FindForChange(handle, "MovePosition");
     if (!body || Reject(!Finite(position), "MovePosition", "position is not finite")) return;

@@ -45,10 +45,12 @@ public:
     void SetPosition(BodyHandle body, Vec3 position);
     Quat GetRotation(BodyHandle body) const;
     void SetRotation(BodyHandle body, Quat rotation);
+    void SetPose(BodyHandle body, Vec3 position, Quat rotation);
     // Kinematic bodies travel to the target during the next step, pushing what is in the
     // way and reporting contacts; other bodies are teleported.
     void MovePosition(BodyHandle body, Vec3 position);
     void MoveRotation(BodyHandle body, Quat rotation);
+    void MovePose(BodyHandle body, Vec3 position, Quat rotation);
 
     Vec3 GetScale(BodyHandle body) const;
     void SetScale(BodyHandle body, Vec3 scale);

@@ -171,10 +171,12 @@ TEST_F(Bodies, KinematicBodyMovesByTargetAndPushes) {
     world.SetGravity(Vec3(0.0f));
     const BodyHandle pusher = Box({-2.0f, 0.0f, 0.0f}, 1, BodyKind::Kinematic);
     const BodyHandle crate = Box({0.0f, 0.0f, 0.0f}, 2);
+    const Quat turn = glm::angleAxis(0.01f, kUp);
     for (int i = 0; i < 50; ++i) {
-        world.MovePosition(pusher, world.GetPosition(pusher) + Vec3(0.04f, 0.0f, 0.0f));
+        world.MovePose(pusher, world.GetPosition(pusher) + Vec3(0.04f, 0.0f, 0.0f), world.GetRotation(pusher) * turn);
         world.Step(kStep);
     }
+    EXPECT_NEAR(world.GetAngularVelocity(pusher).y, 0.5f, 5e-3f) << "and of its turns";
     EXPECT_NEAR(world.GetPosition(pusher).x, 0.0f, 1e-4f);
     EXPECT_NEAR(world.GetVelocity(pusher).x, 2.0f, 1e-3f) << "a kinematic body reads the speed of its moves";
     EXPECT_GT(world.GetPosition(crate).x, 0.9f);
