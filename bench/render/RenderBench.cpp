@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -56,6 +57,13 @@ void BM_Frame(benchmark::State& state) {
     const double n = static_cast<double>(std::max<int64_t>(1, state.iterations()));
     state.counters["frame_ms"] = tickSeconds / n * 1e3;
     state.counters["present_ms"] = presentSeconds / n * 1e3;
+    // ZENTAK_BENCH_FRAME=<file.png> keeps a picture of the workload for a look.
+    if (const char* file = std::getenv("ZENTAK_BENCH_FRAME"); file && *file) {
+        engine::Input::NewFrame();
+        world.Tick(1.0f / 60.0f);
+        engine::WritePngFile(std::string(file) + "-" + std::to_string(state.range(0)) + ".png", renderer.ReadScreen());
+        g_platform->Present();
+    }
     const engine::FrameStats& stats = renderer.LastFrame();
     state.counters["meshes"] = stats.meshes;
     state.counters["glyphs"] = stats.glyphs;
