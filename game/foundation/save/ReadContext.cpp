@@ -4,9 +4,15 @@ namespace save {
 
 std::string ReadContext::Where(std::string_view what) const {
     std::string out;
+    size_t owned = 0;
     for (const auto& segment : _path) {
-        if (!out.empty() && segment.front() != '[') out += '.';
-        out += segment;
+        if (segment.index != kNoIndex) {
+            out += IndexSegment(segment.index);
+            continue;
+        }
+        const std::string_view text = segment.owned ? _owned[owned++] : segment.name;
+        if (!out.empty() && !text.starts_with('[')) out += '.';
+        out += text;
     }
     if (out.empty()) return std::string(what);
     return out + ": " + std::string(what);

@@ -10,21 +10,12 @@
 namespace save {
 
 namespace {
-std::optional<int64_t> Integer(const Json& j) {
-    if (j.is_number_unsigned()) {
-        const auto u = j.get<uint64_t>();
-        if (u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return std::nullopt;
-        return static_cast<int64_t>(u);
-    }
-    if (j.is_number_integer()) return j.get<int64_t>();
-    return std::nullopt;
-}
-
-ReadStatus ReadComponent(const Json& j, const char* name, float& out, ReadContext& ctx) {
-    const auto it = j.find(name);
-    if (it == j.end()) return ReadStatus::Ok;
-    ctx.Push(name);
-    const ReadStatus s = JsonCodec<float>::Read(*it, out, ctx);
+template <class V>
+ReadStatus ReadComponent(const V& j, std::string_view name, float& out, ReadContext& ctx) {
+    const auto value = j.Member(name);
+    if (!value) return ReadStatus::Ok;
+    ctx.PushMember(name);
+    const ReadStatus s = JsonCodec<float>::Read(*value, out, ctx);
     ctx.Pop();
     return s;
 }
@@ -33,11 +24,12 @@ ReadStatus ReadComponent(const Json& j, const char* name, float& out, ReadContex
 void JsonCodec<int>::Write(JsonWriter& w, const int& v) {
     w.Int(v);
 }
-ReadStatus JsonCodec<int>::Read(const Json& j, int& v, ReadContext& ctx) {
-    if (!j.is_number()) return ctx.Invalid("expected an integer");
-    const auto i = Integer(j);
+template <class V>
+ReadStatus JsonCodec<int>::Read(const V& j, int& v, ReadContext& ctx) {
+    if (!j.IsNumber()) return ctx.Invalid("expected an integer");
+    const auto i = j.Integer();
     if (!i) {
-        if (j.is_number_float()) return ctx.Invalid("expected an integer, found " + j.dump());
+        if (j.IsFloat()) return ctx.Invalid("expected an integer, found " + j.Dump());
         return ctx.Invalid("number out of 32-bit range");
     }
     if (*i < std::numeric_limits<int32_t>::min() || *i > std::numeric_limits<int32_t>::max())
@@ -49,18 +41,20 @@ ReadStatus JsonCodec<int>::Read(const Json& j, int& v, ReadContext& ctx) {
 void JsonCodec<bool>::Write(JsonWriter& w, const bool& v) {
     w.Bool(v);
 }
-ReadStatus JsonCodec<bool>::Read(const Json& j, bool& v, ReadContext& ctx) {
-    if (!j.is_boolean()) return ctx.Invalid("expected true or false");
-    v = j.get<bool>();
+template <class V>
+ReadStatus JsonCodec<bool>::Read(const V& j, bool& v, ReadContext& ctx) {
+    if (!j.IsBool()) return ctx.Invalid("expected true or false");
+    v = j.Bool();
     return ReadStatus::Ok;
 }
 
 void JsonCodec<float>::Write(JsonWriter& w, const float& v) {
     w.Float(v);
 }
-ReadStatus JsonCodec<float>::Read(const Json& j, float& v, ReadContext& ctx) {
-    if (!j.is_number()) return ctx.Invalid("expected a number");
-    const double d = j.get<double>();
+template <class V>
+ReadStatus JsonCodec<float>::Read(const V& j, float& v, ReadContext& ctx) {
+    if (!j.IsNumber()) return ctx.Invalid("expected a number");
+    const double d = j.Number();
     if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(FLT_MAX))
         return ctx.Invalid("number out of float range");
     v = static_cast<float>(d);
@@ -69,10 +63,10 @@ ReadStatus JsonCodec<float>::Read(const Json& j, float& v, ReadContext& ctx) {
 
 namespace {
 // Vectors and rotations: objects of named float components, each optional on reading.
-using Component = std::pair<const char*, float*>;
+using Component = std::pair<std::string_view, float*>;
 
 void WriteComponents(JsonWriter& w,
-                     std::initializer_list<std::pair<const char*, float>> components) {
+                     std::initializer_list<std::pair<std::string_view, float>> components) {
     w.BeginObject();
     for (const auto& [name, value] : components) {
         w.Key(name);
@@ -81,9 +75,10 @@ void WriteComponents(JsonWriter& w,
     w.EndObject();
 }
 
-ReadStatus ReadComponents(const Json& j, std::initializer_list<Component> components,
+template <class V>
+ReadStatus ReadComponents(const V& j, std::initializer_list<Component> components,
                           const char* expected, ReadContext& ctx) {
-    if (!j.is_object()) return ctx.Invalid(expected);
+    if (!j.IsObject()) return ctx.Invalid(expected);
     for (const auto& [name, out] : components)
         if (ReadComponent(j, name, *out, ctx) != ReadStatus::Ok) return ReadStatus::Invalid;
     return ReadStatus::Ok;
@@ -93,7 +88,8 @@ ReadStatus ReadComponents(const Json& j, std::initializer_list<Component> compon
 void JsonCodec<engine::Vec3>::Write(JsonWriter& w, const engine::Vec3& v) {
     WriteComponents(w, {{"x", v.x}, {"y", v.y}, {"z", v.z}});
 }
-ReadStatus JsonCodec<engine::Vec3>::Read(const Json& j, engine::Vec3& v, ReadContext& ctx) {
+template <class V>
+ReadStatus JsonCodec<engine::Vec3>::Read(const V& j, engine::Vec3& v, ReadContext& ctx) {
     return ReadComponents(j, {{"x", &v.x}, {"y", &v.y}, {"z", &v.z}}, "expected an object {x,y,z}",
                           ctx);
 }
@@ -101,7 +97,8 @@ ReadStatus JsonCodec<engine::Vec3>::Read(const Json& j, engine::Vec3& v, ReadCon
 void JsonCodec<engine::Quat>::Write(JsonWriter& w, const engine::Quat& q) {
     WriteComponents(w, {{"x", q.x}, {"y", q.y}, {"z", q.z}, {"w", q.w}});
 }
-ReadStatus JsonCodec<engine::Quat>::Read(const Json& j, engine::Quat& q, ReadContext& ctx) {
+template <class V>
+ReadStatus JsonCodec<engine::Quat>::Read(const V& j, engine::Quat& q, ReadContext& ctx) {
     return ReadComponents(j, {{"x", &q.x}, {"y", &q.y}, {"z", &q.z}, {"w", &q.w}},
                           "expected an object {x,y,z,w}", ctx);
 }
@@ -109,10 +106,11 @@ ReadStatus JsonCodec<engine::Quat>::Read(const Json& j, engine::Quat& q, ReadCon
 void JsonCodec<DateTimeUtc>::Write(JsonWriter& w, const DateTimeUtc& v) {
     w.String(v.ToIsoText());
 }
-ReadStatus JsonCodec<DateTimeUtc>::Read(const Json& j, DateTimeUtc& v, ReadContext& ctx) {
-    if (!j.is_string()) return ctx.Invalid("expected a date-time text");
-    const auto parsed = DateTimeUtc::ParseIso(j.get_ref<const std::string&>());
-    if (!parsed) return ctx.Invalid("not a date-time: " + j.dump());
+template <class V>
+ReadStatus JsonCodec<DateTimeUtc>::Read(const V& j, DateTimeUtc& v, ReadContext& ctx) {
+    if (!j.IsString()) return ctx.Invalid("expected a date-time text");
+    const auto parsed = DateTimeUtc::ParseIso(j.String());
+    if (!parsed) return ctx.Invalid("not a date-time: " + j.Dump());
     v = *parsed;
     return ReadStatus::Ok;
 }
@@ -120,17 +118,30 @@ ReadStatus JsonCodec<DateTimeUtc>::Read(const Json& j, DateTimeUtc& v, ReadConte
 void JsonCodec<ItemType>::Write(JsonWriter& w, const ItemType& v) {
     w.String(ItemTypeName(v));
 }
-ReadStatus JsonCodec<ItemType>::Read(const Json& j, ItemType& v, ReadContext& ctx) {
+template <class V>
+ReadStatus JsonCodec<ItemType>::Read(const V& j, ItemType& v, ReadContext& ctx) {
     std::optional<ItemType> parsed;
-    if (j.is_string())
-        parsed = ItemTypeFromName(j.get_ref<const std::string&>());
-    else if (const auto i = Integer(j))
+    if (j.IsString())
+        parsed = ItemTypeFromName(j.String());
+    else if (const auto i = j.Integer())
         parsed = ItemTypeFromNumber(*i);
     else
         return ctx.Invalid("expected an item type name");
-    if (!parsed) return ctx.Skip("unknown item type " + j.dump());
+    if (!parsed) return ctx.Skip("unknown item type " + j.Dump());
     v = *parsed;
     return ReadStatus::Ok;
 }
+
+#define ZENTAK_SAVE_SCALAR_READS(Type)                                               \
+    template ReadStatus JsonCodec<Type>::Read(const DomValue&, Type&, ReadContext&); \
+    template ReadStatus JsonCodec<Type>::Read(const FlatJson::Value&, Type&, ReadContext&);
+ZENTAK_SAVE_SCALAR_READS(int)
+ZENTAK_SAVE_SCALAR_READS(bool)
+ZENTAK_SAVE_SCALAR_READS(float)
+ZENTAK_SAVE_SCALAR_READS(engine::Vec3)
+ZENTAK_SAVE_SCALAR_READS(engine::Quat)
+ZENTAK_SAVE_SCALAR_READS(DateTimeUtc)
+ZENTAK_SAVE_SCALAR_READS(ItemType)
+#undef ZENTAK_SAVE_SCALAR_READS
 
 }  // namespace save

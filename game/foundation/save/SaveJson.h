@@ -1,5 +1,4 @@
 #pragma once
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,18 +7,18 @@
 
 #include "engine/core/Math.h"
 #include "game/foundation/save/DateTimeUtc.h"
+#include "game/foundation/save/DomValue.h"
+#include "game/foundation/save/FlatJson.h"
 #include "game/foundation/save/ItemType.h"
 #include "game/foundation/save/JsonWriter.h"
 #include "game/foundation/save/OrderedSet.h"
 #include "game/foundation/save/ReadContext.h"
 
 // The stored JSON form of every value kind. Writing uses our own JsonWriter (exact
-// number text); reading takes a parsed document. A record type lists its members once,
-// in a static Visit(record, visitor), and both directions follow that list.
+// number text); reading takes a parsed document, either the full parser's (DomValue) or
+// the quick flat one (FlatJson::Value), through the same calls. A record type lists its
+// members once, in a static Visit(record, visitor), and both directions follow that list.
 namespace save {
-
-// Reading only needs lookups by name; the sorted map parses twice as fast as the ordered one.
-using Json = nlohmann::json;
 
 struct MemberProbe {
     template <class F>
@@ -52,26 +51,29 @@ struct JsonCodec {
         });
         w.EndObject();
     }
-    static ReadStatus Read(const Json& j, T& r, ReadContext& ctx) {
-        if (!j.is_object()) return ctx.Invalid("expected an object");
+    template <class V>
+    static ReadStatus Read(const V& j, T& r, ReadContext& ctx) {
+        if (!j.IsObject()) return ctx.Invalid("expected an object");
         ReadStatus status = ReadStatus::Ok;
         T::Visit(r, [&](std::string_view name, auto& member) {
             if (status != ReadStatus::Ok) return;
-            const auto it = j.find(name);
-            if (it == j.end()) return;  // absent: keeps the constructor default
-            ctx.Push(std::string(name));
-            status = JsonCodec<std::decay_t<decltype(member)>>::Read(*it, member, ctx);
+            const auto value = j.Member(name);
+            if (!value) return;  // absent: keeps the constructor default
+            ctx.PushMember(name);
+            status = JsonCodec<std::decay_t<decltype(member)>>::Read(*value, member, ctx);
             ctx.Pop();
         });
         return status;
     }
 };
 
-#define ZENTAK_SAVE_SCALAR_CODEC(Type)                                  \
-    template <>                                                         \
-    struct JsonCodec<Type> {                                            \
-        static void Write(JsonWriter& w, const Type& v);                \
-        static ReadStatus Read(const Json& j, Type& v, ReadContext& c); \
+// Their reading is compiled for DomValue and FlatJson::Value only.
+#define ZENTAK_SAVE_SCALAR_CODEC(Type)                               \
+    template <>                                                      \
+    struct JsonCodec<Type> {                                         \
+        static void Write(JsonWriter& w, const Type& v);             \
+        template <class V>                                           \
+        static ReadStatus Read(const V& j, Type& v, ReadContext& c); \
     };
 ZENTAK_SAVE_SCALAR_CODEC(int)
 ZENTAK_SAVE_SCALAR_CODEC(bool)
@@ -83,19 +85,20 @@ ZENTAK_SAVE_SCALAR_CODEC(ItemType)
 #undef ZENTAK_SAVE_SCALAR_CODEC
 
 // Reads the elements of a JSON array into `add`; elements that report Skipped are left out.
-template <class T, class Add>
-ReadStatus ReadElements(const Json& j, ReadContext& ctx, Add&& add) {
-    if (!j.is_array()) return ctx.Invalid("expected an array");
-    for (size_t i = 0; i < j.size(); ++i) {
+template <class T, class V, class Add>
+ReadStatus ReadElements(const V& j, ReadContext& ctx, Add&& add) {
+    if (!j.IsArray()) return ctx.Invalid("expected an array");
+    size_t index = 0;
+    const bool whole = j.EachElement([&](const V& e) {
         T element = EmptyValue<T>();
-        ctx.Push(IndexSegment(i));
-        const ReadStatus s = JsonCodec<T>::Read(j[i], element, ctx);
+        ctx.PushIndex(index++);
+        const ReadStatus s = JsonCodec<T>::Read(e, element, ctx);
         if (s == ReadStatus::Skipped) ctx.NoteSkipped();
         ctx.Pop();
-        if (s == ReadStatus::Invalid) return s;
         if (s == ReadStatus::Ok) add(std::move(element));
-    }
-    return ReadStatus::Ok;
+        return s != ReadStatus::Invalid;
+    });
+    return whole ? ReadStatus::Ok : ReadStatus::Invalid;
 }
 
 template <class T>
@@ -105,8 +108,10 @@ struct JsonCodec<std::vector<T>> {
         for (const T& e : v) JsonCodec<T>::Write(w, e);
         w.EndArray();
     }
-    static ReadStatus Read(const Json& j, std::vector<T>& v, ReadContext& ctx) {
+    template <class V>
+    static ReadStatus Read(const V& j, std::vector<T>& v, ReadContext& ctx) {
         v.clear();
+        if (j.IsArray()) v.reserve(j.Size());
         return ReadElements<T>(j, ctx, [&v](T&& e) { v.push_back(std::move(e)); });
     }
 };
@@ -119,7 +124,8 @@ struct JsonCodec<OrderedSet<T>> {
         w.EndArray();
     }
     // A repeated element is kept once, as a set would.
-    static ReadStatus Read(const Json& j, OrderedSet<T>& v, ReadContext& ctx) {
+    template <class V>
+    static ReadStatus Read(const V& j, OrderedSet<T>& v, ReadContext& ctx) {
         v.Clear();
         return ReadElements<T>(j, ctx, [&v](T&& e) { v.Insert(e); });
     }
@@ -135,12 +141,36 @@ std::optional<std::string> ToJsonText(const T& value) {
 }
 
 // Reads a whole value; false (with ctx.Error()) when it is unreadable.
-template <class T>
-bool FromJson(const Json& j, T& out, ReadContext& ctx) {
+template <class T, class V>
+bool FromValue(const V& j, T& out, ReadContext& ctx) {
     T value = EmptyValue<T>();
     if (JsonCodec<T>::Read(j, value, ctx) != ReadStatus::Ok) return false;
     out = std::move(value);
     return true;
+}
+template <class T>
+bool FromJson(const Json& j, T& out, ReadContext& ctx) {
+    return FromValue(DomValue(j), out, ctx);
+}
+
+enum class TextStatus { Ok, Empty, NotJson, Unreadable };
+
+// Reads a value from JSON text. Unreadable leaves why in ctx.Error(); dropped set elements
+// are in ctx.Skipped() either way.
+template <class T>
+TextStatus FromJsonText(std::string_view text, T& out, ReadContext& ctx) {
+    // Our own records are read through the flat document. Whatever it declines, and
+    // every value that does not read cleanly from it, is read again through the full
+    // parser, so that the outcome and every message are the full parser's.
+    {
+        FlatJson flat;
+        ReadContext quiet;
+        if (flat.Parse(text) && FromValue(flat.Root(), out, quiet) && quiet.Skipped().empty())
+            return TextStatus::Ok;
+    }
+    const Json parsed = Json::parse(text, nullptr, false);
+    if (parsed.is_discarded()) return text.empty() ? TextStatus::Empty : TextStatus::NotJson;
+    return FromJson(parsed, out, ctx) ? TextStatus::Ok : TextStatus::Unreadable;
 }
 
 }  // namespace save

@@ -60,7 +60,7 @@ bool SaveStorage::SaveJsonText(std::string_view identifier, std::string_view jso
     return false;
 }
 
-std::optional<save::Json> SaveStorage::LoadJson(std::string_view identifier, bool encrypt) {
+std::optional<std::string> SaveStorage::LoadText(std::string_view identifier, bool encrypt) {
     const fs::path path = PathOf(identifier);
     try {
         std::error_code ec;
@@ -69,21 +69,32 @@ std::optional<save::Json> SaveStorage::LoadJson(std::string_view identifier, boo
                                  "; using the default");
             return std::nullopt;
         }
-        const save::TextResult file = save::ReadWholeFile(path);
+        save::TextResult file = save::ReadWholeFile(path);
         if (!file.Ok()) {
             ReportUnreadable(identifier, file.error);
             return std::nullopt;
         }
-        const save::TextResult json =
+        save::TextResult json =
             save::DecodeRecordFile(file.text, encrypt, CurrentSettings().passphrase);
         if (!json.Ok()) {
             ReportUnreadable(identifier, json.error);
             return std::nullopt;
         }
-        save::Json parsed = save::Json::parse(json.text, nullptr, false);
+        return std::move(json.text);
+    } catch (const std::exception& e) {
+        ReportUnreadable(identifier, e.what());
+        return std::nullopt;
+    }
+}
+
+std::optional<save::Json> SaveStorage::LoadJson(std::string_view identifier, bool encrypt) {
+    const auto text = LoadText(identifier, encrypt);
+    if (!text) return std::nullopt;
+    try {
+        save::Json parsed = save::Json::parse(*text, nullptr, false);
         if (parsed.is_discarded()) {
-            ReportUnreadable(identifier, json.text.empty() ? "the record is empty"
-                                                           : "the text is not valid JSON");
+            ReportUnreadable(identifier,
+                             text->empty() ? "the record is empty" : "the text is not valid JSON");
             return std::nullopt;
         }
         return parsed;

@@ -57,6 +57,8 @@ public:
     static std::optional<save::Json> LoadJson(std::string_view identifier, bool encrypt);
 
 private:
+    // The JSON text of a record; nullopt when missing or unreadable (reported as LoadJson).
+    static std::optional<std::string> LoadText(std::string_view identifier, bool encrypt);
     static void ReportUnreadable(std::string_view identifier, std::string_view why);
     static void ReportSkipped(std::string_view identifier, const save::ReadContext& ctx);
     static void ReportUnstorable(std::string_view identifier, std::string_view why);
@@ -81,17 +83,26 @@ bool SaveStorage::Save(std::string_view identifier, const T& value, bool encrypt
 
 template <class T>
 std::optional<T> SaveStorage::TryLoad(std::string_view identifier, bool encrypt) {
-    const auto json = LoadJson(identifier, encrypt);
-    if (!json) return std::nullopt;
+    const auto text = LoadText(identifier, encrypt);
+    if (!text) return std::nullopt;
     try {
         save::ReadContext ctx;
         T value = save::EmptyValue<T>();
-        if (!save::FromJson(*json, value, ctx)) {
-            ReportUnreadable(identifier, ctx.Error());
-            return std::nullopt;
+        switch (save::FromJsonText(*text, value, ctx)) {
+            case save::TextStatus::Ok:
+                ReportSkipped(identifier, ctx);
+                return value;
+            case save::TextStatus::Empty:
+                ReportUnreadable(identifier, "the record is empty");
+                return std::nullopt;
+            case save::TextStatus::NotJson:
+                ReportUnreadable(identifier, "the text is not valid JSON");
+                return std::nullopt;
+            case save::TextStatus::Unreadable:
+                break;
         }
-        ReportSkipped(identifier, ctx);
-        return value;
+        ReportUnreadable(identifier, ctx.Error());
+        return std::nullopt;
     } catch (const std::exception& e) {
         ReportUnreadable(identifier, e.what());
         return std::nullopt;
