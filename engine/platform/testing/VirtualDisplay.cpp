@@ -14,6 +14,8 @@
 namespace engine::testing {
 namespace {
 
+constexpr const char* kMarker = "ZENTAK_VIRTUAL_DISPLAY";
+
 bool ExecutableOnPath(const std::string& name) {
     const char* path = std::getenv("PATH");
     std::string rest = path ? path : "/usr/bin:/bin";
@@ -36,8 +38,11 @@ bool ExecutableOnPath(const std::string& name) {
 std::unique_ptr<VirtualDisplay> VirtualDisplay::Acquire(std::string& why, int width, int height) {
     // Software GL: the same picture on every machine, no GPU needed.
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-    if (const char* display = std::getenv("DISPLAY"); display && *display)
-        return std::unique_ptr<VirtualDisplay>(new VirtualDisplay(display, 0));
+    if (const char* display = std::getenv("DISPLAY"); display && *display) {
+        const char* ours = std::getenv(kMarker);
+        return std::unique_ptr<VirtualDisplay>(
+            new VirtualDisplay(display, 0, ours && std::string(ours) == display));
+    }
     if (!ExecutableOnPath("Xvfb")) {
         why = "no display and no Xvfb to start one";
         return nullptr;
@@ -90,14 +95,17 @@ std::unique_ptr<VirtualDisplay> VirtualDisplay::Acquire(std::string& why, int wi
         why = "Xvfb did not start";
         return nullptr;
     }
-    auto display = std::unique_ptr<VirtualDisplay>(new VirtualDisplay(":" + number, pid));
+    auto display = std::unique_ptr<VirtualDisplay>(new VirtualDisplay(":" + number, pid, true));
     setenv("DISPLAY", display->_name.c_str(), 1);
+    // Child processes (death tests) see that the display is ours.
+    setenv(kMarker, display->_name.c_str(), 1);
     return display;
 }
 
 VirtualDisplay::~VirtualDisplay() {
     if (_pid <= 0) return;
     unsetenv("DISPLAY");
+    unsetenv(kMarker);
     kill(_pid, SIGTERM);
     waitpid(_pid, nullptr, 0);
 }

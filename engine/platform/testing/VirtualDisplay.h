@@ -18,11 +18,15 @@ public:
 
     const std::string& Name() const { return _name; }  // e.g. ":93"
     bool Started() const { return _pid > 0; }          // false: an existing display
+    // A virtual display with software GL: started here, or by this process's parent.
+    bool Virtual() const { return _virtual; }
 
 private:
-    VirtualDisplay(std::string name, int pid) : _name(std::move(name)), _pid(pid) {}
+    VirtualDisplay(std::string name, int pid, bool isVirtual)
+        : _name(std::move(name)), _pid(pid), _virtual(isVirtual) {}
     std::string _name;
     int _pid = 0;
+    bool _virtual = false;
 };
 
 }  // namespace engine::testing

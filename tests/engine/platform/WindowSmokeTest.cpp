@@ -63,7 +63,7 @@ protected:
         Input::Reset();
         Application::SetQualityLevel(1);
         _platform = CreateSdlPlatform({.width = 640, .height = 360});
-        if (!_platform && !_display->Started())
+        if (!_platform && !_display->Virtual())
             GTEST_SKIP() << "the display " << _display->Name() << " offers no OpenGL 3.3 window";
         ASSERT_NE(_platform, nullptr) << "no window on the virtual display " << _display->Name();
         _world = std::make_unique<World>();
@@ -241,15 +241,20 @@ TEST(WindowFallback, AContextOlderThanNeededGivesNullAndOneLogLine) {
     std::string why;
     auto display = testing::VirtualDisplay::Acquire(why);
     if (!display) GTEST_SKIP() << "no virtual display could be started: " << why;
-    if (!display->Started()) GTEST_SKIP() << "needs a software-rendered virtual display";
-    // Mesa then offers nothing newer than OpenGL 3.0.
-    setenv("MESA_GL_VERSION_OVERRIDE", "3.0", 1);
-    LogCapture log;
-    auto platform = CreateSdlPlatform({.hidden = true});
-    unsetenv("MESA_GL_VERSION_OVERRIDE");
-    EXPECT_EQ(platform, nullptr);
-    EXPECT_EQ(log.Count("no window", LogLevel::Error), 1);
-    EXPECT_EQ(log.Lines().size(), 1u);
+    if (!display->Virtual()) GTEST_SKIP() << "needs a software-rendered virtual display";
+    // Mesa reads its version limit when the driver loads: check in a fresh process.
+    ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
+    EXPECT_EXIT(
+        {
+            // Mesa then offers nothing newer than OpenGL 3.0.
+            setenv("MESA_GL_VERSION_OVERRIDE", "3.0", 1);
+            LogCapture log;
+            auto platform = CreateSdlPlatform({.hidden = true});
+            const bool ok = platform == nullptr && log.Count("no window", LogLevel::Error) == 1 &&
+                            log.Lines().size() == 1;
+            std::exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "no window: no OpenGL 3.3 core context");
 }
 
 TEST(WindowFallback, NoDisplayGivesNullAndOneLogLine) {
