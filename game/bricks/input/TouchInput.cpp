@@ -1,0 +1,20 @@
+#include "game/bricks/input/TouchInput.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/ui/EventSystem.h"
+
+TouchInput::TouchInput(engine::GameObject* touchPanel) : _touchPanel(touchPanel) {}
+
+void TouchInput::OnEnable() {
+    if (!_touchPanel) _touchPanel = &Owner();
+}
+
+void TouchInput::OnUpdate() {
+    const engine::EventSystem* events = engine::EventSystem::Current();
+    if (!events || !_touchPanel || events->CurrentSelected() != _touchPanel.Get()) return;
+    const engine::Vec2 position = engine::Input::MousePosition();
+    if (engine::Input::GetMouseButtonDown(0)) InputBeginEvent.Raise(position, 0);
+    if (engine::Input::GetMouseButton(0)) InputMovingEvent.Raise(position, 0);
+    if (engine::Input::GetMouseButtonUp(0)) InputEndedEvent.Raise(position, 0);
+}
