@@ -2,7 +2,8 @@
 
 #include <cstring>
 #include <stdexcept>
-#include <vector>
+
+#include "game/foundation/save/internal/Rijndael256Instructions.h"
 
 namespace save {
 namespace {
@@ -171,34 +172,66 @@ void Rijndael256::DecryptBlock(const uint8_t* in, uint8_t* out) const {
     }
 }
 
-namespace {
-const uint8_t* U8(std::string_view s) {
-    return reinterpret_cast<const uint8_t*>(s.data());
+bool HasAesInstructions() {
+    return internal::HasAesInstructions();
 }
+
+CipherEngine FastestCipherEngine() {
+    return HasAesInstructions() ? CipherEngine::Instructions : CipherEngine::Tables;
+}
+
+void Rijndael256::EncryptCbc(uint8_t* data, size_t blocks, uint8_t* chain,
+                             CipherEngine engine) const {
+    if (engine == CipherEngine::Instructions) {
+        internal::EncryptCbcWithInstructions(_encryptKeys.data(), data, blocks, chain);
+        return;
+    }
+    for (size_t b = 0; b < blocks; ++b) {
+        uint8_t* block = data + kBlockBytes * b;
+        for (size_t i = 0; i < kBlockBytes; ++i) chain[i] ^= block[i];
+        EncryptBlock(chain, block);
+        std::memcpy(chain, block, kBlockBytes);
+    }
+}
+
+void Rijndael256::DecryptCbc(const uint8_t* in, uint8_t* out, size_t blocks, uint8_t* chain,
+                             CipherEngine engine) const {
+    if (engine == CipherEngine::Instructions) {
+        internal::DecryptCbcWithInstructions(_decryptKeys.data(), in, out, blocks, chain);
+        return;
+    }
+    for (size_t b = 0; b < blocks; ++b) {
+        uint8_t cipher[kBlockBytes];
+        std::memcpy(cipher, in + kBlockBytes * b, kBlockBytes);
+        uint8_t* block = out + kBlockBytes * b;
+        DecryptBlock(cipher, block);
+        for (size_t i = 0; i < kBlockBytes; ++i) block[i] ^= chain[i];
+        std::memcpy(chain, cipher, kBlockBytes);
+    }
+}
+
+namespace {
 uint8_t* U8(std::string& s) {
     return reinterpret_cast<uint8_t*>(s.data());
 }
 }  // namespace
 
-std::string CbcEncrypt(std::string_view key, std::string_view iv, std::string_view plain) {
+std::string CbcEncrypt(std::string_view key, std::string_view iv, std::string_view plain,
+                       CipherEngine engine) {
     constexpr size_t n = Rijndael256::kBlockBytes;
     if (iv.size() != n) throw std::invalid_argument("iv");
     const Rijndael256 cipher(key);
     const size_t pad = n - plain.size() % n;
-    std::string out(plain);
-    out.append(pad, static_cast<char>(pad));
+    std::string out(plain.size() + pad, static_cast<char>(pad));
+    std::memcpy(out.data(), plain.data(), plain.size());
     uint8_t chain[n];
     std::memcpy(chain, iv.data(), n);
-    uint8_t* p = U8(out);
-    for (size_t off = 0; off < out.size(); off += n) {
-        for (size_t i = 0; i < n; ++i) chain[i] ^= p[off + i];
-        cipher.EncryptBlock(chain, p + off);
-        std::memcpy(chain, p + off, n);
-    }
+    cipher.EncryptCbc(U8(out), out.size() / n, chain, engine);
     return out;
 }
 
-CbcResult CbcDecrypt(std::string_view key, std::string_view iv, std::string_view cipherText) {
+CbcResult CbcDecrypt(std::string_view key, std::string_view iv, std::string_view cipherText,
+                     CipherEngine engine) {
     constexpr size_t n = Rijndael256::kBlockBytes;
     if (iv.size() != n) throw std::invalid_argument("iv");
     CbcResult result;
@@ -207,23 +240,20 @@ CbcResult CbcDecrypt(std::string_view key, std::string_view iv, std::string_view
         return result;
     }
     const Rijndael256 cipher(key);
-    std::vector<uint8_t> buffer(cipherText.size());
-    const uint8_t* in = U8(cipherText);
-    uint8_t* out = buffer.data();
-    const uint8_t* chain = U8(iv);
-    for (size_t off = 0; off < cipherText.size(); off += n) {
-        cipher.DecryptBlock(in + off, out + off);
-        for (size_t i = 0; i < n; ++i) out[off + i] ^= chain[i];
-        chain = in + off;
-    }
-    const uint8_t pad = buffer.back();
+    std::string buffer(cipherText);
+    uint8_t chain[n];
+    std::memcpy(chain, iv.data(), n);
+    cipher.DecryptCbc(U8(buffer), U8(buffer), buffer.size() / n, chain, engine);
+    const auto pad = static_cast<uint8_t>(buffer.back());
     bool ok = pad >= 1 && pad <= n;
-    for (size_t i = 0; ok && i < pad; ++i) ok = buffer[buffer.size() - 1 - i] == pad;
+    for (size_t i = 0; ok && i < pad; ++i)
+        ok = static_cast<uint8_t>(buffer[buffer.size() - 1 - i]) == pad;
     if (!ok) {
         result.error = CbcError::Padding;
         return result;
     }
-    result.plain.assign(reinterpret_cast<const char*>(buffer.data()), buffer.size() - pad);
+    buffer.erase(buffer.size() - pad);
+    result.plain = std::move(buffer);
     return result;
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
+#include <cstring>
 #include <random>
 
 #include "game/foundation/save/AnalyticsData.h"
@@ -23,6 +24,12 @@ std::vector<save::Sha1Engine> Sha1Engines() {
     if (save::HasSha1Instructions()) engines.push_back(save::Sha1Engine::Instructions);
     return engines;
 }
+
+std::vector<save::CipherEngine> CipherEngines() {
+    std::vector<save::CipherEngine> engines = {save::CipherEngine::Tables};
+    if (save::HasAesInstructions()) engines.push_back(save::CipherEngine::Instructions);
+    return engines;
+}
 }  // namespace
 
 TEST(Rijndael256Test, BlockMatchesThePublishedVector) {
@@ -36,6 +43,17 @@ TEST(Rijndael256Test, BlockMatchesThePublishedVector) {
     EXPECT_EQ(ToHex({reinterpret_cast<char*>(out), 32}), v.at("cipher"));
     cipher.DecryptBlock(out, back);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(back), 32), plain);
+    // One block of CBC behind a zero vector is the bare block cipher.
+    for (const auto engine : CipherEngines()) {
+        SCOPED_TRACE("engine " + std::to_string(int(engine)));
+        uint8_t block[32], chain[32] = {};
+        std::memcpy(block, plain.data(), 32);
+        cipher.EncryptCbc(block, 1, chain, engine);
+        EXPECT_EQ(ToHex({reinterpret_cast<char*>(block), 32}), v.at("cipher"));
+        std::memset(chain, 0, sizeof chain);
+        cipher.DecryptCbc(block, block, 1, chain, engine);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(block), 32), plain);
+    }
 }
 
 TEST(Rijndael256Test, CbcWithPaddingMatchesKnownAnswersBothWays) {
@@ -49,6 +67,35 @@ TEST(Rijndael256Test, CbcWithPaddingMatchesKnownAnswersBothWays) {
         const save::CbcResult back = save::CbcDecrypt(key, iv, FromHex(v.at("cipher")));
         EXPECT_EQ(back.error, save::CbcError::None);
         EXPECT_EQ(ToHex(back.plain), v.at("plain"));
+        for (const auto engine : CipherEngines()) {
+            SCOPED_TRACE("engine " + std::to_string(int(engine)));
+            EXPECT_EQ(ToHex(save::CbcEncrypt(key, iv, FromHex(v.at("plain")), engine)),
+                      v.at("cipher"));
+            EXPECT_EQ(ToHex(save::CbcDecrypt(key, iv, FromHex(v.at("cipher")), engine).plain),
+                      v.at("plain"));
+        }
+    }
+}
+
+// The engines against each other on random keys and texts of many lengths: decryption
+// takes several blocks at a time, so every count of blocks around that matters.
+TEST(Rijndael256Test, EnginesAgreeOnEveryLength) {
+    std::mt19937 random(99);
+    const auto bytes = [&random](size_t n) {
+        std::string s(n, '\0');
+        for (char& c : s) c = static_cast<char>(random());
+        return s;
+    };
+    for (size_t length = 0; length < 12 * 32; length += 7) {
+        SCOPED_TRACE("length " + std::to_string(length));
+        const std::string key = bytes(32), iv = bytes(32), plain = bytes(length);
+        const std::string reference = save::CbcEncrypt(key, iv, plain, save::CipherEngine::Tables);
+        for (const auto engine : CipherEngines()) {
+            EXPECT_EQ(save::CbcEncrypt(key, iv, plain, engine), reference);
+            const save::CbcResult back = save::CbcDecrypt(key, iv, reference, engine);
+            EXPECT_EQ(back.error, save::CbcError::None);
+            EXPECT_EQ(back.plain, plain);
+        }
     }
 }
 
@@ -78,9 +125,11 @@ TEST(Rijndael256Test, CbcDecryptRejectsBadLengthsAndPadding) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const save::CbcResult r = save::CbcDecrypt(key, iv, c.cipher);
-        EXPECT_EQ(r.error, c.error);
-        EXPECT_TRUE(r.plain.empty());
+        for (const auto engine : CipherEngines()) {
+            const save::CbcResult r = save::CbcDecrypt(key, iv, c.cipher, engine);
+            EXPECT_EQ(r.error, c.error);
+            EXPECT_TRUE(r.plain.empty());
+        }
     }
     // A whole block of padding (32 bytes of 0x20) is valid and leaves nothing.
     const auto full = save::CbcDecrypt(key, iv, withLastBlock(std::string(32, '\x20')));
