@@ -106,6 +106,7 @@ public:
         return {pixel.x / _scale.x, (static_cast<float>(_pixels.y) - pixel.y) / _scale.y};
     }
     SDL_Window* Window() const { return _window; }
+    glm::ivec2 Pixels() const { return _pixels; }
 
 private:
     void UpdateSize() {
@@ -374,6 +375,19 @@ bool PushKey(Key key, bool down) {
         return SDL_PushEvent(&e) >= 0;
     }
     return false;
+}
+
+bool PushFinger(PlatformBackend& platform, long long finger, Vec2 pixel, FingerPhase phase) {
+    SdlPlatform* sdl = AsSdl(platform);
+    if (!sdl) return false;
+    SDL_Event e{};
+    e.type = phase == FingerPhase::Down   ? SDL_FINGERDOWN
+             : phase == FingerPhase::Move ? SDL_FINGERMOTION
+                                          : SDL_FINGERUP;
+    e.tfinger.fingerId = static_cast<SDL_FingerID>(finger);
+    e.tfinger.x = pixel.x / static_cast<float>(sdl->Pixels().x);
+    e.tfinger.y = 1 - pixel.y / static_cast<float>(sdl->Pixels().y);
+    return SDL_PushEvent(&e) >= 0;
 }
 
 bool PushWindowClose(PlatformBackend& platform) {

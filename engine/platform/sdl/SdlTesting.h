@@ -14,6 +14,9 @@ namespace engine::sdl::testing {
 // False when `platform` is not the SDL one.
 bool PushMouseButton(PlatformBackend& platform, Vec2 pixel, bool down);
 bool PushKey(Key key, bool down);
+// A finger of a touch screen going down, moving or up at a drawable pixel.
+enum class FingerPhase { Down, Move, Up };
+bool PushFinger(PlatformBackend& platform, long long finger, Vec2 pixel, FingerPhase phase);
 bool PushWindowClose(PlatformBackend& platform);
 bool PushMinimised(PlatformBackend& platform, bool minimised);
 

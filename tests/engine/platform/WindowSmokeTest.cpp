@@ -158,6 +158,30 @@ TEST_F(WindowSmoke, KeysReachInputThroughTheWindow) {
     EXPECT_TRUE(Input::GetKey(Key::G));
 }
 
+TEST_F(WindowSmoke, FingersAreTouchesBesideTheMouse) {
+    using sdl::testing::FingerPhase;
+    Frame();
+    ASSERT_TRUE(sdl::testing::PushMouseButton(*_platform, {100, 100}, true));
+    ASSERT_TRUE(sdl::testing::PushFinger(*_platform, 987654321, {300, 200}, FingerPhase::Down));
+    Frame();
+    ASSERT_EQ(Input::TouchCount(), 2);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 0);  // the mouse
+    EXPECT_EQ(Input::GetTouch(1).fingerId, 1);  // the first real finger
+    EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Began);
+    EXPECT_NEAR(Input::GetTouch(1).position.x, 300, 1);
+    EXPECT_NEAR(Input::GetTouch(1).position.y, 200, 1);
+    ASSERT_TRUE(sdl::testing::PushFinger(*_platform, 987654321, {320, 180}, FingerPhase::Move));
+    Frame();
+    EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Moved);
+    EXPECT_NEAR(Input::GetTouch(1).deltaPosition.x, 20, 1);
+    ASSERT_TRUE(sdl::testing::PushFinger(*_platform, 987654321, {320, 180}, FingerPhase::Up));
+    ASSERT_TRUE(sdl::testing::PushMouseButton(*_platform, {100, 100}, false));
+    Frame();
+    EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Ended);
+    Frame();
+    EXPECT_EQ(Input::TouchCount(), 0);
+}
+
 TEST_F(WindowSmoke, QualityLevelsSwitchWhileRunningAndKeepThePicture) {
     const Vec3 corner = _scene.blocks[0]->GetTransform().Position() + Vec3(0.33f, 0.5f, -0.33f);
     for (int level : {0, 2, 1}) {
