@@ -31,43 +31,52 @@ constexpr int kMergeSteps = 500;  // 10 simulated seconds: 10 launches
 constexpr int kBallFrames = 120;  // 2 s of 1/60 s frames
 constexpr int kBalls = 200;
 
-void MergeBoardOurs(benchmark::State& state) {
-    const MergeBoardLayout layout = MakeMergeBoardLayout();
+// Times kMergeSteps steps of a fresh board per iteration; building and tearing down the
+// board are left out. `make()` builds one, `step(board, step, poses)` runs one step.
+template <class Make, class StepFn>
+void RunMergeBoard(benchmark::State& state, const char* counter, Make make, StepFn step) {
     std::vector<BodyPose> poses;
-    int64_t contacts = 0;
+    int64_t counted = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto world = std::make_unique<PhysicsWorld>();
-        const MergeBoard board = BuildMergeBoard(*world, layout);
+        auto board = make();
         state.ResumeTiming();
-        for (int step = 0; step < kMergeSteps; ++step) contacts += StepMergeBoard(*world, board, layout, step, poses);
+        for (int i = 0; i < kMergeSteps; ++i) counted += step(*board, i, poses);
         benchmark::DoNotOptimize(poses.data());
         state.PauseTiming();
-        world.reset();
+        board.reset();
         state.ResumeTiming();
     }
-    state.counters["contacts_begun"] = benchmark::Counter(double(contacts), benchmark::Counter::kAvgIterations);
+    state.counters[counter] = benchmark::Counter(double(counted), benchmark::Counter::kAvgIterations);
     state.counters["per_step"] = benchmark::Counter(kMergeSteps, benchmark::Counter::kIsIterationInvariantRate |
                                                                      benchmark::Counter::kInvert);
 }
 
+struct OurBoard {
+    PhysicsWorld world;
+    MergeBoard board;
+};
+
+void MergeBoardOurs(benchmark::State& state) {
+    const MergeBoardLayout layout = MakeMergeBoardLayout();
+    RunMergeBoard(
+        state, "contacts_begun",
+        [&] {
+            auto ours = std::make_unique<OurBoard>();
+            ours->board = BuildMergeBoard(ours->world, layout);
+            return ours;
+        },
+        [&](OurBoard& ours, int step, std::vector<BodyPose>& poses) {
+            return StepMergeBoard(ours.world, ours.board, layout, step, poses);
+        });
+}
+
+// Counts the touching pairs of each step (a bare solver has no notion of new ones).
 void MergeBoardRaw(benchmark::State& state) {
     const MergeBoardLayout layout = MakeMergeBoardLayout();
-    std::vector<BodyPose> poses;
-    int64_t touching = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto raw = std::make_unique<bench_physics::RawMergeBoard>(layout);
-        state.ResumeTiming();
-        for (int step = 0; step < kMergeSteps; ++step) touching += raw->Step(step, poses);
-        benchmark::DoNotOptimize(poses.data());
-        state.PauseTiming();
-        raw.reset();
-        state.ResumeTiming();
-    }
-    state.counters["pairs_touching"] = benchmark::Counter(double(touching) / kMergeSteps, benchmark::Counter::kAvgIterations);
-    state.counters["per_step"] = benchmark::Counter(kMergeSteps, benchmark::Counter::kIsIterationInvariantRate |
-                                                                     benchmark::Counter::kInvert);
+    RunMergeBoard(
+        state, "pair_steps", [&] { return std::make_unique<bench_physics::RawMergeBoard>(layout); },
+        [](bench_physics::RawMergeBoard& raw, int step, std::vector<BodyPose>& poses) { return raw.Step(step, poses); });
 }
 
 template <class CastFn>
@@ -137,7 +146,7 @@ void ReportAgreement() {
     BuildBallStream(world, layout);
     const bench_physics::RawBallWorld raw(layout);
     std::vector<Ball> balls = StartBalls(layout);
-    int casts = 0, same = 0, starts = 0, grazes = 0;
+    int casts = 0, same = 0, starts = 0, grazes = 0, ends = 0;
     for (int frame = 0; frame < kBallFrames; ++frame) {
         AdvanceBalls(balls, layout, [&](Vec3 origin, Vec3 direction, float reach) -> std::optional<BallHit> {
             const auto ours = world.SphereCast(origin, layout.ballRadius, direction, reach, LayerBit(layout.layer));
@@ -151,13 +160,16 @@ void ReportAgreement() {
                 ++starts;  // within the contact skin and moving in: ours reads 0 by design
             } else if (std::min(slant(ours), slant(theirs)) < 0.1f) {
                 ++grazes;  // a surface only grazed, inside either side's tolerance
+            } else if ((ours && ours->distance > reach - 0.005f) || (theirs && theirs->distance > reach - 0.005f)) {
+                ++ends;  // a touch just at the end of the cast, inside the generic sweep's tolerance
             }
             if (!ours) return std::nullopt;
             return BallHit{ours->distance, ours->normal};
         });
     }
-    std::printf("agree ball_stream %d of %d casts the same, %d starting in contact, %d grazing, %d other\n", same,
-                casts, starts, grazes, casts - same - starts - grazes);
+    std::printf("agree ball_stream %d of %d casts the same, %d starting in contact, %d grazing, %d at the reach, "
+                "%d other\n",
+                same, casts, starts, grazes, ends, casts - same - starts - grazes - ends);
 }
 
 void PrintRatio(const RatioReporter& reporter, const std::string& workload) {

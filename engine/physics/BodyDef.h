@@ -43,7 +43,9 @@ struct BodyDef {
     Quat rotation = QuatIdentity();
     Vec3 scale{1.0f};           // each component counts as at least 1e-3 for the shapes
     Freeze freeze = Freeze::None;
-    float contactOffset = 0.005f;  // units: a contact begins below the sum of both offsets
+    // Units: a contact begins when the gap falls below the sum of both offsets (two boxes
+    // begin only on touching). A ball that halts short of what it hits wants >= 0.01.
+    float contactOffset = 0.005f;
     uint64_t userId = 0;        // returned in contacts and query hits
     std::vector<Shape> shapes;  // none: simulated, never collides; several: a compound
 };

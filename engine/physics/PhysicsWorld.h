@@ -56,11 +56,12 @@ public:
     void SetScale(BodyHandle body, Vec3 scale);
     void SetShapes(BodyHandle body, std::vector<Shape> shapes);
 
+    // Kinematic bodies read the speed of their moves; setters and forces act on dynamic ones.
     Vec3 GetVelocity(BodyHandle body) const;  // units/s; exactly zero while asleep
     void SetVelocity(BodyHandle body, Vec3 velocity);
     Vec3 GetAngularVelocity(BodyHandle body) const;  // rad/s, world; zero while asleep
     void SetAngularVelocity(BodyHandle body, Vec3 velocity);
-    // Dynamic bodies only; frozen axes take nothing. See ForceMode for units.
+    // Frozen axes take nothing. See ForceMode for units.
     void AddForce(BodyHandle body, Vec3 force, ForceMode mode = ForceMode::Force);
     void AddTorque(BodyHandle body, Vec3 torque, ForceMode mode = ForceMode::Force);
 
@@ -73,7 +74,7 @@ public:
     float GetMass(BodyHandle body) const;
     void SetLayer(BodyHandle body, int layer);  // 0..31
     int GetLayer(BodyHandle body) const;
-    bool IsSleeping(BodyHandle body) const;
+    bool IsSleeping(BodyHandle body) const;  // static bodies always rest; disabled ones never
     void WakeUp(BodyHandle body);
 
     // Symmetric; every pair of layers collides until switched off.
@@ -102,6 +103,10 @@ public:
                                         QueryTriggers triggers = QueryTriggers::Hit) const;
     // Same, as handles, into a caller's buffer (cleared first) to spare allocations.
     void OverlapSphere(Vec3 center, float radius, std::vector<BodyHandle>& out,
+                       uint32_t layerMask = kAllLayers,
+                       QueryTriggers triggers = QueryTriggers::Hit) const;
+    // Every shape reached, so a body reached through two shapes is listed twice.
+    void OverlapSphere(Vec3 center, float radius, std::vector<ShapeOverlap>& out,
                        uint32_t layerMask = kAllLayers,
                        QueryTriggers triggers = QueryTriggers::Hit) const;
 

@@ -65,8 +65,9 @@ struct Cast {
     Vec3 normal{0.0f};
     Vec3 point{0.0f};
     const Body* body = nullptr;
+    int shape = 0;
 
-    void Record(const Body& b, float t, Vec3 n, Vec3 p) {
+    void Record(const Body& b, int bodyShape, float t, Vec3 n, Vec3 p) {
         const float facing = glm::dot(dir, n);
         // Equal distances (two surfaces at the start) go to the one met most head-on.
         if (found && (t > bestT || (t == bestT && facing >= bestFacing))) return;
@@ -76,41 +77,44 @@ struct Cast {
         normal = n;
         point = p;
         body = &b;
+        shape = bodyShape;
     }
 
     // One convex piece, given in its own frame by its nearest-point and sweep functions.
     template <class Near, class Sweep>
-    void Test(const Body& b, const Pose& pose, Near near, Sweep sweep) {
+    void Test(const Body& b, int bodyShape, const Pose& pose, Near near, Sweep sweep) {
         const Vec3 o = pose.ToLocal(origin), d = pose.DirToLocal(dir);
         const SurfacePoint s = near(o, d);
         if (ray) {
             if (s.distance < 0) return;
         } else if (s.distance - radius <= skin) {
             if (glm::dot(d, s.normal) < -kLeaving)
-                Record(b, 0.0f, pose.DirToWorld(s.normal), pose.ToWorld(s.point));
+                Record(b, bodyShape, 0.0f, pose.DirToWorld(s.normal), pose.ToWorld(s.point));
             return;
         }
         const std::optional<SweepHit> hit = sweep(o, d, radius, bestT);
         if (!hit) return;
         const Vec3 touch = o + d * hit->t - hit->normal * radius;
-        Record(b, hit->t, pose.DirToWorld(hit->normal), pose.ToWorld(touch));
+        Record(b, bodyShape, hit->t, pose.DirToWorld(hit->normal), pose.ToWorld(touch));
     }
 };
 
 class TriangleCast : public btTriangleCallback {
 public:
-    TriangleCast(Cast& cast, const Body& body, const Pose& pose) : _cast(cast), _body(body), _pose(pose) {}
+    TriangleCast(Cast& cast, const Body& body, int shape, const Pose& pose)
+        : _cast(cast), _body(body), _shape(shape), _pose(pose) {}
 
     void processTriangle(btVector3* t, int, int) override {
         const Vec3 a = ToVec3(t[0]), b = ToVec3(t[1]), c = ToVec3(t[2]);
         _cast.Test(
-            _body, _pose, [&](Vec3 p, Vec3 d) { return NearestFacing(a, b, c, p, d); },
+            _body, _shape, _pose, [&](Vec3 p, Vec3 d) { return NearestFacing(a, b, c, p, d); },
             [&](Vec3 o, Vec3 d, float r, float m) { return SweepTriangle(a, b, c, o, d, r, m); });
     }
 
 private:
     Cast& _cast;
     const Body& _body;
+    int _shape;
     const Pose& _pose;
 };
 
@@ -118,50 +122,22 @@ void CastAgainst(Cast& cast, const Body& body) {
     const Pose bodyPose = BodyPose(body);
     for (const CastPrim& prim : body.prims) {
         const Pose pose = PrimPose(bodyPose, prim);
-        switch (prim.kind) {
-            case PrimKind::Box:
-                cast.Test(
-                    body, pose, [&](Vec3 p, Vec3) { return NearestOnBox(prim.halfExtents, p); },
-                    [&](Vec3 o, Vec3 d, float r, float m) { return SweepBox(prim.halfExtents, o, d, r, m); });
-                break;
-            case PrimKind::Sphere:
-                cast.Test(
-                    body, pose, [&](Vec3 p, Vec3) { return NearestOnSphere(prim.radius, p); },
-                    [&](Vec3 o, Vec3 d, float r, float m) { return SweepSphere(prim.radius, o, d, r, m); });
-                break;
-            case PrimKind::Capsule:
-                cast.Test(
-                    body, pose, [&](Vec3 p, Vec3) { return NearestOnCapsule(prim.radius, prim.halfHeight, p); },
-                    [&](Vec3 o, Vec3 d, float r, float m) {
-                        return SweepCapsule(prim.radius, prim.halfHeight, o, d, r, m);
-                    });
-                break;
-            case PrimKind::Cylinder:
-                cast.Test(
-                    body, pose, [&](Vec3 p, Vec3) { return NearestOnCylinder(prim.radius, prim.halfHeight, p); },
-                    [&](Vec3 o, Vec3 d, float r, float m) {
-                        return SweepCylinder(prim.radius, prim.halfHeight, o, d, r, m);
-                    });
-                break;
-            case PrimKind::Hull:
-                cast.Test(
-                    body, pose, [&](Vec3 p, Vec3) { return NearestOnHull(*prim.hull, p); },
-                    [&](Vec3 o, Vec3 d, float r, float m) { return SweepHull(*prim.hull, o, d, r, m); });
-                break;
-            case PrimKind::Mesh: {
-                TriangleCast triangles(cast, body, pose);
-                auto* mesh = const_cast<btBvhTriangleMeshShape*>(prim.mesh);
-                const Vec3 from = pose.ToLocal(cast.origin);
-                const Vec3 to = from + pose.DirToLocal(cast.dir) * cast.bestT;
-                if (cast.ray) {
-                    mesh->performRaycast(&triangles, ToBt(from), ToBt(to));
-                } else {
-                    const float reach = cast.radius + cast.skin + 1e-4f;
-                    mesh->performConvexcast(&triangles, ToBt(from), ToBt(to), btVector3(-reach, -reach, -reach),
-                                            btVector3(reach, reach, reach));
-                }
-                break;
-            }
+        if (prim.kind != PrimKind::Mesh) {
+            cast.Test(
+                body, prim.shape, pose, [&](Vec3 p, Vec3) { return NearestOnPrim(prim, p); },
+                [&](Vec3 o, Vec3 d, float r, float m) { return SweepPrim(prim, o, d, r, m); });
+            continue;
+        }
+        TriangleCast triangles(cast, body, prim.shape, pose);
+        auto* mesh = const_cast<btBvhTriangleMeshShape*>(prim.mesh);
+        const Vec3 from = pose.ToLocal(cast.origin);
+        const Vec3 to = from + pose.DirToLocal(cast.dir) * cast.bestT;
+        if (cast.ray) {
+            mesh->performRaycast(&triangles, ToBt(from), ToBt(to));
+        } else {
+            const float reach = cast.radius + cast.skin + 1e-4f;
+            mesh->performConvexcast(&triangles, ToBt(from), ToBt(to), btVector3(-reach, -reach, -reach),
+                                    btVector3(reach, reach, reach));
         }
     }
 }
@@ -211,7 +187,7 @@ std::optional<CastHit> RunCast(const PhysicsWorld::Impl& w, const char* call, Ve
     w.broadphase->rayTest(ToBt(origin), ToBt(origin + cast.dir * cast.bestT), gather, btVector3(-pad, -pad, -pad),
                           btVector3(pad, pad, pad));
     if (!cast.found) return std::nullopt;
-    return CastHit{cast.point, cast.normal, cast.bestT, cast.body->def.userId, cast.body->handle};
+    return CastHit{cast.point, cast.normal, cast.bestT, cast.body->def.userId, cast.body->handle, cast.shape};
 }
 
 class TriangleTouch : public btTriangleCallback {
@@ -227,39 +203,33 @@ private:
     float _radius;
 };
 
-bool Touches(const Body& body, Vec3 center, float radius) {
+// Adds each shape of the body that reaches into the sphere.
+void Reached(const Body& body, Vec3 center, float radius, std::vector<ShapeOverlap>& out) {
     const Pose bodyPose = BodyPose(body);
     for (const CastPrim& prim : body.prims) {
         const Pose pose = PrimPose(bodyPose, prim);
         const Vec3 c = pose.ToLocal(center);
-        float distance = 0;
-        switch (prim.kind) {
-            case PrimKind::Box: distance = NearestOnBox(prim.halfExtents, c).distance; break;
-            case PrimKind::Sphere: distance = NearestOnSphere(prim.radius, c).distance; break;
-            case PrimKind::Capsule: distance = NearestOnCapsule(prim.radius, prim.halfHeight, c).distance; break;
-            case PrimKind::Cylinder: distance = NearestOnCylinder(prim.radius, prim.halfHeight, c).distance; break;
-            case PrimKind::Hull: distance = NearestOnHull(*prim.hull, c).distance; break;
-            case PrimKind::Mesh: {
-                TriangleTouch touch(c, radius);
-                prim.mesh->processAllTriangles(&touch, ToBt(c - Vec3(radius)), ToBt(c + Vec3(radius)));
-                if (touch.touched) return true;
-                continue;
-            }
+        bool touched = false;
+        if (prim.kind != PrimKind::Mesh) {
+            touched = NearestOnPrim(prim, c).distance <= radius;
+        } else {
+            TriangleTouch touch(c, radius);
+            prim.mesh->processAllTriangles(&touch, ToBt(c - Vec3(radius)), ToBt(c + Vec3(radius)));
+            touched = touch.touched;
         }
-        if (distance <= radius) return true;
+        if (touched) out.push_back({body.handle, body.def.userId, prim.shape});
     }
-    return false;
 }
 
 class OverlapGather : public btBroadphaseAabbCallback {
 public:
-    OverlapGather(Vec3 center, float radius, uint32_t mask, QueryTriggers triggers, std::vector<const Body*>& out)
+    OverlapGather(Vec3 center, float radius, uint32_t mask, QueryTriggers triggers, std::vector<ShapeOverlap>& out)
         : _center(center), _radius(radius), _mask(mask), _triggers(triggers), _out(out) {}
 
     bool process(const btBroadphaseProxy* proxy) override {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         const Body& body = *static_cast<const Body*>(object->getUserPointer());
-        if (Accepts(body, _mask, _triggers) && Touches(body, _center, _radius)) _out.push_back(&body);
+        if (Accepts(body, _mask, _triggers)) Reached(body, _center, _radius, _out);
         return true;
     }
 
@@ -268,11 +238,12 @@ private:
     float _radius;
     uint32_t _mask;
     QueryTriggers _triggers;
-    std::vector<const Body*>& _out;
+    std::vector<ShapeOverlap>& _out;
 };
 
-void Overlap(PhysicsWorld::Impl& w, Vec3 center, float radius, uint32_t mask, QueryTriggers triggers,
-             std::vector<const Body*>& out) {
+// Shapes reached, by slot and then shape order.
+void Overlap(const PhysicsWorld::Impl& w, Vec3 center, float radius, uint32_t mask, QueryTriggers triggers,
+             std::vector<ShapeOverlap>& out) {
     out.clear();
     if (!Finite(center) || !std::isfinite(radius) || radius < 0) {
         Log::Warning("PhysicsWorld::OverlapSphere: centre or radius out of range");
@@ -280,9 +251,18 @@ void Overlap(PhysicsWorld::Impl& w, Vec3 center, float radius, uint32_t mask, Qu
     }
     OverlapGather gather(center, radius, mask, triggers, out);
     w.broadphase->aabbTest(ToBt(center - Vec3(radius)), ToBt(center + Vec3(radius)), gather);
-    std::sort(out.begin(), out.end(),
-              [](const Body* a, const Body* b) { return a->handle.index < b->handle.index; });
-    out.erase(std::unique(out.begin(), out.end()), out.end());
+    std::sort(out.begin(), out.end(), [](const ShapeOverlap& a, const ShapeOverlap& b) {
+        return a.body.index != b.body.index ? a.body.index < b.body.index : a.shape < b.shape;
+    });
+}
+
+// Calls `add` once per body reached.
+template <class Add>
+void EachBodyReached(PhysicsWorld::Impl& w, Vec3 center, float radius, uint32_t mask, QueryTriggers triggers,
+                     Add add) {
+    Overlap(w, center, radius, mask, triggers, w.queryScratch);
+    for (size_t i = 0; i < w.queryScratch.size(); ++i)
+        if (i == 0 || w.queryScratch[i].body != w.queryScratch[i - 1].body) add(w.queryScratch[i]);
 }
 
 }  // namespace
@@ -299,20 +279,20 @@ std::optional<CastHit> PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 
 
 std::vector<uint64_t> PhysicsWorld::OverlapSphere(Vec3 center, float radius, uint32_t layerMask,
                                                   QueryTriggers triggers) const {
-    std::vector<const Body*> bodies;
-    Overlap(*_impl, center, radius, layerMask, triggers, bodies);
     std::vector<uint64_t> ids;
-    ids.reserve(bodies.size());
-    for (const Body* body : bodies) ids.push_back(body->def.userId);
+    EachBodyReached(*_impl, center, radius, layerMask, triggers, [&](const ShapeOverlap& s) { ids.push_back(s.userId); });
     return ids;
 }
 
 void PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::vector<BodyHandle>& out, uint32_t layerMask,
                                  QueryTriggers triggers) const {
-    std::vector<const Body*>& bodies = _impl->queryScratch;
-    Overlap(*_impl, center, radius, layerMask, triggers, bodies);
     out.clear();
-    for (const Body* body : bodies) out.push_back(body->handle);
+    EachBodyReached(*_impl, center, radius, layerMask, triggers, [&](const ShapeOverlap& s) { out.push_back(s.body); });
+}
+
+void PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::vector<ShapeOverlap>& out, uint32_t layerMask,
+                                 QueryTriggers triggers) const {
+    Overlap(*_impl, center, radius, layerMask, triggers, out);
 }
 
 }  // namespace engine

@@ -18,6 +18,14 @@ struct CastHit {
     float distance = 0;   // units along the cast direction
     uint64_t userId = 0;
     BodyHandle body;
+    int shape = 0;        // index into the body's shapes
+};
+
+// One shape of a body reaching into an overlap sphere.
+struct ShapeOverlap {
+    BodyHandle body;
+    uint64_t userId = 0;
+    int shape = 0;  // index into the body's shapes
 };
 
 // A sphere cast that starts this close (units) to a surface it moves into reports it at

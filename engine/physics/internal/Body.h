@@ -7,27 +7,11 @@
 #include "engine/physics/BodyHandle.h"
 #include "engine/physics/internal/CastGeometry.h"
 
-class btBvhTriangleMeshShape;
 class btCollisionShape;
 class btRigidBody;
 class btTriangleIndexVertexArray;
 
 namespace engine::physics_internal {
-
-enum class PrimKind : uint8_t { Box, Sphere, Capsule, Cylinder, Hull, Mesh };
-
-// One shape as the exact queries see it, placed in the body frame; axial shapes are turned
-// so that they run along the prim's +Y.
-struct CastPrim {
-    PrimKind kind = PrimKind::Box;
-    Vec3 position{0.0f};
-    glm::mat3 basis{1.0f};   // prim axes in the body frame
-    Vec3 halfExtents{0.0f};  // box
-    float radius = 0;        // sphere, capsule, cylinder
-    float halfHeight = 0;    // capsule: half the segment between cap centres; cylinder: half height
-    std::shared_ptr<const HullGeometry> hull;
-    const btBvhTriangleMeshShape* mesh = nullptr;  // owned by the body's shapes
-};
 
 // Solver shapes of one body (root last) and the mesh data they point into.
 struct OwnedShapes {

@@ -415,4 +415,28 @@ SurfacePoint NearestOnTriangle(Vec3 a, Vec3 b, Vec3 c, Vec3 p) {
     return {dist, dist > 1e-7f ? diff / dist : face, q};
 }
 
+std::optional<SweepHit> SweepPrim(const CastPrim& prim, Vec3 o, Vec3 d, float r, float maxT) {
+    switch (prim.kind) {
+        case PrimKind::Box: return SweepBox(prim.halfExtents, o, d, r, maxT);
+        case PrimKind::Sphere: return SweepSphere(prim.radius, o, d, r, maxT);
+        case PrimKind::Capsule: return SweepCapsule(prim.radius, prim.halfHeight, o, d, r, maxT);
+        case PrimKind::Cylinder: return SweepCylinder(prim.radius, prim.halfHeight, o, d, r, maxT);
+        case PrimKind::Hull: return SweepHull(*prim.hull, o, d, r, maxT);
+        case PrimKind::Mesh: break;
+    }
+    return std::nullopt;
+}
+
+SurfacePoint NearestOnPrim(const CastPrim& prim, Vec3 p) {
+    switch (prim.kind) {
+        case PrimKind::Box: return NearestOnBox(prim.halfExtents, p);
+        case PrimKind::Sphere: return NearestOnSphere(prim.radius, p);
+        case PrimKind::Capsule: return NearestOnCapsule(prim.radius, prim.halfHeight, p);
+        case PrimKind::Cylinder: return NearestOnCylinder(prim.radius, prim.halfHeight, p);
+        case PrimKind::Hull: return NearestOnHull(*prim.hull, p);
+        case PrimKind::Mesh: break;
+    }
+    return {std::numeric_limits<float>::infinity(), Vec3(0, 1, 0), p};
+}
+
 }  // namespace engine::physics_internal

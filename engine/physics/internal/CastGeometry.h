@@ -7,6 +7,8 @@
 
 #include "engine/core/Math.h"
 
+class btBvhTriangleMeshShape;
+
 // Exact sphere sweeps and nearest-point queries against the sharp shapes, each in its own
 // frame (centred, axial shapes along +Y). A sweep of a sphere of radius r is a ray against
 // the shape grown by r, so every routine here also serves rays (r = 0).
@@ -33,6 +35,22 @@ struct SweepHit {
     Vec3 normal{0.0f};  // unit, from the shape towards the sphere centre at first touch
 };
 
+enum class PrimKind : uint8_t { Box, Sphere, Capsule, Cylinder, Hull, Mesh };
+
+// One shape as the exact queries see it, placed in the body frame; axial shapes are turned
+// so that they run along the prim's +Y.
+struct CastPrim {
+    PrimKind kind = PrimKind::Box;
+    int shape = 0;  // index of the body's shape it stands for
+    Vec3 position{0.0f};
+    glm::mat3 basis{1.0f};   // prim axes in the body frame
+    Vec3 halfExtents{0.0f};  // box
+    float radius = 0;        // sphere, capsule, cylinder
+    float halfHeight = 0;    // capsule: half the segment between cap centres; cylinder: half height
+    std::shared_ptr<const HullGeometry> hull;
+    const btBvhTriangleMeshShape* mesh = nullptr;  // owned by the body's shapes
+};
+
 // Signed distance from a point to the surface (negative inside), the outward normal there
 // and the nearest surface point.
 struct SurfacePoint {
@@ -50,6 +68,9 @@ std::optional<SweepHit> SweepCapsule(float radius, float halfSegment, Vec3 o, Ve
 std::optional<SweepHit> SweepCylinder(float radius, float halfHeight, Vec3 o, Vec3 d, float r, float maxT);
 std::optional<SweepHit> SweepHull(const HullGeometry& hull, Vec3 o, Vec3 d, float r, float maxT);
 std::optional<SweepHit> SweepTriangle(Vec3 a, Vec3 b, Vec3 c, Vec3 o, Vec3 d, float r, float maxT);
+// The two queries on a convex prim, in its own frame (not for meshes).
+std::optional<SweepHit> SweepPrim(const CastPrim& prim, Vec3 o, Vec3 d, float r, float maxT);
+SurfacePoint NearestOnPrim(const CastPrim& prim, Vec3 p);
 // Ray (r = 0 allowed) against the segment a-b grown by `radius`.
 std::optional<SweepHit> SweepSegment(Vec3 a, Vec3 b, float radius, Vec3 o, Vec3 d, float maxT);
 

@@ -51,6 +51,8 @@ public:
     Builder(Vec3 scale, bool dynamic, OwnedShapes& owned, std::vector<CastPrim>& prims)
         : _scale(scale), _dynamic(dynamic), _owned(owned), _prims(prims) {}
 
+    int shapeIndex = 0;  // of the shape being added
+
     void operator()(const BoxShape& s) {
         const Vec3 half = glm::max(glm::abs(s.halfExtents) * ScaleAlong(s.rotation, _scale), Vec3(kMinHalfSize));
         AddBox(half, s.center * _scale, s.rotation);
@@ -177,6 +179,7 @@ private:
     void Add(std::unique_ptr<btCollisionShape> shape, const CastPrim& prim, Quat rotation) {
         _children.push_back({Keep(std::move(shape)), prim.position, rotation});
         _prims.push_back(prim);
+        _prims.back().shape = shapeIndex;
     }
 
     void AddBox(Vec3 half, Vec3 center, Quat rotation) {
@@ -236,7 +239,10 @@ void BuildShapes(const std::vector<Shape>& shapes, Vec3 scale, bool dynamic, Own
     owned = OwnedShapes{};
     prims.clear();
     Builder builder(scale, dynamic, owned, prims);
-    for (const Shape& shape : shapes) std::visit(builder, shape);
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        builder.shapeIndex = int(i);
+        std::visit(builder, shapes[i]);
+    }
     builder.Finish();
 }
 

@@ -78,7 +78,7 @@ struct PhysicsWorld::Impl {
     std::vector<ContactEvent> endedContacts;
     std::vector<ContactEvent> endedBeforeStep;
 
-    std::vector<const physics_internal::Body*> queryScratch;
+    std::vector<ShapeOverlap> queryScratch;
 };
 
 }  // namespace engine

@@ -127,12 +127,21 @@ const OverlapCase kOverlapCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Masks, OverlapMasks, ::testing::ValuesIn(kOverlapCases), CaseName<OverlapCase>);
 
-TEST_F(Queries, CompoundBodyIsListedOnce) {
-    world.CreateBody({.kind = BodyKind::Static,
-                      .position = {0, 5, 0},
-                      .userId = 8,
-                      .shapes = {BoxShape{.center = {-0.6f, 0, 0}}, BoxShape{.center = {0.6f, 0, 0}}}});
+TEST_F(Queries, CompoundBodyIsListedOncePerBodyOrOncePerShape) {
+    const BodyHandle pair = world.CreateBody(
+        {.kind = BodyKind::Static,
+         .position = {0, 5, 0},
+         .userId = 8,
+         .shapes = {SphereShape{.center = {0, 0, 3}}, BoxShape{.center = {-0.6f, 0, 0}}, BoxShape{.center = {0.6f, 0, 0}}}});
     EXPECT_EQ(world.OverlapSphere({0, 5, 0}, 1.0f), std::vector<uint64_t>{8});
+    std::vector<ShapeOverlap> shapes;
+    world.OverlapSphere({0, 5, 0}, 1.0f, shapes);
+    ASSERT_EQ(shapes.size(), 2u) << "a body reached through two shapes is listed twice";
+    EXPECT_EQ(shapes[0].body, pair);
+    EXPECT_EQ(shapes[0].shape, 1);
+    EXPECT_EQ(shapes[1].shape, 2);
+    EXPECT_EQ(world.Raycast({0.6f, 9, 0}, {0, -1, 0}, 10.0f)->shape, 2) << "casts name the shape they hit";
+    EXPECT_EQ(world.SphereCast({0, 5, 6}, 0.2f, {0, 0, -1}, 10.0f)->shape, 0);
 }
 
 TEST_F(Queries, MovedBodiesAreFoundWhereTheyAre) {
