@@ -110,6 +110,7 @@ public:
                        uint32_t layerMask = kAllLayers,
                        QueryTriggers triggers = QueryTriggers::Hit) const;
 
+    // The solver side, opaque outside this module (its testing helpers reach it).
     struct Impl;
     Impl& Internals() { return *_impl; }
     const Impl& Internals() const { return *_impl; }
