@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
 #include "engine/core/World.h"
+#include "engine/platform/Vibration.h"
 #include "game/analytics/AnalyticsManager.h"
 #include "game/analytics/ServicesInitializer.h"
 #include "game/shell/AdsAgent.h"
@@ -24,6 +25,7 @@ void GameLogic::OnCreate() {
     Log::SetEnabled(engine::Application::IsHeadless() || engine::Application::IsDeveloperBuild());
     _sceneLoader = GetComponent<SceneLoader>();
     if (!_sceneLoader) Log::Error("GameLogic: no SceneLoader on '" + Owner().Name() + "'; games cannot load");
+    engine::Vibration::Init();
 }
 
 void GameLogic::SetViews(const ShellViews& views) {

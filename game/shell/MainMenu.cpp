@@ -10,6 +10,7 @@
 #include "game/shell/CanvasFit.h"
 #include "game/shell/GameLogic.h"
 #include "game/shell/ShellStyle.h"
+#include "game/shell/ShellWidgets.h"
 
 namespace ui = engine::ui;
 
@@ -31,11 +32,11 @@ constexpr BackdropBlock kBackdrop[] = {
     {"4", {0.27f, 0.55f}, 90, 0.10f},   {"64", {0.74f, 0.58f}, 110, 0.10f},
 };
 
-engine::TextShadow Shadow() { return {.enabled = true, .color = ShellStyle::kShadow, .offset = {0, -3}}; }
-
 void BuildBackdrop(engine::Transform& root) {
+    const engine::Color tints[] = {ShellStyle::kAccent, ShellStyle::kAccentAlt, ShellStyle::kAccentSoft};
+    int i = 0;
     for (const BackdropBlock& b : kBackdrop) {
-        engine::Color c = ShellStyle::kAccent;
+        engine::Color c = tints[i++ % 3];
         c.a = b.alpha;
         auto& block = ui::CreateImage(root, {.name = "Backdrop",
                                              .layout = {.anchorMin = b.anchor, .anchorMax = b.anchor,
@@ -74,23 +75,13 @@ void MainMenu::Build(const std::vector<MainMenuGame>& games) {
     for (size_t i = 0; i < shown.size(); ++i) {
         const MainMenuGame& game = *shown[i];
         const float y = top - kButtonSpacing * static_cast<float>(i);
-        engine::Button& button = ui::CreateButton(
-            root, {.name = "Game " + engine::FormatInt(game.buildIndex),
-                   .layout = ui::Centered(kButtonSize, {0, y}),
-                   .color = game.color,
-                   .sprite = "rounded"});
-        engine::Transform& face = button.Owner().GetTransform();
-        auto& label = ui::CreateText(face, {.name = "Label",
-                                            .layout = ui::Stretch({24, 44}, {24, 10}),
-                                            .text = game.label,
-                                            .fontSize = 46,
-                                            .color = ShellStyle::kTextLight});
-        label.SetShadow(Shadow());
-        ui::CreateText(face, {.name = "Caption",
-                              .layout = ui::Stretch({24, 12}, {24, 78}),
-                              .text = game.caption,
-                              .fontSize = 24,
-                              .color = {1, 1, 1, 0.85f}});
+        engine::Button& button = CreateShellButton(root, {.name = "Game " + engine::FormatInt(game.buildIndex),
+                                                          .layout = ui::Centered(kButtonSize, {0, y}),
+                                                          .color = game.color,
+                                                          .label = game.label,
+                                                          .fontSize = 46,
+                                                          .caption = game.caption,
+                                                          .captionSize = 24});
         const int index = game.buildIndex;
         _clicks.push_back(button.onClick.Subscribe([index] {
             if (GameLogic* logic = GameLogic::Instance()) logic->LoadGame(index);

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
 #include "engine/core/Prefs.h"
+#include "engine/platform/Vibration.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -120,6 +121,7 @@ void Settings::ChangeAdsVolume(float volume) {
 }
 
 void Settings::ToggleVibro(bool enabled) {
+    engine::Vibration::SetEnabled(enabled);
     Prefs::SetInt(kVibroEnabledKey, enabled ? 1 : 0);
 }
 

@@ -13,15 +13,20 @@
 #include "game/shell/CanvasFit.h"
 #include "game/shell/Settings.h"
 #include "game/shell/ShellStyle.h"
+#include "game/shell/ShellWidgets.h"
 
 namespace ui = engine::ui;
 
 namespace {
-constexpr engine::Vec2 kCardSize{640, 600};   // canvas units
-constexpr float kLabelX = -175;               // canvas units, centre of a row's label
-constexpr float kControlX = 70;               // canvas units, centre of a row's control
-constexpr float kValueX = 255;                // canvas units, centre of a row's value text
-constexpr engine::Vec2 kSliderSize{260, 20};  // canvas units
+constexpr engine::Vec2 kCardSize{640, 640};   // canvas units
+constexpr float kLabelX = -170;               // canvas units, centre of a row's label
+constexpr float kControlX = 45;               // canvas units, centre of a row's control
+constexpr float kValueX = 245;                // canvas units, centre of a row's value text
+constexpr engine::Vec2 kSliderSize{240, 12};  // canvas units
+constexpr float kRowTop = 165;                // canvas units, first row
+constexpr float kRowStep = 70;                // canvas units between rows
+
+float Row(int i) { return kRowTop - kRowStep * static_cast<float>(i); }
 
 // Shows a slider's value next to it while the panel is open.
 class SliderValueText : public engine::Component {
@@ -64,32 +69,18 @@ engine::Text& RowLabel(engine::Transform& card, const char* text, float y) {
 engine::Slider& SliderRow(engine::Transform& card, const char* name, float y, float max, bool whole,
                           std::function<std::string(float)> format) {
     RowLabel(card, name, y);
-    engine::Slider& slider = ui::CreateSlider(card, {.name = std::string(name) + " Slider",
-                                                     .layout = ui::Centered(kSliderSize, {kControlX, y}),
-                                                     .maxValue = max,
-                                                     .wholeNumbers = whole,
-                                                     .background = ShellStyle::kTrack,
-                                                     .fill = ShellStyle::kAccent,
-                                                     .handleSize = 36});
+    engine::Slider& slider = CreateShellSlider(card, {.name = std::string(name) + " Slider",
+                                                      .layout = ui::Centered(kSliderSize, {kControlX, y}),
+                                                      .maxValue = max,
+                                                      .wholeNumbers = whole});
     engine::Text& value = ui::CreateText(card, {.name = std::string(name) + " Value",
-                                                .layout = ui::Centered({110, 56}, {kValueX, y}),
+                                                .layout = ui::Centered({130, 56}, {kValueX, y}),
                                                 .fontSize = 26,
                                                 .color = ShellStyle::kTextMuted});
     value.Owner().AddComponent<SliderValueText>()->Bind(slider, value, std::move(format));
     return slider;
 }
 
-engine::Button& TextButton(engine::Transform& parent, const char* name, const char* label,
-                           const engine::RectLayout& layout, float fontSize) {
-    engine::Button& button = ui::CreateButton(parent, {.name = name,
-                                                       .layout = layout,
-                                                       .color = ShellStyle::kAccent,
-                                                       .sprite = "rounded",
-                                                       .label = label,
-                                                       .fontSize = fontSize,
-                                                       .labelColor = ShellStyle::kTextLight});
-    return button;
-}
 }  // namespace
 
 SettingsViews BuildSettings(engine::World& world) {
@@ -99,35 +90,38 @@ SettingsViews BuildSettings(engine::World& world) {
     // The dim layer takes every press, so the game below cannot be played through it.
     auto& dim = ui::CreateImage(root, {.name = "Panel", .layout = ui::Stretch(), .color = ShellStyle::kDim});
     engine::GameObject& panel = dim.Owner();
-    auto& card = ui::CreateImage(panel.GetTransform(), {.name = "Card",
-                                                        .layout = ui::Centered(kCardSize),
-                                                        .color = ShellStyle::kCard,
-                                                        .sprite = "rounded"});
-    engine::Transform& face = card.Owner().GetTransform();
+    engine::Transform& face = CreateShellCard(panel.GetTransform(), ui::Centered(kCardSize)).Owner().GetTransform();
     ui::CreateText(face, {.name = "Title",
-                          .layout = ui::Centered({560, 72}, {0, 240}),
+                          .layout = ui::Centered({560, 72}, {0, 258}),
                           .text = "SETTINGS",
                           .fontSize = 48,
                           .color = ShellStyle::kTextLight});
 
     SettingsControls controls;
-    controls.musicVolume = &SliderRow(face, "Music", 150, 1, false, Percent);
-    controls.soundVolume = &SliderRow(face, "Sound", 80, 1, false, Percent);
-    controls.adsVolume = &SliderRow(face, "Ads volume", 10, 1, false, Percent);
-    RowLabel(face, "Vibration", -60);
+    controls.musicVolume = &SliderRow(face, "Music", Row(0), 1, false, Percent);
+    controls.soundVolume = &SliderRow(face, "Sound", Row(1), 1, false, Percent);
+    controls.adsVolume = &SliderRow(face, "Ads volume", Row(2), 1, false, Percent);
+    RowLabel(face, "Vibration", Row(3));
+    const float toggleX = kControlX - kSliderSize.x * 0.5f + 26;  // left-aligned with the sliders
     controls.vibroEnabled = &ui::CreateToggle(face, {.name = "Vibration Toggle",
-                                                     .layout = ui::Centered({56, 56}, {kControlX - 102, -60}),
+                                                     .layout = ui::Centered({52, 52}, {toggleX, Row(3)}),
                                                      .box = ShellStyle::kTrack,
                                                      .check = ShellStyle::kAccentAlt});
     const float lastLevel = static_cast<float>(engine::Application::QualityLevelNames().size()) - 1;
-    controls.qualityLevel = &SliderRow(face, "Quality", -130, lastLevel, true, LevelName);
-    RowLabel(face, "Version", -195).SetColor(ShellStyle::kTextMuted);
+    controls.qualityLevel = &SliderRow(face, "Quality", Row(4), lastLevel, true, LevelName);
+    RowLabel(face, "Version", Row(5)).SetColor(ShellStyle::kTextMuted);
     controls.versionText = &ui::CreateText(face, {.name = "Version Value",
-                                                  .layout = ui::Centered({260, 56}, {kControlX, -195}),
+                                                  .layout = ui::Centered({240, 56}, {kControlX, Row(5)}),
                                                   .fontSize = 26,
-                                                  .color = ShellStyle::kTextMuted});
+                                                  .color = ShellStyle::kTextMuted,
+                                                  .alignment = engine::TextAlignment::MiddleLeft});
+    controls.versionText->Rect().SetAnchoredPosition({kControlX - kSliderSize.x * 0.5f + 120, Row(5)});
     controls.panel = &panel;
-    controls.closeButton = &TextButton(face, "Close", "CLOSE", ui::Centered({240, 68}, {0, -252}), 32);
+    controls.closeButton = &CreateShellButton(face, {.name = "Close",
+                                                     .layout = ui::Centered({240, 68}, {0, -262}),
+                                                     .color = ShellStyle::kAccent,
+                                                     .label = "CLOSE",
+                                                     .fontSize = 32});
 
     auto* settings = canvas.Owner().AddComponent<Settings>();
     if (engine::AudioWorld* audio = world.GetSystem<engine::AudioWorld>()) settings->SetAudioMixer(&audio->Mixer());
@@ -137,8 +131,11 @@ SettingsViews BuildSettings(engine::World& world) {
     engine::Canvas& buttonCanvas =
         CreateShellCanvas(world, "SettingsButton", ShellStyle::kSettingsButtonSortOrder);
     engine::GameObject& buttonRoot = buttonCanvas.Owner();
-    engine::Button& open = TextButton(buttonRoot.GetTransform(), "Open Settings", "SETTINGS",
-                                      ui::Pinned({0, 1}, {188, 60}, {20, -20}), 26);
+    engine::Button& open = CreateShellButton(buttonRoot.GetTransform(), {.name = "Open Settings",
+                                                                         .layout = ui::Pinned({0, 1}, {188, 60}, {20, -20}),
+                                                                         .color = ShellStyle::kAccent,
+                                                                         .label = "SETTINGS",
+                                                                         .fontSize = 26});
     // The button lives as long as the settings; the subscription rides on the settings.
     settings->BindOpenButton(open);
     buttonRoot.SetActive(false);

@@ -11,6 +11,7 @@ inline constexpr engine::Color kTextLight{0.96f, 0.97f, 1.0f, 1};
 inline constexpr engine::Color kTextMuted{0.66f, 0.71f, 0.84f, 1};
 inline constexpr engine::Color kAccent{0.98f, 0.62f, 0.20f, 1};
 inline constexpr engine::Color kAccentAlt{0.22f, 0.76f, 0.70f, 1};
+inline constexpr engine::Color kAccentSoft{0.58f, 0.48f, 0.96f, 1};
 inline constexpr engine::Color kTrack{0.27f, 0.31f, 0.46f, 1};
 inline constexpr engine::Color kDim{0.02f, 0.03f, 0.07f, 0.72f};
 inline constexpr engine::Color kShadow{0, 0, 0, 0.35f};

@@ -1,5 +1,6 @@
 #include "ShellTestKit.h"
 #include "game/analytics/AnalyticsManager.h"
+#include "engine/platform/Vibration.h"
 #include "game/analytics/RemoteConfigVariables.h"
 #include "tests/engine/services/LocalConfigServer.h"
 
@@ -10,9 +11,12 @@ class Boot : public ShellFixture {};
 
 TEST_F(Boot, MenuAppearsAfterRemoteSettleWithAnalyticsOneFrameBeforeAds) {
     ConfigureServices();
+    engine::Vibration::ClearCalls();
     FakeAds* ads = nullptr;
     StartWorld(1, [&] { ads = engine::World::Current()->CreateObject("Ads").AddComponent<FakeAds>(); });
     EXPECT_FALSE(engine::Log::Enabled()) << "the shipped game drops its log from the start";
+    ASSERT_FALSE(engine::Vibration::Calls().empty());
+    EXPECT_EQ(engine::Vibration::Calls().front().kind, engine::Vibration::Kind::Init);
 
     struct FrameState {
         bool settled, analytics, menu, loading, settingsButton;

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/World.h"
+#include "engine/platform/Vibration.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -30,6 +31,7 @@ protected:
         engine::Application::SetQualityLevel(1);
         engine::Application::SetTargetFrameRate(60);
         engine::Application::SetScreenSleepAllowed(true);
+        engine::Vibration::SetEnabled(true);
     }
     // An app start: the settings panel and its first frame. The world's sound system is
     // slow to make, so most starts hand the panel a mixer of their own.
@@ -102,6 +104,7 @@ TEST_F(SettingsFixture, ChoicesAreStoredAtOnceAndRestoredAtTheNextStart) {
     EXPECT_FLOAT_EQ(engine::Prefs::GetFloat("SFXVolume"), 0.25f);
     EXPECT_FLOAT_EQ(engine::Prefs::GetFloat("AdsVolume"), 0.6f);
     EXPECT_EQ(engine::Prefs::GetInt("VibroEnabled", -1), 0);
+    EXPECT_FALSE(engine::Vibration::Enabled()) << "every vibration of the app is dropped";
     EXPECT_FLOAT_EQ(engine::Prefs::GetFloat("QualityLevel"), 2);
     EXPECT_EQ(engine::Application::QualityLevel(), 2);
 
@@ -218,6 +221,7 @@ TEST_F(SettingsFixture, VibrationIsOnOnlyForAStoredOne) {
         engine::Prefs::SetInt("VibroEnabled", c.stored);
         Start();
         EXPECT_EQ(Control<engine::Toggle>("Vibration Toggle").IsOn(), c.on) << c.stored;
+        EXPECT_EQ(engine::Vibration::Enabled(), c.on) << c.stored;
         EXPECT_EQ(engine::Prefs::GetInt("VibroEnabled", -1), c.on ? 1 : 0) << c.stored;
     }
 }

@@ -128,6 +128,7 @@ protected:
     void StartWorld(int gameScenes = 1, std::function<void()> inBoot = {}) {
         world.reset();  // one world at a time: the current-world chain must not dangle
         world = std::make_unique<engine::World>();
+        if (beforeBoot) beforeBoot(*world);
         std::vector<engine::SceneDefinition> list;
         list.push_back({"Boot", [inBoot](engine::Scene& s) {
                             scenes::BuildBootScene(s);
@@ -178,6 +179,7 @@ protected:
     std::shared_ptr<engine::RecordingAnalyticsService> analytics = std::make_shared<engine::RecordingAnalyticsService>();
     std::shared_ptr<engine::AnalyticsService> previousAnalytics;
     GameProbe probe;
+    std::function<void(engine::World&)> beforeBoot;  // systems to install before the boot scene
     std::unique_ptr<engine::World> world;
 };
 
