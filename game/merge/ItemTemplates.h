@@ -14,7 +14,9 @@ struct ItemTemplateSettings {
     float mass = 2.0f;                  // kg
     engine::Vec3 halfExtents{0.5f};     // units, the block's box
     float friction = 0.6f;
-    float angularDrag = 0.05f;          // 1/s
+    // 1/s. The solver gives a block that slides with its tilt frozen a spin about Y; this
+    // lets it come to rest within a few seconds instead of creeping on.
+    float angularDrag = 1.0f;
     Mover::Settings mover;
     ZoneChecker::Settings zones;
 };

@@ -32,9 +32,10 @@ constexpr float kWallThickness = 0.5f;
 engine::Quat Pitch(float degrees) { return glm::angleAxis(glm::radians(degrees), Vec3(1, 0, 0)); }
 
 engine::GameObject& StaticBox(engine::World& world, const char* name, Vec3 center, Vec3 halfExtents,
-                              engine::Transform* parent) {
+                              engine::Transform* parent, int layer = 0) {
     engine::GameObject& o = world.CreateObject(name, parent);
     o.GetTransform().SetPosition(center);
+    o.SetLayer(layer);
     o.AddComponent<engine::Collider>(engine::Collider::Settings{.shape = engine::BoxShape{.halfExtents = halfExtents}});
     return o;
 }
@@ -86,20 +87,23 @@ void BuildMergeSceneWith(const MergeSceneDef& def) {
     std::vector<std::shared_ptr<const Skin>> skins = MakeSkins(skinAssets, items);
     auto* skinManager = world.CreateObject("SkinManager").AddComponent<SkinManager>(skins);
 
-    // The board: floor and walls are physics; their looks follow the skin.
+    // The board: floor and walls are physics; their looks follow the skin. The walls are
+    // tall so a jumping block stays in, and the launcher's screen rays pass through them.
     engine::GameObject& board = world.CreateObject("Board");
     StaticBox(world, "Floor", Vec3(0, -0.5f, midZ), Vec3(halfWidth + kWallThickness, 0.5f, halfLength + kWallThickness),
               &board.GetTransform());
     const float wallY = kWallHeight * 0.5f;
     const float sideX = halfWidth + kWallThickness * 0.5f;
     StaticBox(world, "WallLeft", Vec3(-sideX, wallY, midZ), Vec3(kWallThickness * 0.5f, wallY, halfLength),
-              &board.GetTransform());
+              &board.GetTransform(), kIgnoreRaycastLayer);
     StaticBox(world, "WallRight", Vec3(sideX, wallY, midZ), Vec3(kWallThickness * 0.5f, wallY, halfLength),
-              &board.GetTransform());
+              &board.GetTransform(), kIgnoreRaycastLayer);
     StaticBox(world, "WallFar", Vec3(0, wallY, farZ + kWallThickness * 0.5f),
-              Vec3(halfWidth + kWallThickness, wallY, kWallThickness * 0.5f), &board.GetTransform());
+              Vec3(halfWidth + kWallThickness, wallY, kWallThickness * 0.5f), &board.GetTransform(),
+              kIgnoreRaycastLayer);
     StaticBox(world, "WallNear", Vec3(0, wallY, nearZ - kWallThickness * 0.5f),
-              Vec3(halfWidth + kWallThickness, wallY, kWallThickness * 0.5f), &board.GetTransform());
+              Vec3(halfWidth + kWallThickness, wallY, kWallThickness * 0.5f), &board.GetTransform(),
+              kIgnoreRaycastLayer);
 
     std::vector<engine::GameObject*> boardLooks;
     std::vector<engine::MeshRenderer*> wallLooks;

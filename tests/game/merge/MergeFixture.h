@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/audio/NullAudioDevice.h"
+#include "engine/audio/scene/AudioSource.h"
 #include "engine/audio/scene/AudioWorld.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
