@@ -19,7 +19,11 @@
 
 #include "RawWorlds.h"
 #include "engine/core/NumberText.h"
+#include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/scene/Collider.h"
+#include "engine/physics/scene/PhysicsSystem.h"
+#include "engine/physics/scene/Rigidbody.h"
 #include "engine/physics/testing/Scenes.h"
 
 namespace {
@@ -69,6 +73,58 @@ void MergeBoardOurs(benchmark::State& state) {
         [&](OurBoard& ours, int step, std::vector<BodyPose>& poses) {
             return StepMergeBoard(ours.world, ours.board, layout, step, poses);
         });
+}
+
+// The same board as scene objects: a world with the physics system, a rigid body, a
+// collider and a component with per-frame and contact calls on every box. One frame per
+// fixed step, so each iteration is the full frame: life cycle, mirroring, the step and
+// the dispatch of new contacts to both sides.
+class BoxListener : public Component {
+public:
+    int contacts = 0;
+    int frames = 0;
+
+protected:
+    void OnUpdate() override { ++frames; }
+    void OnContactEnter(const ContactInfo&) override { ++contacts; }
+};
+
+struct SceneBoard {
+    World world;
+    std::vector<Rigidbody*> boxes;
+    std::vector<BoxListener*> listeners;
+    explicit SceneBoard(const MergeBoardLayout& layout) {
+        world.AddSystem<PhysicsSystem>();
+        for (const StaticBox& s : layout.statics) {
+            auto& wall = world.CreateObject("static");
+            wall.GetTransform().SetPositionAndRotation(s.center, Yaw(s.yawDegrees));
+            wall.AddComponent<Collider>(Collider::Settings{.shape = BoxShape{.halfExtents = s.halfExtents},
+                                                           .friction = layout.friction});
+        }
+        for (const Vec3& at : layout.boxes) {
+            auto& box = world.CreateObject("box");
+            box.GetTransform().SetPosition(at);
+            boxes.push_back(box.AddComponent<Rigidbody>(
+                Rigidbody::Settings{.mass = layout.boxMass, .angularDrag = layout.angularDrag}));
+            box.AddComponent<Collider>(Collider::Settings{.shape = BoxShape{.halfExtents = layout.boxHalfExtents},
+                                                          .friction = layout.friction});
+            listeners.push_back(box.AddComponent<BoxListener>());
+        }
+        world.GetTime().maximumDeltaTime = 1.0f;
+    }
+    int Step(const MergeBoardLayout& layout, int step) {
+        const int launched = LaunchedBoxAt(layout, step);
+        if (launched >= 0) boxes[static_cast<size_t>(launched)]->AddForce(layout.launchImpulse, ForceMode::Impulse);
+        world.Tick(layout.dt);
+        return listeners.front()->contacts;
+    }
+};
+
+void MergeFrameOurs(benchmark::State& state) {
+    const MergeBoardLayout layout = MakeMergeBoardLayout();
+    RunMergeBoard(
+        state, "contacts_begun", [&] { return std::make_unique<SceneBoard>(layout); },
+        [&](SceneBoard& board, int step, std::vector<BodyPose>&) { return board.Step(layout, step); });
 }
 
 // Counts the touching pairs of each step (a bare solver has no notion of new ones).
@@ -184,6 +240,8 @@ int main(int argc, char** argv) {
     const std::pair<const char*, void (*)(benchmark::State&)> workloads[] = {
         {"merge_board/ours", MergeBoardOurs},
         {"merge_board/raw", MergeBoardRaw},
+        {"merge_frame/ours", MergeFrameOurs},
+        {"merge_frame/raw", MergeBoardRaw},
         {"ball_stream/ours", BallStreamOurs},
         {"ball_stream/raw", BallStreamRaw},
     };
@@ -210,6 +268,7 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     PrintRatio(reporter, "merge_board");
+    PrintRatio(reporter, "merge_frame");
     PrintRatio(reporter, "ball_stream");
     ReportAgreement();
     benchmark::Shutdown();
