@@ -26,7 +26,8 @@ out vec3 vNormal;
 out vec2 vUv;
 void main() {
     vNormal = uNormalMatrix * aNormal;
-    vUv = aUv;
+    // Mesh uv (0, 0) is the picture's bottom-left; textures are stored top row first.
+    vUv = vec2(aUv.x, 1.0 - aUv.y);
     gl_Position = uViewProj * uModel * vec4(aPosition, 1.0);
 }
 )";

@@ -17,6 +17,7 @@
 #include "engine/platform/sdl/SdlTesting.h"
 #include "engine/platform/testing/VirtualDisplay.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleBurst.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
@@ -121,6 +122,40 @@ TEST_F(WindowSmoke, DrawsTheDemoSceneWithBlocksWhereTheCameraPutsThem) {
     EXPECT_NEAR(sky.b, 217, 4);
     EXPECT_GT(_renderer->LastFrame().glyphs, 0);
     EXPECT_GT(_renderer->LastFrame().uiQuads, 0);
+}
+
+TEST_F(WindowSmoke, ATexturedQuadShowsItsPictureUpright) {
+    // Top row red, green; bottom row blue, white.
+    Bitmap pixels = Bitmap::Filled(2, 2, 255, 255, 255);
+    const uint8_t colours[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+    for (int i = 0; i < 4; ++i) std::copy(colours[i], colours[i] + 3, pixels.Pixel(i % 2, i / 2));
+    GameObject& quad = _world->CreateObject("Picture");
+    const Transform& eye = _scene.camera->GetTransform();
+    const Vec3 centre = eye.Position() + eye.Forward() * 4.0f;
+    quad.GetTransform().SetPosition(centre);
+    quad.GetTransform().SetRotation(glm::quatLookAtLH(eye.Forward(), eye.Up()));
+    quad.AddComponent<MeshRenderer>(
+        PrimitiveShape::Quad,
+        Material{.lit = false, .texture = Texture::Create(pixels, TextureFilter::Nearest)});
+    const Bitmap image = Picture();
+    const auto seen = [&](float right, float up) {
+        return At(image,
+                  _scene.camera->WorldToScreenPoint(centre + eye.Right() * right + eye.Up() * up));
+    };
+    struct Case {
+        float right, up;
+        Rgb expected;
+    };
+    const Case cases[] = {{-0.25f, 0.25f, {255, 0, 0}},
+                          {0.25f, 0.25f, {0, 255, 0}},
+                          {-0.25f, -0.25f, {0, 0, 255}},
+                          {0.25f, -0.25f, {255, 255, 255}}};
+    for (const Case& c : cases) {
+        const Rgb got = seen(c.right, c.up);
+        EXPECT_NEAR(got.r, c.expected.r, 8) << c.right << "," << c.up;
+        EXPECT_NEAR(got.g, c.expected.g, 8) << c.right << "," << c.up;
+        EXPECT_NEAR(got.b, c.expected.b, 8) << c.right << "," << c.up;
+    }
 }
 
 TEST_F(WindowSmoke, AnInjectedClickOnTheButtonFiresItsClick) {
