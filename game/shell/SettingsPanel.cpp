@@ -25,6 +25,9 @@ constexpr float kValueX = 245;                // canvas units, centre of a row's
 constexpr engine::Vec2 kSliderSize{240, 12};  // canvas units
 constexpr float kRowTop = 165;                // canvas units, first row
 constexpr float kRowStep = 70;                // canvas units between rows
+// Top left, below the strip a game's interface keeps for its own top line.
+constexpr engine::Vec2 kOpenButtonSize{168, 54};     // canvas units
+constexpr engine::Vec2 kOpenButtonOffset{16, -92};   // canvas units from the top-left corner
 
 float Row(int i) { return kRowTop - kRowStep * static_cast<float>(i); }
 
@@ -132,10 +135,10 @@ SettingsViews BuildSettings(engine::World& world) {
         CreateShellCanvas(world, "SettingsButton", ShellStyle::kSettingsButtonSortOrder);
     engine::GameObject& buttonRoot = buttonCanvas.Owner();
     engine::Button& open = CreateShellButton(buttonRoot.GetTransform(), {.name = "Open Settings",
-                                                                         .layout = ui::Pinned({0, 1}, {188, 60}, {20, -20}),
+                                                                         .layout = ui::Pinned({0, 1}, kOpenButtonSize, kOpenButtonOffset),
                                                                          .color = ShellStyle::kAccent,
                                                                          .label = "SETTINGS",
-                                                                         .fontSize = 26});
+                                                                         .fontSize = 24});
     // The button lives as long as the settings; the subscription rides on the settings.
     settings->BindOpenButton(open);
     buttonRoot.SetActive(false);
