@@ -101,11 +101,12 @@ TEST_F(SkinTest, ChangeToASkinThatDoesNotExistIsRefused) {
 
 TEST_F(SkinTest, SecondManagerLeavesTheFirstInCharge) {
     SkinManager& first = MakeManager(2);
-    SkinManager& second = MakeManager(2);
+    MakeManager(2);
     EXPECT_EQ(SkinManager::Instance(), &first);
-    EXPECT_TRUE(second.Owner().IsDestroying());
-    Frame();
-    EXPECT_EQ(world.FindObjectsOfType<SkinManager>(true).size(), 1u);
+    Frame();  // the duplicate's object goes at the end of the frame
+    const auto managers = world.FindObjectsOfType<SkinManager>(true);
+    ASSERT_EQ(managers.size(), 1u);
+    EXPECT_EQ(managers[0], &first);
 }
 
 TEST_F(SkinTest, SkinChangeRecoloursBlocksAndSwitchesBoardAndWallLooks) {
