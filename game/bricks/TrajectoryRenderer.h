@@ -34,6 +34,7 @@ public:
     // the mirrored direction left in NextDirection().
     engine::Vec3 GetNextPoint(engine::Vec3 startPoint, engine::Vec3 direction);
     engine::Vec3 NextDirection() const { return _nextDirection; }
+    engine::GameObject* BallTarget() const { return _ballTarget.Get(); }
 
 protected:
     void OnCreate() override;

@@ -26,6 +26,7 @@
 #include "game/bricks/RaycastMover.h"
 #include "game/bricks/fx/FX.h"
 #include "game/bricks/input/TouchInput.h"
+#include "game/bricks/item/AlongZMover.h"
 #include "game/bricks/item/Cube.h"
 #include "game/bricks/item/ItemsGenerator.h"
 #include "game/bricks/ui/UIManager.h"
@@ -142,6 +143,25 @@ public:
         engine::Input::MouseButton(0, false, at);
         Frame();
     }
+    // Fires the waiting ball's stream along `direction` (horizontal, pointing up the board)
+    // by aiming at a point ahead of the ball.
+    void ShootAlong(engine::Vec3 direction) {
+        const engine::Vec3 from = Spawner().CurrentBall()->GetTransform().Position();
+        ShootAt(from + glm::normalize(direction) * 4.0f);
+    }
+    // Puts the launch point (and a fresh waiting ball) at column x.
+    void LaunchFrom(float x) {
+        Spawner().GetTransform().SetPosition({x, 0, 0});
+        Spawner().SpawnBall();
+    }
+    BricksBreaker::Item* Place(ItemType type, engine::Vec3 at, int health) {
+        Generator().SpawnFromData(ItemData(type, at, health));
+        BricksBreaker::Item* placed = nullptr;
+        for (BricksBreaker::Item* item : Items())
+            if (item->Type() == type && glm::distance(item->GetTransform().Position(), at) < 1e-4f) placed = item;
+        return placed;
+    }
+
     // Waits until the stream is fired and every ball is back (or `limit` seconds).
     bool UntilAllBack(float limit = 60) {
         return Until([&] { return Spawner().CurrentBall() && !Spawner().IsShooting() && !Logic().IsNewRoundRunning(); }, limit);
