@@ -30,6 +30,8 @@ float VolumeToDecibels(float volume) {
     return kVolumeRangeDecibels * std::clamp(volume, 0.0f, 1.0f) + kSilentVolumeDecibels;
 }
 
+void Settings::OnCreate() { _qualityLelels = engine::Application::QualityLevelNames(); }
+
 void Settings::SetControls(const SettingsControls& c) {
     _musicVolume = c.musicVolume;
     _soundVolume = c.soundVolume;
@@ -44,7 +46,7 @@ void Settings::SetControls(const SettingsControls& c) {
     if (c.vibroEnabled) _vibroChanged = c.vibroEnabled->onValueChanged.Subscribe([this](bool on) { ToggleVibro(on); });
     if (c.qualityLevel) {
         // One step per quality level, so the slider never names a level that is not there.
-        const int levels = static_cast<int>(engine::Application::QualityLevelNames().size());
+        const int levels = static_cast<int>(_qualityLelels.size());
         c.qualityLevel->SetWholeNumbers(true);
         c.qualityLevel->SetMinValue(0);
         c.qualityLevel->SetMaxValue(static_cast<float>(std::max(0, levels - 1)));
@@ -136,7 +138,7 @@ void Settings::ChangeLevel(float levelValue) {
     }
     Prefs::SetFloat(kQualityLevelKey, levelValue);
     // The stored value is outside input: a level that does not exist must not be used.
-    const int last = static_cast<int>(engine::Application::QualityLevelNames().size()) - 1;
+    const int last = static_cast<int>(_qualityLelels.size()) - 1;
     const double truncated = std::trunc(static_cast<double>(levelValue));
     const int index = static_cast<int>(std::clamp(truncated, 0.0, static_cast<double>(std::max(0, last))));
     if (static_cast<double>(index) != truncated)

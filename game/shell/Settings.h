@@ -1,5 +1,7 @@
 #pragma once
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -70,12 +72,15 @@ public:
     bool IsAdsVolumeChanged() const { return _isAdsVolumeChanged; }
 
 protected:
+    void OnCreate() override;
     void OnStart() override;
 
 private:
     void ChangeVolume(std::string_view key, float volume);
     static float StoredVolume(std::string_view key, float fallback, float min);
 
+    // One entry per graphics quality level (the renderer's levels), indexed by level.
+    std::vector<std::string> _qualityLelels;
     engine::AudioMixer* _audioMixer = nullptr;
     engine::Ref<engine::Slider> _musicVolume, _soundVolume, _adsVolume, _qualityLevel;
     engine::Ref<engine::Toggle> _vibroEnabled;

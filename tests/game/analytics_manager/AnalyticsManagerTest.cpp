@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "ManagerTestKit.h"
 #include "game/analytics/AnalyticsCatalogue.h"
 
@@ -204,6 +206,18 @@ TEST_F(Manager, QuitReportsThePlaytimeAfterThePauseSaved) {
     EXPECT_EQ(quit[0].parameters[0].first, "total_playtime");
     EXPECT_EQ(quit[0].parameters[0].second, engine::AnalyticsValue(int32_t{7}));
     EXPECT_EQ(Stored()->SessionCount, 4);
+}
+
+TEST_F(Manager, CountersOfAnEditedRecordStopAtTheirLargestValue) {
+    AnalyticsData data;
+    data.RegistrationDay = DateTimeUtc::Now();
+    data.SessionCount = std::numeric_limits<int>::max();
+    data.TotalPlaytime = std::numeric_limits<int>::max();
+    Store(data);
+    Start();
+    Seconds(60.5f);
+    EXPECT_EQ(manager->SessionCount(), std::numeric_limits<int>::max());
+    EXPECT_EQ(manager->TotalPlaytime(), std::numeric_limits<int>::max());
 }
 
 TEST_F(Manager, InitRunsOnce) {
