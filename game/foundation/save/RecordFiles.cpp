@@ -91,19 +91,24 @@ TextResult ReadWholeFile(const fs::path& path, size_t maxBytes) {
     if (static_cast<unsigned long long>(st.st_size) > maxBytes)
         return TextResult::Fail("the file is larger than " + std::to_string(maxBytes >> 20) +
                                 " MiB");
+    // One read call normally does it: asked for a byte more than the file's size, getting
+    // exactly the size back means the end was reached.
+    const auto size = static_cast<size_t>(st.st_size);
     TextResult result;
-    result.text.resize(static_cast<size_t>(st.st_size));
+    result.text.resize(size + 1);
     size_t done = 0;
     for (;;) {
         if (done == result.text.size()) {
             if (done > maxBytes) return TextResult::Fail("the file grew while being read");
             result.text.resize(done + 4096);  // the file may have grown since fstat
         }
-        const ssize_t n = ::read(fd.Get(), result.text.data() + done, result.text.size() - done);
+        const size_t wanted = result.text.size() - done;
+        const ssize_t n = ::read(fd.Get(), result.text.data() + done, wanted);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return TextResult::Fail(Errno("cannot read"));
         if (n == 0) break;
         done += static_cast<size_t>(n);
+        if (done == size && static_cast<size_t>(n) < wanted) break;
     }
     result.text.resize(done);
     return result;
@@ -128,7 +133,10 @@ bool WriteFileAtomic(const fs::path& path, std::string_view bytes, std::string& 
         }
         done += static_cast<size_t>(n);
     }
-    if (::fsync(fd.Get()) != 0 || ::close(fd.Release()) != 0) {
+    // The data and the size must be on the disk before the rename can be: fdatasync
+    // writes both (the metadata needed to read the file back), and skips only the times,
+    // which nothing reads. The rename itself is made durable by the folder sync.
+    if (::fdatasync(fd.Get()) != 0 || ::close(fd.Release()) != 0) {
         error = Errno("cannot flush " + temp.string());
         ::unlink(temp.c_str());
         return false;
@@ -144,6 +152,13 @@ bool CopyFileAtomic(const fs::path& from, const fs::path& to, std::string& error
     if (ec) {
         error = "cannot copy " + from.string() + ": " + ec.message();
         fs::remove(temp, ec);
+        return false;
+    }
+    // The copy's bytes reach the disk before its name does, as for a written record.
+    const Fd copy(::open(temp.c_str(), O_RDONLY | O_CLOEXEC));
+    if (copy.Get() < 0 || ::fdatasync(copy.Get()) != 0) {
+        error = Errno("cannot flush " + temp.string());
+        ::unlink(temp.c_str());
         return false;
     }
     return Commit(temp, to, error);
