@@ -1,5 +1,11 @@
-// Save storage costs: whole round trips through the file system (with its syncs), and
-// the parts of one without the disk. Records go to $ZENTAK_BENCH_DIR or a temp folder.
+// Save storage costs, per goal (encrypted round trip of the largest record, plain round
+// trip of a 100-block board):
+//   <Goal>                 the whole Save + Load through the file system; wall time
+//                          includes waiting for the disk syncs
+//   <Goal>InMemory         the same steps without the file system: the CPU work
+//   AtomicWrite/<bytes>    the disk part of a Save alone (temporary file, data sync,
+//                          rename, folder sync), and ReadWholeFile for the Load
+// The rest break the CPU work down. Records go to $ZENTAK_BENCH_DIR or a temp folder.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -7,15 +13,19 @@
 #include <filesystem>
 
 #include "game/foundation/save/BlockData.h"
+#include "game/foundation/save/Pbkdf2Sha1.h"
 #include "game/foundation/save/ProgressData.h"
 #include "game/foundation/save/RecordFiles.h"
 #include "game/foundation/save/RecordFormat.h"
+#include "game/foundation/save/Rijndael256.h"
 #include "game/foundation/save/SaveCrypto.h"
 #include "game/foundation/save/SaveStorage.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+constexpr const char* kPassphrase = "Zx7-save-k1";
+
 std::vector<BlockData> Board(int blocks) {
     std::vector<BlockData> board;
     for (int i = 0; i < blocks; ++i)
@@ -43,7 +53,7 @@ struct Folder {
             env ? fs::path(env)
                 : fs::temp_directory_path() / ("zentak-bench-save-" + std::to_string(::getpid()));
         fs::create_directories(path);
-        SaveStorage::Configure({.folder = path});
+        SaveStorage::Configure({.folder = path, .passphrase = kPassphrase});
     }
     ~Folder() {
         if (!std::getenv("ZENTAK_BENCH_DIR")) fs::remove_all(path);
@@ -51,102 +61,142 @@ struct Folder {
     fs::path path;
 };
 
-void EncryptedRoundTripLargest(benchmark::State& state) {
+template <class T>
+void RoundTrip(benchmark::State& state, const char* identifier, const T& value, bool encrypt) {
     Folder folder;
-    const ProgressData value = Largest();
     for (auto _ : state) {
-        if (!SaveStorage::Save("ProgressData@", value, true)) state.SkipWithError("save failed");
-        auto back = SaveStorage::TryLoad<ProgressData>("ProgressData@", true);
+        if (!SaveStorage::Save(identifier, value, encrypt)) state.SkipWithError("save failed");
+        auto back = SaveStorage::TryLoad<T>(identifier, encrypt);
         if (!back) state.SkipWithError("load failed");
         benchmark::DoNotOptimize(back);
     }
-    state.counters["file_bytes"] =
-        static_cast<double>(fs::file_size(folder.path / "ProgressData@"));
+    state.counters["file_bytes"] = static_cast<double>(fs::file_size(folder.path / identifier));
 }
-BENCHMARK(EncryptedRoundTripLargest)->Unit(benchmark::kMicrosecond);
 
-void PlainRoundTripBoard100(benchmark::State& state) {
-    Folder folder;
-    const std::vector<BlockData> board = Board(100);
+// What Save and Load do between the value and the file's bytes.
+template <class T>
+void RoundTripInMemory(benchmark::State& state, const T& value, bool encrypt) {
     for (auto _ : state) {
-        if (!SaveStorage::Save("GameData@Zentak_BlocksData", board))
-            state.SkipWithError("save failed");
-        auto back = SaveStorage::TryLoad<std::vector<BlockData>>("GameData@Zentak_BlocksData");
-        if (!back) state.SkipWithError("load failed");
-        benchmark::DoNotOptimize(back);
-    }
-    state.counters["file_bytes"] =
-        static_cast<double>(fs::file_size(folder.path / "GameData@Zentak_BlocksData"));
-}
-BENCHMARK(PlainRoundTripBoard100)->Unit(benchmark::kMicrosecond);
-
-// The same round trips without the disk: text, cipher and parsing only.
-void EncryptedRoundTripLargestInMemory(benchmark::State& state) {
-    const ProgressData value = Largest();
-    for (auto _ : state) {
-        const auto file = save::EncodeRecordFile(*save::ToJsonText(value), true, "Zx7-save-k1");
-        const auto json = save::DecodeRecordFile(file.text, true, "Zx7-save-k1");
-        ProgressData back;
+        const auto file = save::EncodeRecordFile(*save::ToJsonText(value), encrypt, kPassphrase);
+        const auto json = save::DecodeRecordFile(file.text, encrypt, kPassphrase);
+        T back = save::EmptyValue<T>();
         save::ReadContext ctx;
-        save::FromJson(save::Json::parse(json.text), back, ctx);
+        if (save::FromJsonText(json.text, back, ctx) != save::TextStatus::Ok)
+            state.SkipWithError("load failed");
         benchmark::DoNotOptimize(back);
     }
+}
+
+void EncryptedRoundTripLargest(benchmark::State& state) {
+    RoundTrip(state, "ProgressData@", Largest(), true);
+}
+BENCHMARK(EncryptedRoundTripLargest)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void EncryptedRoundTripLargestInMemory(benchmark::State& state) {
+    RoundTripInMemory(state, Largest(), true);
 }
 BENCHMARK(EncryptedRoundTripLargestInMemory)->Unit(benchmark::kMicrosecond);
 
+void PlainRoundTripBoard100(benchmark::State& state) {
+    RoundTrip(state, "GameData@Zentak_BlocksData", Board(100), false);
+}
+BENCHMARK(PlainRoundTripBoard100)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
 void PlainRoundTripBoard100InMemory(benchmark::State& state) {
-    const std::vector<BlockData> board = Board(100);
-    for (auto _ : state) {
-        const auto file = save::EncodeRecordFile(*save::ToJsonText(board), false, {});
-        const auto json = save::DecodeRecordFile(file.text, false, {});
-        std::vector<BlockData> back;
-        save::ReadContext ctx;
-        save::FromJson(save::Json::parse(json.text), back, ctx);
-        benchmark::DoNotOptimize(back);
-    }
+    RoundTripInMemory(state, Board(100), false);
 }
 BENCHMARK(PlainRoundTripBoard100InMemory)->Unit(benchmark::kMicrosecond);
 
-// Parts of the plain round trip: our writer, the JSON parser, our reader.
+// The disk part alone, at the sizes of the two records.
+void AtomicWrite(benchmark::State& state) {
+    Folder folder;
+    const std::string bytes(static_cast<size_t>(state.range(0)), 'b');
+    std::string error;
+    for (auto _ : state)
+        if (!save::WriteFileAtomic(folder.path / "record", bytes, error))
+            state.SkipWithError("write failed");
+}
+BENCHMARK(AtomicWrite)->Arg(15'000)->Arg(28'000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void ReadWholeFile(benchmark::State& state) {
+    Folder folder;
+    std::string error;
+    save::WriteFileAtomic(folder.path / "record", std::string(28'000, 'b'), error);
+    for (auto _ : state) benchmark::DoNotOptimize(save::ReadWholeFile(folder.path / "record"));
+}
+BENCHMARK(ReadWholeFile)->Unit(benchmark::kMicrosecond);
+
+// Parts of the plain round trip: our writer, our reading, and the full parser's reading
+// that it replaces for our own records.
 void WriteBoard100(benchmark::State& state) {
     const std::vector<BlockData> board = Board(100);
     for (auto _ : state) benchmark::DoNotOptimize(save::ToJsonText(board));
 }
 BENCHMARK(WriteBoard100)->Unit(benchmark::kMicrosecond);
 
-void ParseBoard100(benchmark::State& state) {
-    const std::string text = *save::ToJsonText(Board(100));
-    for (auto _ : state) benchmark::DoNotOptimize(save::Json::parse(text));
-}
-BENCHMARK(ParseBoard100)->Unit(benchmark::kMicrosecond);
-
 void ReadBoard100(benchmark::State& state) {
-    const save::Json json = save::Json::parse(*save::ToJsonText(Board(100)));
+    const std::string text = *save::ToJsonText(Board(100));
     for (auto _ : state) {
         std::vector<BlockData> back;
         save::ReadContext ctx;
-        save::FromJson(json, back, ctx);
+        benchmark::DoNotOptimize(save::FromJsonText(text, back, ctx));
         benchmark::DoNotOptimize(back);
     }
 }
 BENCHMARK(ReadBoard100)->Unit(benchmark::kMicrosecond);
 
-// The disk part alone: temporary file, write, sync, rename, folder sync, for a 15 kB file.
-void AtomicWrite15k(benchmark::State& state) {
-    Folder folder;
-    const std::string bytes(15'000, 'b');
-    std::string error;
-    for (auto _ : state)
-        if (!save::WriteFileAtomic(folder.path / "record", bytes, error))
-            state.SkipWithError("write failed");
+void ReadBoard100FullParser(benchmark::State& state) {
+    const std::string text = *save::ToJsonText(Board(100));
+    for (auto _ : state) {
+        std::vector<BlockData> back;
+        save::ReadContext ctx;
+        benchmark::DoNotOptimize(save::FromJson(save::Json::parse(text), back, ctx));
+        benchmark::DoNotOptimize(back);
+    }
 }
-BENCHMARK(AtomicWrite15k)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ReadBoard100FullParser)->Unit(benchmark::kMicrosecond);
 
+// Parts of the encrypted round trip, on either engine (0 = portable, 1 = instructions).
 void KeyDerivation(benchmark::State& state) {
+    const auto engine = static_cast<save::Sha1Engine>(state.range(0));
+    if (engine == save::Sha1Engine::Instructions && !save::HasSha1Instructions())
+        return state.SkipWithError("no SHA instructions");
     const std::string salt(32, 's');
-    for (auto _ : state) benchmark::DoNotOptimize(save::DeriveRecordKey("Zx7-save-k1", salt));
+    for (auto _ : state) benchmark::DoNotOptimize(save::Pbkdf2Sha1Key(kPassphrase, salt, engine));
 }
-BENCHMARK(KeyDerivation)->Unit(benchmark::kMicrosecond);
+BENCHMARK(KeyDerivation)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The Base64 text of a plain 15.5 kB record is 20.7 kB.
+void CbcEncrypt20k(benchmark::State& state) {
+    const auto engine = static_cast<save::CipherEngine>(state.range(0));
+    if (engine == save::CipherEngine::Instructions && !save::HasAesInstructions())
+        return state.SkipWithError("no AES instructions");
+    const std::string key(32, 'k'), iv(32, 'v'), plain(20'700, 'p');
+    for (auto _ : state) benchmark::DoNotOptimize(save::CbcEncrypt(key, iv, plain, engine));
+}
+BENCHMARK(CbcEncrypt20k)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void CbcDecrypt20k(benchmark::State& state) {
+    const auto engine = static_cast<save::CipherEngine>(state.range(0));
+    if (engine == save::CipherEngine::Instructions && !save::HasAesInstructions())
+        return state.SkipWithError("no AES instructions");
+    const std::string key(32, 'k'), iv(32, 'v');
+    const std::string cipher = save::CbcEncrypt(key, iv, std::string(20'700, 'p'));
+    for (auto _ : state) benchmark::DoNotOptimize(save::CbcDecrypt(key, iv, cipher, engine));
+}
+BENCHMARK(CbcDecrypt20k)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void Base64Encode20k(benchmark::State& state) {
+    const std::string bytes(20'700, 'p');
+    for (auto _ : state) benchmark::DoNotOptimize(save::Base64Encode(bytes));
+}
+BENCHMARK(Base64Encode20k)->Unit(benchmark::kMicrosecond);
+
+void Base64Decode28k(benchmark::State& state) {
+    const std::string text = save::Base64Encode(std::string(20'800, 'p'));
+    for (auto _ : state) benchmark::DoNotOptimize(save::Base64Decode(text));
+}
+BENCHMARK(Base64Decode28k)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 BENCHMARK_MAIN();
