@@ -27,6 +27,8 @@ void InstallQuitSignals() {
 }
 
 int RunHeadless(const CommandLine& cmd, engine::World& world) {
+    // Before the boot: the shell keeps the log on in headless runs.
+    engine::Application::SetHeadless(true);
     engine::HeadlessOptions options;
     options.frames = cmd.frames;
     options.seconds = cmd.seconds;

@@ -16,6 +16,9 @@
 #include "game/foundation/save/SaveStorage.h"
 #include "game/foundation/save/SaveTool.h"
 #include "game/scenes/BuildList.h"
+#include "game/scenes/bricks/BricksBot.h"
+#include "game/scenes/merge/MergeBot.h"
+#include "game/shell/GameLogic.h"
 
 namespace app {
 
@@ -36,17 +39,45 @@ void InstallSystems(engine::World& world, const CommandLine& cmd) {
     world.SetBuildList(scenes::MakeBuildList());
 }
 
-bool StartGame(engine::World& world, const CommandLine& cmd, std::function<void(engine::World&)>&,
+namespace {
+
+// Opens the game from the menu as soon as the boot shows it, then lets the bot play.
+std::function<void(engine::World&)> OpenGame(int buildIndex, std::function<void(engine::World&)> bot) {
+    bool asked = false;
+    return [=](engine::World& world) mutable {
+        GameLogic* logic = GameLogic::Instance();
+        if (!logic) return;
+        if (!asked && logic->CurrentState() == GameLogic::State::MainMenu) asked = logic->LoadGame(buildIndex);
+        if (bot && logic->CurrentState() == GameLogic::State::InGame) bot(world);
+    };
+}
+
+}  // namespace
+
+bool StartGame(engine::World& world, const CommandLine& cmd, std::function<void(engine::World&)>& beforeFrame,
                std::string& error) {
-    int index = 0;
+    const auto list = scenes::MakeBuildList();
     if (!cmd.scene.empty()) {
-        index = scenes::FindScene(scenes::MakeBuildList(), cmd.scene);
+        const int index = scenes::FindScene(list, cmd.scene);
         if (index <= 0) {
             error = "no tool scene called '" + cmd.scene + "'";
             return false;
         }
+        world.LoadScene(index);
+        return true;
     }
-    world.LoadScene(index);
+    world.LoadScene(0);
+    if (cmd.game.empty()) return true;
+    const bool merge = cmd.game == "merge";
+    const int index = scenes::FindScene(list, merge ? "Zentak" : "BricksBreaker");
+    if (index <= 0) {
+        error = "this build has no " + cmd.game + " game";
+        return false;
+    }
+    const uint64_t seed = cmd.seed.value_or(1);
+    std::function<void(engine::World&)> bot;
+    if (cmd.autoplay) bot = merge ? scenes::MakeMergeBot(seed) : scenes::bricks::MakeBricksBot(seed);
+    beforeFrame = OpenGame(index, std::move(bot));
     return true;
 }
 

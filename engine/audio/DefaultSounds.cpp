@@ -169,7 +169,8 @@ std::vector<SoundDef> DefaultSoundDefs() {
 
 SoundBank BuildDefaultSoundBank() {
     SoundBank bank;
-    for (const SoundDef& def : DefaultSoundDefs()) bank.Add(SoundSynth::Render(def));
+    for (const SoundDef& def : DefaultSoundDefs())
+        bank.AddLazy(def.name, [def] { return SoundSynth::Render(def); });
     return bank;
 }
 

@@ -2,12 +2,18 @@
 
 #include "game/foundation/timers/WidgetTimerExampleScene.h"
 #include "game/scenes/DemoScene.h"
+#include "game/scenes/boot/BootScene.h"
+#include "game/scenes/bricks/BricksScene.h"
+#include "game/scenes/merge/MergeScene.h"
 
 namespace scenes {
 
 std::vector<engine::SceneDefinition> MakeBuildList() {
     return {
-        {"Demo", BuildDemoScene},
+        {"Boot", BuildBootScene},
+        {"Zentak", BuildMergeScene},
+        {"BricksBreaker", BuildBricksScene},
+        // Tool scenes, opened by name from the command line.
         {"demo", BuildDemoScene},
         WidgetTimerExampleScene(),
     };
