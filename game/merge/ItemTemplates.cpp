@@ -3,7 +3,6 @@
 #include "engine/audio/scene/AudioSource.h"
 #include "engine/audio/scene/AudioWorld.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/NumberText.h"
 #include "engine/physics/scene/Collider.h"
 #include "engine/physics/scene/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
@@ -57,13 +56,11 @@ std::shared_ptr<const engine::Prefab> BlockTemplate(const std::vector<BlockLook>
     return std::make_shared<const engine::Prefab>(engine::Prefab{
         "Block", [looks, block, labelColor, s](engine::GameObject& root) {
             engine::GameObject& view = AddView(root, s.halfExtents);
+            // One renderer per skin on the view itself; only the current skin's draws.
             std::vector<engine::MeshRenderer*> renderers;
-            for (size_t k = 0; k < looks.size(); ++k) {
-                engine::GameObject& look = root.GetWorld().CreateObject("Look" + engine::FormatInt(int64_t(k)),
-                                                                        &view.GetTransform());
-                renderers.push_back(look.AddComponent<engine::MeshRenderer>(
-                    looks[k].shape, engine::Material{.color = looks[k].color}));
-            }
+            for (const BlockLook& look : looks)
+                renderers.push_back(
+                    view.AddComponent<engine::MeshRenderer>(look.shape, engine::Material{.color = look.color}));
             auto labels = engine::AddFaceLabels(view, {.color = labelColor});
             AddItemBody(root, s, engine::BoxShape{.halfExtents = s.halfExtents});
             root.AddComponent<Block>(block, Block::Look{renderers, labels, &view.GetTransform()});

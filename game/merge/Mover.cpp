@@ -18,7 +18,7 @@ void Mover::Shoot() {
 void Mover::OnUpdate() {
     if (_countdownRotation > 0) _countdownRotation -= engine::Time::DeltaTime();
     // A resting body reads exactly zero (the physics layer zeroes sleeping bodies).
-    if (_rigidbody && _rigidbody->Speed() == 0 && _isMoving && _countdownRotation <= 0) {
+    if (_isMoving && _countdownRotation <= 0 && _rigidbody && _rigidbody->Speed() == 0) {
         _rigidbody->SetConstraints(engine::Freeze::None);
         _isMoving = false;
     }

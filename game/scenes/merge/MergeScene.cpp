@@ -57,6 +57,41 @@ void Line(engine::World& world, const char* name, float z, float halfWidth, engi
 
 }  // namespace
 
+std::vector<BoardBox> BoardStatics(const MergeSceneDef& def) {
+    const float halfWidth = def.boardHalfWidth;
+    const float nearZ = def.launchPosition.z - def.backGap;
+    const float farZ = def.launchPosition.z + def.boardLength;
+    const float midZ = (nearZ + farZ) * 0.5f;
+    const float halfLength = (farZ - nearZ) * 0.5f;
+    const float wallY = kWallHeight * 0.5f, half = kWallThickness * 0.5f;
+    const float sideX = halfWidth + half;
+    return {
+        {"Floor", Vec3(0, -0.5f, midZ), Vec3(halfWidth + kWallThickness, 0.5f, halfLength + kWallThickness), false},
+        {"WallLeft", Vec3(-sideX, wallY, midZ), Vec3(half, wallY, halfLength), true},
+        {"WallRight", Vec3(sideX, wallY, midZ), Vec3(half, wallY, halfLength), true},
+        {"WallFar", Vec3(0, wallY, farZ + half), Vec3(halfWidth + kWallThickness, wallY, half), true},
+        {"WallNear", Vec3(0, wallY, nearZ - half), Vec3(halfWidth + kWallThickness, wallY, half), true},
+    };
+}
+
+MergeSceneDef CrowdedBoardDef() {
+    MergeSceneDef def;
+    def.boardHalfWidth = 3.0f;
+    def.boardLength = 26.0f;
+    def.layouts = std::vector<StartBlockPlacementTemplate>{};
+    def.prewarmBlocks = 100;
+    return def;
+}
+
+std::vector<BlockPositionIndex> CrowdedBoardBlocks() {
+    std::vector<BlockPositionIndex> blocks;
+    for (int row = 0; row < 16; ++row)
+        for (int column = 0; column < 5; ++column)
+            blocks.push_back({Vec3(-2.4f + 1.2f * float(column), 0.5f, 5.5f + 1.25f * float(row)),
+                              (2 * row + column) % 7});
+    return blocks;
+}
+
 void BuildMergeScene(engine::Scene&) { BuildMergeSceneWith(MergeSceneDef{}); }
 
 void BuildMergeSceneWith(const MergeSceneDef& def) {
@@ -90,20 +125,10 @@ void BuildMergeSceneWith(const MergeSceneDef& def) {
     // The board: floor and walls are physics; their looks follow the skin. The walls are
     // tall so a jumping block stays in, and the launcher's screen rays pass through them.
     engine::GameObject& board = world.CreateObject("Board");
-    StaticBox(world, "Floor", Vec3(0, -0.5f, midZ), Vec3(halfWidth + kWallThickness, 0.5f, halfLength + kWallThickness),
-              &board.GetTransform());
-    const float wallY = kWallHeight * 0.5f;
+    for (const BoardBox& box : BoardStatics(def))
+        StaticBox(world, box.name, box.center, box.halfExtents, &board.GetTransform(),
+                  box.passesScreenRays ? kIgnoreRaycastLayer : 0);
     const float sideX = halfWidth + kWallThickness * 0.5f;
-    StaticBox(world, "WallLeft", Vec3(-sideX, wallY, midZ), Vec3(kWallThickness * 0.5f, wallY, halfLength),
-              &board.GetTransform(), kIgnoreRaycastLayer);
-    StaticBox(world, "WallRight", Vec3(sideX, wallY, midZ), Vec3(kWallThickness * 0.5f, wallY, halfLength),
-              &board.GetTransform(), kIgnoreRaycastLayer);
-    StaticBox(world, "WallFar", Vec3(0, wallY, farZ + kWallThickness * 0.5f),
-              Vec3(halfWidth + kWallThickness, wallY, kWallThickness * 0.5f), &board.GetTransform(),
-              kIgnoreRaycastLayer);
-    StaticBox(world, "WallNear", Vec3(0, wallY, nearZ - kWallThickness * 0.5f),
-              Vec3(halfWidth + kWallThickness, wallY, kWallThickness * 0.5f), &board.GetTransform(),
-              kIgnoreRaycastLayer);
 
     std::vector<engine::GameObject*> boardLooks;
     std::vector<engine::MeshRenderer*> wallLooks;

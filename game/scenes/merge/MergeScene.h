@@ -35,6 +35,21 @@ struct MergeSceneDef {
     DeadZone::Settings deadZone;
 };
 
+// One static box of the board (floor or wall), as the physics sees it.
+struct BoardBox {
+    const char* name;
+    engine::Vec3 center;       // units, world
+    engine::Vec3 halfExtents;  // units
+    bool passesScreenRays;     // on the layer the launcher's screen rays ignore
+};
+// The floor and the four walls of the board `def` describes.
+std::vector<BoardBox> BoardStatics(const MergeSceneDef& def);
+
+// A board crowded with 80 blocks (16 rows of 5, no two touching neighbours of one value)
+// and room for them: the canonical busy board of the benchmarks.
+MergeSceneDef CrowdedBoardDef();
+std::vector<BlockPositionIndex> CrowdedBoardBlocks();
+
 // Build index entry of the merge game.
 void BuildMergeScene(engine::Scene& scene);
 // Builds the merge scene into the scene being built (or the active one).
