@@ -1,24 +1,31 @@
 #include "BricksFixture.h"
 #include "game/scenes/bricks/BricksBot.h"
-#include <iostream>
 
 namespace brickstest {
 namespace {
 
-TEST(BricksBot, PlaysRounds) {
-    BricksScene scene(FreshFolder("bot"));
+// Left alone for a few minutes of game time, the bot plays real rounds through the input
+// path, and after a game over presses restart and plays on.
+TEST(BricksBot, PlaysRoundsAndRestartsAfterAGameOver) {
+    BricksScene scene(FreshFolder("bot"), 3);
     scene.beforeFrame = scenes::bricks::MakeBricksBot(3);
-    int over = 0;
-    auto sub = BricksBreaker::AlongZMover::GameOverEvent.Subscribe([&] { ++over; });
-    int rounds = 0;
-    auto sub2 = BricksBreaker::GameLogicBricksBreaker::RoundComplitedEvent.Subscribe([&](int, int) { ++rounds; });
-    for (int s = 0; s < 300; s += 10) {
-        scene.Seconds(10);
-        std::cout << "t=" << s + 10 << " round " << scene.Progress().Round() << " best " << scene.Progress().BestRound()
-                  << " balls " << scene.Progress().BallsCount() << " items " << scene.Items().size()
-                  << " flying " << scene.FlyingBalls().size() << " over " << over << "\n";
+    int rounds = 0, overs = 0, restartsSeen = 0;
+    auto onRound = BricksBreaker::GameLogicBricksBreaker::RoundComplitedEvent.Subscribe([&](int, int) { ++rounds; });
+    auto onOver = BricksBreaker::AlongZMover::GameOverEvent.Subscribe([&] { ++overs; });
+    bool waitingForRestart = false;
+    for (int frame = 0; frame < 60 * 240; ++frame) {
+        scene.Frame();
+        if (scene.Ui().ViewerGameOver()->IsActive()) waitingForRestart = true;
+        if (waitingForRestart && !scene.Ui().ViewerGameOver()->IsActive()) {
+            waitingForRestart = false;
+            ++restartsSeen;
+            EXPECT_EQ(scene.Progress().Round(), 1);
+        }
     }
-    EXPECT_GT(rounds, 5);
+    EXPECT_GT(rounds, 30);
+    EXPECT_GT(overs, 0);
+    EXPECT_GT(restartsSeen, 0);
+    EXPECT_GT(scene.Progress().BestRound(), 5);
 }
 
 }  // namespace

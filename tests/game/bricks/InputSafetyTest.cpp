@@ -1,0 +1,108 @@
+#include <cmath>
+#include <vector>
+
+#include "BricksFixture.h"
+#include "engine/render/LineRenderer.h"
+#include "game/bricks/TrajectoryRenderer.h"
+
+namespace brickstest {
+namespace {
+
+using BricksBreaker::Ball;
+using engine::Vec2;
+using engine::Vec3;
+
+class InputSafety : public ::testing::Test {
+protected:
+    BricksScene scene{FreshFolder("input")};
+    void SetUp() override {
+        scene.ClearBoard();
+        scene.LaunchFrom(3);
+    }
+    int PreviewPoints() const {
+        return scene.Find<BricksBreaker::TrajectoryRenderer>()->Owner().GetComponent<engine::LineRenderer>()->PositionCount();
+    }
+    std::vector<Vec3> Directions() const {
+        std::vector<Vec3> out;
+        for (Ball* b : scene.FlyingBalls()) out.push_back(b->Mover()->MoveDirection());
+        return out;
+    }
+};
+
+// Presses, drags and releases while the balls fly change nothing: no new stream, no aim,
+// no preview, and the flight goes on to a normal end of round.
+TEST_F(InputSafety, InputDuringAFlightIsHarmless) {
+    scene.Progress().AddBalls(2);
+    scene.ShootAlong({0.6f, 0, 1});
+    scene.Seconds(0.1f);  // the stream is still leaving
+    for (int i = 0; i < 40; ++i) {
+        const Vec2 at{100.0f + 27.0f * static_cast<float>(i), 80.0f + 13.0f * static_cast<float>(i % 17)};
+        if (i % 3 == 0) engine::Input::MouseButton(0, true, at);
+        if (i % 3 == 1) engine::Input::MouseMove(at);
+        if (i % 3 == 2) engine::Input::MouseButton(0, false, at);
+        const size_t flying = scene.FlyingBalls().size();
+        scene.Frame();
+        EXPECT_EQ(PreviewPoints(), 0);
+        EXPECT_GE(scene.FlyingBalls().size() + 1, flying);  // balls only ever come home
+    }
+    EXPECT_EQ(scene.Spawner().ShootDirection(), Vec3(0));
+    ASSERT_TRUE(scene.UntilAllBack());
+    EXPECT_EQ(scene.Progress().Round(), 2);
+    EXPECT_EQ(scene.Progress().BallsCount(), 3);
+}
+
+// Only the primary pointer aims and fires: other fingers pressing, moving and lifting
+// over the board while it aims do nothing.
+TEST_F(InputSafety, OtherFingersAreIgnored) {
+    const Vec2 primary = scene.ScreenOf({5, 0, 6});
+    engine::Input::PointerDown(1, scene.ScreenOf({0, 0, 8}));  // a finger first, before the mouse
+    scene.Frame();
+    EXPECT_EQ(PreviewPoints(), 0);
+    engine::Input::MouseButton(0, true, primary);
+    scene.Frame();
+    const Vec3 aimed = scene.Spawner().ShootDirection();
+    EXPECT_NE(aimed, Vec3(0));
+    engine::Input::PointerMove(1, scene.ScreenOf({1, 0, 2}));
+    engine::Input::PointerDown(2, scene.ScreenOf({7, 0, 12}));
+    scene.Frame();
+    engine::Input::PointerUp(1, scene.ScreenOf({1, 0, 2}));
+    engine::Input::PointerUp(2, scene.ScreenOf({7, 0, 12}));
+    scene.Frame();
+    EXPECT_EQ(scene.Spawner().ShootDirection(), aimed);
+    EXPECT_TRUE(scene.FlyingBalls().empty());
+    engine::Input::MouseButton(0, false, primary);
+    scene.Frame();
+    ASSERT_EQ(scene.FlyingBalls().size(), 1u);
+    EXPECT_LT(glm::distance(scene.FlyingBalls()[0]->Mover()->MoveDirection(), aimed), 1e-5f);
+    EXPECT_TRUE(scene.UntilAllBack());
+}
+
+// Dragging out of the window and letting go there fires a sound stream (a finite, level
+// direction up the board) or none, and the game goes on.
+TEST_F(InputSafety, ReleaseOutsideTheWindowIsHarmless) {
+    const Vec2 outside[] = {{-200, -300}, {5000, 4000}, {-1e6f, 360}, {640, 1e7f}};
+    for (const Vec2& away : outside) {
+        SCOPED_TRACE(away.x);
+        scene.LaunchFrom(3);
+        engine::Input::MouseButton(0, true, scene.ScreenOf({3, 0, 6}));
+        scene.Frame();
+        engine::Input::MouseMove(away);
+        scene.Frame();
+        engine::Input::MouseButton(0, false, away);
+        scene.Frame();
+        for (const Vec3& d : Directions()) {
+            EXPECT_TRUE(std::isfinite(d.x) && std::isfinite(d.z));
+            EXPECT_NEAR(glm::length(d), 1, 1e-4f);
+            EXPECT_EQ(d.y, 0);
+        }
+        EXPECT_EQ(PreviewPoints(), 0);
+        if (!scene.FlyingBalls().empty()) {
+            UI::BricksBreaker::UIViewerGame::ReturningToFinishEvent.Raise();  // never wait on a long flight
+            ASSERT_TRUE(scene.UntilAllBack(3));
+        }
+        EXPECT_NE(scene.Spawner().CurrentBall(), nullptr);
+    }
+}
+
+}  // namespace
+}  // namespace brickstest
