@@ -18,6 +18,7 @@
 #include "game/merge/SkinManager.h"
 #include "game/merge/SkinViewChanger.h"
 #include "game/merge/Storage.h"
+#include "game/scenes/merge/MergeStateDump.h"
 #include "game/scenes/merge/TemporaryHud.h"
 
 namespace scenes {
@@ -176,7 +177,9 @@ void BuildMergeSceneWith(const MergeSceneDef& def) {
 
     auto* progress = world.CreateObject("Progress").AddComponent<BoardProgress>(spawner);
     spawner->SetGameProgress(progress);
-    world.CreateObject("Storage").AddComponent<Storage>(progress, spawner, skins.front());
+    engine::GameObject& storage = world.CreateObject("Storage");
+    storage.AddComponent<Storage>(progress, spawner, skins.front());
+    storage.AddComponent<MergeStateDump>();
 
     if (def.withHud) {
         const MergeHud hud = BuildTemporaryHud(world, *spawner, *progress, *deadZone);
