@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace save {
@@ -28,8 +29,14 @@ public:
     void String(std::string_view text);
 
     bool Ok() const { return _ok; }
-    const std::string& Text() const { return _out; }
-    std::string Take() { return std::move(_out); }
+    const std::string& Text() const {
+        _out.resize(_size);
+        return _out;
+    }
+    std::string Take() {
+        _out.resize(std::exchange(_size, 0));
+        return std::move(_out);
+    }
 
 private:
     void BeforeValue();
@@ -37,8 +44,22 @@ private:
     void Close(char bracket);
     void Quoted(std::string_view text);
 
-    std::string _out;
-    std::vector<bool> _hasItems;  // one per open object or array
+    // Room for `n` more bytes at the end of the text, then Written(end) once they are
+    // filled: plain stores instead of one string append per piece.
+    char* Room(size_t n) {
+        if (_out.size() - _size < n) Grow(n);
+        return _out.data() + _size;
+    }
+    void Written(const char* end) { _size = static_cast<size_t>(end - _out.data()); }
+    void Put(char c) {
+        *Room(1) = c;
+        ++_size;
+    }
+    void Grow(size_t n);
+
+    mutable std::string _out;     // the text, then spare room up to its size
+    size_t _size = 0;             // of the text
+    std::vector<char> _hasItems;  // one per open object or array
     bool _afterKey = false;
     bool _ok = true;
 };

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "game/foundation/save/BlockData.h"
@@ -50,6 +53,50 @@ TEST(JsonFormTest, FloatsAreSevenSignificantDigitsWithoutExponent) {
     for (const auto& c : cases) EXPECT_EQ(save::FormatRecordFloat(c.value), c.text) << c.value;
 }
 
+namespace {
+// Significant digits and decimal exponent of a number's text: "-0.00120" -> {"12", -3}.
+std::pair<std::string, int> Significant(std::string_view text) {
+    if (text.starts_with('-')) text.remove_prefix(1);
+    int exponent = 0;
+    if (const size_t e = text.find('e'); e != std::string_view::npos) {
+        const char* from = text.data() + e + 1 + (text[e + 1] == '+');
+        std::from_chars(from, text.data() + text.size(), exponent);
+        text = text.substr(0, e);
+    }
+    const size_t point = text.find('.');
+    std::string all(text.substr(0, point));
+    exponent += static_cast<int>(all.size()) - 1;
+    if (point != std::string_view::npos) all += text.substr(point + 1);
+    const size_t lead = all.find_first_not_of('0');
+    if (lead == std::string::npos) return {"0", 0};
+    all.erase(all.find_last_not_of('0') + 1);
+    return {all.substr(lead), exponent - static_cast<int>(lead)};
+}
+}  // namespace
+
+// Against the library's exact rounding of the float's value to 7 digits, over a spread
+// of every magnitude and over values that sit exactly on a rounding tie.
+TEST(JsonFormTest, FloatsRoundTheirExactValueToSevenDigits) {
+    std::vector<float> values;
+    for (uint64_t bits = 1; bits < (1ull << 32); bits += 17'159)
+        values.push_back(std::bit_cast<float>(static_cast<uint32_t>(bits)));
+    for (int i = 10'000'005; i < (1 << 24); i += 970) values.push_back(static_cast<float>(i));
+    for (int i = 1'000'000; i < (1 << 23); i += 9'700) values.push_back(i + 0.5f);
+    for (const float v : {1e-21f, 1e-20f, 9.999999e-22f, 1.17549435e-38f, 1.4e-45f, 3.4028235e38f})
+        values.push_back(v);
+    for (const float v : values) {
+        if (!std::isfinite(v)) continue;
+        const auto text = save::FormatRecordFloat(v);
+        ASSERT_TRUE(text);
+        char sci[32];
+        const auto r = std::to_chars(sci, sci + sizeof sci, static_cast<double>(v),
+                                     std::chars_format::scientific, 6);
+        ASSERT_EQ(Significant(*text), Significant({sci, r.ptr})) << *text << " for " << sci;
+        EXPECT_EQ(text->find('e'), std::string::npos) << *text;
+        EXPECT_EQ(text->starts_with('-'), v < 0) << *text;
+    }
+}
+
 TEST(JsonFormTest, NonFiniteFloatsRefuseTheWholeValue) {
     const float bad[] = {std::numeric_limits<float>::quiet_NaN(),
                          std::numeric_limits<float>::infinity(),
@@ -73,6 +120,26 @@ TEST(JsonFormTest, ScalarsVectorsAndRotations) {
     EXPECT_EQ(Text(engine::Quat(0.25f, 1.0f, 2.0f, 3.0f)), R"({"x":1.0,"y":2.0,"z":3.0,"w":0.25})");
     EXPECT_EQ(Text(IntSet{5, 3, 5, 9}), "[5,3,9]");
     EXPECT_EQ(Text(std::vector<BlockData>{}), "[]");
+}
+
+TEST(JsonFormTest, WriterEscapesStringsAndNames) {
+    save::JsonWriter w;
+    w.BeginObject();
+    w.Key("plain");
+    w.String("a\"b\\c\n\r\t\x01\x1f/\xc3\xa9");
+    w.Key("qu\"ote");
+    w.BeginArray();
+    w.Int(-1);
+    w.Bool(false);
+    w.Float(2.5f);
+    w.EndArray();
+    w.EndObject();
+    ASSERT_TRUE(w.Ok());
+    const std::string expected =
+        "{\"plain\":\"a\\\"b\\\\c\\n\\r\\t\\u0001\\u001f/\xc3\xa9\","
+        "\"qu\\\"ote\":[-1,false,2.5]}";
+    EXPECT_EQ(w.Text(), expected);
+    EXPECT_EQ(w.Take(), expected);
 }
 
 TEST(JsonFormTest, DatesUseSevenFractionDigitsAndZ) {
