@@ -3,24 +3,11 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <cstring>
+
 #include "game/foundation/save/Pbkdf2Sha1.h"
 
 namespace save {
-namespace {
-struct Base64Alphabet {
-    bool member[256] = {};
-    constexpr Base64Alphabet() {
-        for (const char c :
-             std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"))
-            member[static_cast<unsigned char>(c)] = true;
-    }
-};
-constexpr Base64Alphabet kAlphabet;
-
-bool IsBase64Char(char c) {
-    return kAlphabet.member[static_cast<unsigned char>(c)];
-}
-}  // namespace
 
 std::string DeriveRecordKey(std::string_view passphrase, std::string_view salt) {
     return Pbkdf2Sha1Key(passphrase, salt, FastestSha1Engine());
@@ -45,13 +32,13 @@ std::string Base64Encode(std::string_view bytes) {
 
 std::optional<std::string> Base64Decode(std::string_view text) {
     if (text.size() % 4 != 0) return std::nullopt;
-    size_t padding = 0;
-    if (!text.empty() && text.back() == '=') padding = text[text.size() - 2] == '=' ? 2 : 1;
-    for (size_t i = 0; i + padding < text.size(); ++i)
-        if (!IsBase64Char(text[i])) return std::nullopt;
     if (text.empty()) return std::string();
-    // EVP_DecodeBlock would skip surrounding whitespace and counts '=' as zero bytes; the
-    // checks above already rejected the former, the latter is trimmed below.
+    size_t padding = 0;
+    if (text.back() == '=') padding = text[text.size() - 2] == '=' ? 2 : 1;
+    // EVP_DecodeBlock refuses every character outside the alphabet but '=', which it
+    // reads as zero bits; so '=' is refused here before the padding. It also skips
+    // whitespace around the text, which shows as fewer bytes than the length promises.
+    if (std::memchr(text.data(), '=', text.size() - padding) != nullptr) return std::nullopt;
     std::string out(3 * (text.size() / 4), '\0');
     const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
                                   reinterpret_cast<const unsigned char*>(text.data()),

@@ -202,9 +202,40 @@ TEST(SaveCryptoTest, Base64DecodeIsStrict) {
         "TWF-",      // URL-safe alphabet
         "TWE=TWFu",  // padding before the end
         "=TWF",
+        "    TWFu",  // whitespace the library would skip, in whole groups of four
+        "TWFu    ", "TWFu\r\n\r\n", "\t\t\t\tTWE=", "TWFu----",
     };
     for (const char* text : bad) EXPECT_FALSE(save::Base64Decode(text)) << text;
     EXPECT_EQ(save::Base64Decode(""), std::string());
+}
+
+// Short random texts against a plain reading of the strict rules.
+TEST(SaveCryptoTest, Base64DecodeAgreesWithAStrictReading) {
+    constexpr std::string_view alphabet =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const auto strict = [&](std::string_view text) -> std::optional<std::string> {
+        if (text.size() % 4 != 0) return std::nullopt;
+        size_t padding = 0;
+        while (padding < 2 && padding < text.size() && text[text.size() - 1 - padding] == '=')
+            ++padding;
+        std::string out;
+        uint32_t bits = 0;
+        int count = 0;
+        for (size_t i = 0; i < text.size() - padding; ++i) {
+            const size_t v = alphabet.find(text[i]);
+            if (v == std::string_view::npos) return std::nullopt;
+            bits = bits << 6 | static_cast<uint32_t>(v);
+            if ((count += 6) >= 8) out.push_back(static_cast<char>(bits >> (count -= 8)));
+        }
+        return out;
+    };
+    const std::string chars = "TWFuQ+/09=  \n\t-.";
+    std::mt19937 random(5);
+    for (int i = 0; i < 20'000; ++i) {
+        std::string text(random() % 13, ' ');
+        for (char& c : text) c = chars[random() % chars.size()];
+        EXPECT_EQ(save::Base64Decode(text), strict(text)) << "'" << text << "'";
+    }
 }
 
 TEST(RecordFormatTest, EncryptedRecordsMatchKnownAnswers) {
