@@ -12,6 +12,7 @@
 #include "game/merge/Dynamite.h"
 #include "game/merge/Skin.h"
 #include "game/merge/UniqueBlock.h"
+#include "game/merge/progress/FXExplosion.h"
 
 namespace {
 
@@ -97,6 +98,7 @@ std::shared_ptr<const engine::Prefab> UniqueBlockTemplate(const SkinAsset& asset
 std::shared_ptr<const engine::Prefab> ExplosionTemplate() {
     return std::make_shared<const engine::Prefab>(engine::Prefab{"Explosion", [](engine::GameObject& root) {
         root.AddComponent<engine::ParticleBurst>(engine::ParticleBurst::Settings{.count = 24});
+        root.AddComponent<FXExplosion>();
     }});
 }
 

@@ -1,0 +1,19 @@
+#include "game/merge_ui/UIHudPanel.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "game/merge/progress/ProgressLinks.h"
+
+void UIHudPanel::OnStart() {
+    if (engine::GameObject* buttons = _gameServicesButtons.Get()) buttons->SetActive(true);
+}
+
+void UIHudPanel::AddDynamiteForVideo() {
+    if (IMergeAds* ads = AdsMainLink::Agent()) ads->AddDynamiteForVideo();
+    else engine::Log::Info("UIHudPanel: no advertising, no dynamite for a video");
+}
+
+void UIHudPanel::AddUniqueBlockForVideo() {
+    if (IMergeAds* ads = AdsMainLink::Agent()) ads->AddUniqueBlockForVideo();
+    else engine::Log::Info("UIHudPanel: no advertising, no wildcard block for a video");
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+class DeadZone;
+class FXSpawner;
+class GameProgress;
+class PausePanel;
+class PopUpEnabler;
+class Spawner;
+class UI_Viewer;
+namespace engine {
+class Button;
+class GameObject;
+class Text;
+class World;
+}  // namespace engine
+
+namespace scenes {
+
+// What the merge scene's progress, effects and interface are attached to.
+struct MergeProgressLinks {
+    Spawner* spawner = nullptr;
+    DeadZone* deadZone = nullptr;
+    float countdownTime = 7.0f;  // s, the dead zone's full countdown (shown on the danger bar)
+    bool withHud = true;         // false: progress and effects only (benchmarks, tests)
+    bool encodeData = true;      // store the progress record encrypted
+};
+
+// The interface's parts that tests, bots and the scene reach by hand. Buttons are named
+// as their fields ("Dynamite", "Continue", "Pause" ...), so they can be found by name.
+struct MergeHudViews {
+    engine::GameObject* touchPanel = nullptr;     // takes the presses on the board
+    engine::GameObject* gameOverPanel = nullptr;  // starts inactive; the dead zone opens it
+    engine::GameObject* pausePanel = nullptr;     // starts inactive; open while paused
+    engine::GameObject* gameServicesButtons = nullptr;
+    UI_Viewer* viewer = nullptr;
+    PopUpEnabler* popUps = nullptr;
+    PausePanel* pause = nullptr;
+    engine::Text* score = nullptr;
+    engine::Text* dynamiteCount = nullptr;
+    engine::Text* uniqueCount = nullptr;
+    engine::Button* dynamite = nullptr;  // arms dynamite on the launcher
+    engine::Button* wildcard = nullptr;  // arms a wildcard block
+    engine::Button* pauseButton = nullptr;
+    engine::Button* resume = nullptr;
+    engine::Button* restart = nullptr;   // on the game-over panel
+    engine::Button* continueButton = nullptr;
+};
+
+struct MergeProgressParts {
+    GameProgress* progress = nullptr;
+    FXSpawner* effects = nullptr;
+    MergeHudViews hud;  // empty without the interface
+};
+
+// Adds the merge game's progress component and explosion effects to the scene being built
+// and, with `withHud`, its interface: the HUD with the counting score and the stocks, the
+// arm and offer buttons, the pop-ups, the game-over and pause panels. Links the launcher
+// (progress, touch panel) and the dead zone (game-over panel). Call after the board, the
+// launcher and the dead zone exist.
+MergeProgressParts AddMergeProgressAndHud(engine::World& world, const MergeProgressLinks& links);
+
+}  // namespace scenes
