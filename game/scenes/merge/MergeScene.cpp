@@ -11,7 +11,6 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/merge/AssetFolder.h"
-#include "game/merge/BoardProgress.h"
 #include "game/merge/Field.h"
 #include "game/merge/MergeLayers.h"
 #include "game/merge/Skin.h"
@@ -19,7 +18,7 @@
 #include "game/merge/SkinViewChanger.h"
 #include "game/merge/Storage.h"
 #include "game/scenes/merge/MergeStateDump.h"
-#include "game/scenes/merge/TemporaryHud.h"
+#include "game/scenes/merge/MergeHud.h"
 
 namespace scenes {
 namespace {
@@ -112,7 +111,7 @@ void BuildMergeSceneWith(const MergeSceneDef& def) {
     // Camera behind the launch line, looking down the board.
     engine::GameObject& cameraObject = world.CreateObject("Main Camera");
     cameraObject.SetTag("MainCamera");
-    cameraObject.GetTransform().SetPositionAndRotation(Vec3(0, 10.5f, launch.z - 4.5f), Pitch(52));
+    cameraObject.GetTransform().SetPositionAndRotation(Vec3(0, 11.0f, launch.z - 5.5f), Pitch(48));
     cameraObject.AddComponent<engine::Camera>(engine::Camera::Settings{.fieldOfView = 50,
                                                                        .clearColor = {0.93f, 0.91f, 0.87f, 1}});
     engine::GameObject& light = world.CreateObject("Light");
@@ -131,28 +130,29 @@ void BuildMergeSceneWith(const MergeSceneDef& def) {
                   box.passesScreenRays ? kIgnoreRaycastLayer : 0);
     const float sideX = halfWidth + kWallThickness * 0.5f;
 
+    // Per skin: the surface and side walls as one look the field switches, and the far
+    // wall as a renderer the view changer switches.
     std::vector<engine::GameObject*> boardLooks;
-    std::vector<engine::MeshRenderer*> wallLooks;
-    for (size_t k = 0; k < skinAssets.size(); ++k) {
-        const SkinAsset& look = skinAssets[k];
+    std::vector<engine::MeshRenderer*> farWalls;
+    const float h = kWallViewHeight * 0.5f;
+    for (const SkinAsset& look : skinAssets) {
         engine::GameObject& boardLook = world.CreateObject("Board " + look.label, &board.GetTransform());
         Slab(world, "Surface", boardLook.GetTransform(), Vec3(0, -0.05f, midZ),
              Vec3(2 * halfWidth, 0.1f, 2 * halfLength), look.boardColor);
-        boardLooks.push_back(&boardLook);
-        engine::GameObject& walls = world.CreateObject("Walls " + look.label, &board.GetTransform());
-        const float h = kWallViewHeight * 0.5f;
-        wallLooks.push_back(Slab(world, "Far", walls.GetTransform(), Vec3(0, h, farZ + kWallThickness * 0.5f),
-                                 Vec3(2 * halfWidth + 2 * kWallThickness, kWallViewHeight, kWallThickness),
-                                 look.wallColor));
         for (const float side : {-sideX, sideX})
-            Slab(world, "Side", walls.GetTransform(), Vec3(side, h, midZ),
+            Slab(world, "Side", boardLook.GetTransform(), Vec3(side, h, midZ),
                  Vec3(kWallThickness, kWallViewHeight, 2 * halfLength), look.wallColor);
+        boardLooks.push_back(&boardLook);
+        farWalls.push_back(Slab(world, "Far " + look.label, board.GetTransform(),
+                                Vec3(0, h, farZ + kWallThickness * 0.5f),
+                                Vec3(2 * halfWidth + 2 * kWallThickness, kWallViewHeight, kWallThickness),
+                                look.wallColor));
     }
     board.AddComponent<Field>(Field::Settings{}, boardLooks);
-    board.AddComponent<SkinViewChanger>(wallLooks);
+    board.AddComponent<SkinViewChanger>(farWalls);
 
     // Launch line, dead-zone line and clear-zone line.
-    Line(world, "LaunchLine", launch.z, def.spawner.offsetEdge + 0.5f, {1, 1, 1, 0.9f}, 0.06f);
+    Line(world, "LaunchLine", launch.z - 0.55f, def.spawner.offsetEdge + 0.5f, {0.35f, 0.37f, 0.45f, 1}, 0.05f);
     Line(world, "DeadZoneLine", items.zones.deadZoneLinePositionZ, halfWidth, {0.9f, 0.2f, 0.2f, 1}, 0.08f);
     Line(world, "ClearZoneLine", items.zones.clearZoneLinePositionZ, halfWidth, {0.95f, 0.75f, 0.2f, 1}, 0.05f);
 
@@ -175,17 +175,11 @@ void BuildMergeSceneWith(const MergeSceneDef& def) {
     if (def.prewarmBlocks > 0)
         spawner->Pool().Prewarm(skinManager->Skin().BlockTemplate(), def.prewarmBlocks, &launcher.GetTransform());
 
-    auto* progress = world.CreateObject("Progress").AddComponent<BoardProgress>(spawner);
-    spawner->SetGameProgress(progress);
+    const MergeProgressParts parts = AddMergeProgressAndHud(
+        world, {.spawner = spawner, .deadZone = deadZone, .countdownTime = def.deadZone.countdownTime, .withHud = def.withHud});
     engine::GameObject& storage = world.CreateObject("Storage");
-    storage.AddComponent<Storage>(progress, spawner, skins.front());
+    storage.AddComponent<Storage>(parts.progress, spawner, skins.front());
     storage.AddComponent<MergeStateDump>();
-
-    if (def.withHud) {
-        const MergeHud hud = BuildTemporaryHud(world, *spawner, *progress, *deadZone);
-        spawner->SetTouchPanel(hud.touchPanel);
-        deadZone->SetGameOverPanel(hud.gameOverPanel);
-    }
 }
 
 }  // namespace scenes

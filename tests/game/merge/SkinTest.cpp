@@ -134,10 +134,13 @@ TEST_F(SkinTest, SkinChangeRecoloursBlocksAndSwitchesBoardAndWallLooks) {
         engine::GameObject* boardLook = world.Find(Numbered("Board Skin", k));
         EXPECT_EQ(boardLook != nullptr, k == 1) << label;
     }
-    int enabledWalls = 0;
-    for (auto* r : world.FindObjectsOfType<engine::MeshRenderer>())
-        if (r->Owner().Name() == "Far") ++enabledWalls;
-    EXPECT_EQ(enabledWalls, 1);
+    int farWalls = 0;
+    for (auto* r : world.FindObjectsOfType<engine::MeshRenderer>(true))
+        if (r->Owner().Name().starts_with("Far ")) {
+            ++farWalls;
+            EXPECT_EQ(r->Enabled(), r->Owner().Name() == "Far Skin1") << r->Owner().Name();
+        }
+    EXPECT_EQ(farWalls, 3);
 }
 
 TEST_F(SkinTest, BlockLabelsShowTheNumberAndEmptyBlocksShowNothing) {

@@ -1,0 +1,135 @@
+// The merge scene in a real window under a virtual display: the board, its start layout
+// and a drag-and-release through the window system's own mouse events. The pictures are
+// kept in the test's temporary folder ("zentak-merge").
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "engine/core/Application.h"
+#include "engine/core/Input.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/physics/scene/PhysicsSystem.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/sdl/SdlTesting.h"
+#include "engine/platform/testing/VirtualDisplay.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/tween/scene/TweenSystem.h"
+#include "game/merge/Block.h"
+#include "game/merge/Skin.h"
+#include "game/merge/SkinManager.h"
+#include "game/merge/Spawner.h"
+#include "game/scenes/merge/MergeScene.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+int Distance(const uint8_t* p, engine::Color c) {
+    const auto d = [](uint8_t v, float f) { return std::abs(int{v} - static_cast<int>(std::lround(f * 255))); };
+    return std::max({d(p[0], c.r), d(p[1], c.g), d(p[2], c.b)});
+}
+
+class MergeWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string why;
+        _display = engine::testing::VirtualDisplay::Acquire(why);
+        if (!_display) GTEST_SKIP() << "no virtual display could be started: " << why;
+        engine::Input::Reset();
+        engine::Prefs::DeleteAll();
+        engine::Random::InitState(5);
+        _platform = engine::CreateSdlPlatform({.width = 1280, .height = 720, .hidden = true});
+        if (!_platform && !_display->Started())
+            GTEST_SKIP() << "the display " << _display->Name() << " offers no OpenGL 3.3 window";
+        ASSERT_NE(_platform, nullptr);
+        _world = std::make_unique<engine::World>();
+        _world->AddSystem<engine::PhysicsSystem>();
+        _world->AddSystem<engine::TweenSystem>();
+        _renderer = &_platform->Install(*_world);
+        scenes::BuildMergeSceneWith(scenes::MergeSceneDef{});
+        _spawner = _world->FindObjectOfType<Spawner>();
+    }
+    void TearDown() override {
+        if (_platform) _platform->Uninstall();
+        _world.reset();
+        _platform.reset();
+        engine::Prefs::DeleteAll();
+    }
+    void Frame() {
+        engine::Input::NewFrame();
+        _platform->PumpEvents(*_world);
+        _world->Tick(kFrame);
+        _platform->Present();
+    }
+    void Run(float seconds) {
+        for (int i = 0; i < int(seconds / kFrame); ++i) Frame();
+    }
+    engine::Bitmap Picture(const char* step) {
+        engine::Input::NewFrame();
+        _platform->PumpEvents(*_world);
+        _world->Tick(kFrame);
+        engine::Bitmap image = _renderer->ReadScreen();
+        _platform->Present();
+        const auto dir = std::filesystem::path(::testing::TempDir()) / "zentak-merge";
+        std::filesystem::create_directories(dir);
+        engine::WritePngFile(dir / (std::string(step) + ".png"), image);
+        return image;
+    }
+    // The picture's pixel at a world point (rows top to bottom).
+    const uint8_t* PixelAt(const engine::Bitmap& image, engine::Vec3 world) const {
+        const engine::Vec3 s = engine::Camera::Main()->WorldToScreenPoint(world);
+        const float scale = float(image.width) / float(engine::Screen::Width());
+        const int x = std::clamp(int(s.x * scale), 0, image.width - 1);
+        const int y = std::clamp(image.height - 1 - int(s.y * scale), 0, image.height - 1);
+        return image.Pixel(x, y);
+    }
+
+    std::unique_ptr<engine::testing::VirtualDisplay> _display;
+    std::unique_ptr<engine::PlatformBackend> _platform;
+    std::unique_ptr<engine::World> _world;
+    engine::Renderer* _renderer = nullptr;
+    Spawner* _spawner = nullptr;
+};
+
+TEST_F(MergeWindow, ShowsTheBoardAndPlaysADragThroughTheWindow) {
+    Run(2.5f);  // the start layout has dropped in
+    ASSERT_NE(_spawner->CurrentBlock(), nullptr);
+    const engine::Bitmap start = Picture("start");
+    ASSERT_FALSE(start.Empty());
+    const auto& skinManager = *SkinManager::Instance();
+    // The board shows between the dead-zone line and the layout, in the skin's board look.
+    const uint8_t* board = PixelAt(start, {-2.0f, 0.0f, 6.0f});
+    EXPECT_GT(int(board[0]) + board[1] + board[2], 150) << "the board is lit";
+    // The waiting block shows its value's colour on top.
+    auto* waiting = dynamic_cast<Block*>(_spawner->CurrentBlock());
+    ASSERT_NE(waiting, nullptr);
+    const engine::Vec3 at = waiting->GetTransform().Position();
+    const engine::Color colour = waiting->IsEmptyBlock() ? skinManager.Skin().EmptyBlockColor()
+                                                         : skinManager.Skin().ColorOf(waiting->Index());
+    EXPECT_LE(Distance(PixelAt(start, at + engine::Vec3(0.3f, 0.5f, 0.3f)), colour), 90);
+
+    // Press behind the launch line, drag to the right, let go: through SDL's event queue.
+    const engine::Vec3 aim = engine::Camera::Main()->WorldToScreenPoint({1.5f, 0, -0.6f});
+    const engine::Vec2 from{aim.x - 200, aim.y}, to{aim.x, aim.y};
+    engine::sdl::testing::PushMouseButton(*_platform, from, true);
+    Frame();
+    for (int i = 0; i < 20; ++i) {
+        engine::sdl::testing::PushMouseButton(*_platform, to, true);
+        Frame();
+    }
+    EXPECT_NEAR(waiting->GetTransform().Position().x, 1.5f, 0.05f);
+    engine::sdl::testing::PushMouseButton(*_platform, to, false);
+    Frame();
+    EXPECT_EQ(_spawner->CurrentBlock(), nullptr);
+    Run(0.5f);
+    EXPECT_GT(waiting->GetTransform().Position().z, 3.0f);
+    const engine::Bitmap shot = Picture("shot");
+    EXPECT_NE(shot.rgba, start.rgba);
+}
+
+}  // namespace
