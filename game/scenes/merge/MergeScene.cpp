@@ -17,6 +17,7 @@
 #include "game/merge/SkinManager.h"
 #include "game/merge/SkinViewChanger.h"
 #include "game/merge/Storage.h"
+#include "game/merge/progress/GameProgress.h"
 #include "game/scenes/merge/MergeStateDump.h"
 #include "game/scenes/merge/MergeHud.h"
 

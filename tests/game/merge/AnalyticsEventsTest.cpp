@@ -42,7 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   {"skin_3", "skin_0"}},
         EventCase{"skin button", [](MergeTest& test) { test.Click("Skin"); }, {"skin_3", "click_hud_skin"}},
-        EventCase{"dynamite button", [](MergeTest& test) { test.Click("Dynamite"); }, {"click_hud_dynamite"}},
+        EventCase{"dynamite button", [](MergeTest& test) { test.Click("Dynamite"); },
+                  {"first_use_dynamite", "click_hud_dynamite"}},
         EventCase{"wildcard button", [](MergeTest& test) { test.Click("Wildcard"); }, {"click_hud_wildcard"}},
         EventCase{"a drag and a shot", [](MergeTest& test) { test.DragAndShoot(1.0f); }, {}},
         EventCase{"a right click on a button",
@@ -59,9 +60,10 @@ TEST_F(MergeTest, ClickEventNameIsMadeAtTheFirstClickAndKept) {
     Click("Dynamite");
     world.Find("Dynamite")->SetName("Renamed");
     Click("Renamed");
-    ASSERT_EQ(analytics->Calls().size(), 2u);
-    EXPECT_EQ(analytics->Calls()[0].name, "click_hud_dynamite");
-    EXPECT_EQ(analytics->Calls()[1].name, "click_hud_dynamite");
+    std::vector<std::string> clicks;
+    for (const auto& call : analytics->Calls())
+        if (call.name.starts_with("click_")) clicks.push_back(call.name);
+    EXPECT_EQ(clicks, (std::vector<std::string>{"click_hud_dynamite", "click_hud_dynamite"}));
 }
 
 TEST_F(MergeTest, ClickSenderLowersOnlyAsciiLettersAndIgnoresOtherButtons) {

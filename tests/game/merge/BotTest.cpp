@@ -14,6 +14,10 @@ struct BotRun {
 
 // A whole world of its own: the shipped scene played by the bot for `seconds`.
 BotRun PlayBot(uint64_t seed, float seconds) {
+    // Each run starts from no saved game, as the first of two runs did.
+    servicestest::TempFolder saves;
+    SaveStorage::Configure({.folder = saves.Path()});
+    Combo::Reset();
     engine::Input::Reset();
     engine::Random::InitState(seed);
     engine::World world;

@@ -25,14 +25,17 @@
 #include "engine/tween/scene/TweenSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "game/foundation/save/SaveStorage.h"
 #include "game/merge/Block.h"
-#include "game/merge/BoardProgress.h"
 #include "game/merge/DeadZone.h"
 #include "game/merge/IGameProgress.h"
 #include "game/merge/Skin.h"
 #include "game/merge/SkinManager.h"
 #include "game/merge/Spawner.h"
+#include "game/merge/progress/Combo.h"
+#include "game/merge/progress/GameProgress.h"
 #include "game/scenes/merge/MergeScene.h"
+#include "tests/engine/services/ServicesTestSupport.h"
 
 inline constexpr float kFrame = 1.0f / 60.0f;
 
@@ -53,8 +56,9 @@ public:
     }
 };
 
-// A fresh world with physics and tweens, a 1280x720 screen, empty prefs, default remote
-// values and a recording analytics service; Build() makes the merge scene in it.
+// A fresh world with physics and tweens, a 1280x720 screen, empty prefs, saves in a fresh
+// folder, default remote values and a recording analytics service; Build() makes the merge
+// scene in it.
 class MergeTest : public ::testing::Test {
 public:
     MergeTest() {
@@ -64,6 +68,8 @@ public:
         engine::RemoteConfigService::ResetDefault();
         previousAnalytics = engine::AnalyticsService::SetDefault(analytics);
         engine::Random::InitState(1234);
+        SaveStorage::Configure({.folder = saves.Path()});
+        Combo::Reset();
         world.AddSystem<engine::PhysicsSystem>();
         world.AddSystem<engine::TweenSystem>();
     }
@@ -85,7 +91,7 @@ public:
         scenes::BuildMergeSceneWith(def);
         spawner = world.FindObjectOfType<Spawner>();
         deadZone = world.FindObjectOfType<DeadZone>();
-        progress = world.FindObjectOfType<BoardProgress>();
+        progress = world.FindObjectOfType<GameProgress>();
         ASSERT_NE(spawner, nullptr);
         Frame();
     }
@@ -162,11 +168,12 @@ public:
         return item && pool.IsHandedOut(item->Owner());
     }
 
+    servicestest::TempFolder saves;
     engine::World world;
     std::shared_ptr<engine::RecordingAnalyticsService> analytics =
         std::make_shared<engine::RecordingAnalyticsService>();
     std::shared_ptr<engine::AnalyticsService> previousAnalytics;
     Spawner* spawner = nullptr;
     DeadZone* deadZone = nullptr;
-    BoardProgress* progress = nullptr;
+    GameProgress* progress = nullptr;
 };
