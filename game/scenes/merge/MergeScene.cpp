@@ -112,8 +112,8 @@ void BuildMergeSceneWith(const MergeSceneDef& def) {
     // Camera behind the launch line, looking down the board.
     engine::GameObject& cameraObject = world.CreateObject("Main Camera");
     cameraObject.SetTag("MainCamera");
-    cameraObject.GetTransform().SetPositionAndRotation(Vec3(0, 11.0f, launch.z - 5.5f), Pitch(48));
-    cameraObject.AddComponent<engine::Camera>(engine::Camera::Settings{.fieldOfView = 50,
+    cameraObject.GetTransform().SetPositionAndRotation(Vec3(0, 11.5f, launch.z - 6.0f), Pitch(44));
+    cameraObject.AddComponent<engine::Camera>(engine::Camera::Settings{.fieldOfView = 52,
                                                                        .clearColor = {0.93f, 0.91f, 0.87f, 1}});
     engine::GameObject& light = world.CreateObject("Light");
     light.GetTransform().SetRotation(glm::angleAxis(glm::radians(-25.0f), Vec3(0, 1, 0)) * Pitch(55));
