@@ -4,7 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
-#include "game/merge/SkinManager.h"
+#include "game/merge/SkinLooks.h"
 
 namespace {
 
@@ -35,11 +35,5 @@ void Field::OnStart() {
 void Field::OnDestroy() { _skinChanged.Reset(); }
 
 void Field::Apply() {
-    for (auto& view : _skinView)
-        if (view) view->SetActive(false);
-    const SkinManager* manager = SkinManager::Instance();
-    if (!manager) return;
-    const auto index = static_cast<size_t>(manager->SkinIndex());
-    if (index < _skinView.size())
-        if (auto* view = _skinView[index].Get()) view->SetActive(true);
+    ShowCurrentSkinLook(_skinView, [](engine::GameObject& view, bool on) { view.SetActive(on); });
 }

@@ -228,32 +228,38 @@ void Spawner::CheckStart() {
     SetNewBlockAtStart();
 }
 
-void Spawner::SetDynamiteAtStart() {
+// What arming one kind of special item takes: its template, its stock and its charge.
+template <class T>
+struct Spawner::SpecialItem {
+    const engine::Prefab& (::Skin::*templ)() const;
+    int GameDataZentak::*stock;
+    void (IGameProgress::*charge)(int);
+    engine::Event<>& used;
+};
+
+template <class T>
+void Spawner::Arm(const SpecialItem<T>& special) {
     CheckStart();
     Item* current = CurrentBlock();
     if (!current || !dynamic_cast<Block*>(current) || IsLeaving(*current)) return;
-    if (RecordOf(Progress()).DynamiteCount <= 0) return;
+    if (RecordOf(Progress()).*special.stock <= 0) return;
     const ::Skin* skin = CurrentSkin();
     if (!skin) return;
-    auto* dynamite = Take<Dynamite>(skin->DynamiteTemplate(), GetTransform().Position(), engine::QuatIdentity());
-    if (!dynamite) return;
-    ReplaceCurrent(*dynamite);
-    if (IGameProgress* progress = Progress()) progress->ChangeDynamiteCount(-1);
-    UsedDynamiteEvent.Raise();
+    T* item = Take<T>((skin->*special.templ)(), GetTransform().Position(), engine::QuatIdentity());
+    if (!item) return;
+    ReplaceCurrent(*item);
+    if (IGameProgress* progress = Progress()) (progress->*special.charge)(-1);
+    special.used.Raise();
+}
+
+void Spawner::SetDynamiteAtStart() {
+    Arm(SpecialItem<Dynamite>{&::Skin::DynamiteTemplate, &GameDataZentak::DynamiteCount,
+                              &IGameProgress::ChangeDynamiteCount, UsedDynamiteEvent});
 }
 
 void Spawner::SetUniqueBlockAtStart() {
-    CheckStart();
-    Item* current = CurrentBlock();
-    if (!current || !dynamic_cast<Block*>(current) || IsLeaving(*current)) return;
-    if (RecordOf(Progress()).UniqueBlockCount <= 0) return;
-    const ::Skin* skin = CurrentSkin();
-    if (!skin) return;
-    auto* wildcard = Take<UniqueBlock>(skin->UniqueBlockTemplate(), GetTransform().Position(), engine::QuatIdentity());
-    if (!wildcard) return;
-    ReplaceCurrent(*wildcard);
-    if (IGameProgress* progress = Progress()) progress->ChangeUniqueBlockCount(-1);
-    UsedUniqueEvent.Raise();
+    Arm(SpecialItem<UniqueBlock>{&::Skin::UniqueBlockTemplate, &GameDataZentak::UniqueBlockCount,
+                                 &IGameProgress::ChangeUniqueBlockCount, UsedUniqueEvent});
 }
 
 void Spawner::SetMaxBlockAtStart() {

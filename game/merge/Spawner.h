@@ -91,6 +91,11 @@ private:
     // is taken, back in the pool).
     void ReplaceCurrent(Item& item);
     bool SetAsideCurrent();
+    template <class T>
+    struct SpecialItem;
+    // Arms dynamite or a wildcard from its stock in place of a plain waiting block.
+    template <class T>
+    void Arm(const SpecialItem<T>& special);
     engine::Routine CountdownToShoot();
     engine::Routine PlaceBlocks(StartBlockPlacementTemplate layout);
 
