@@ -7,11 +7,11 @@
 #include "game/bricks/BallsSpawner.h"
 #include "game/bricks/GameProgressBricksBreaker.h"
 #include "game/bricks/Motion.h"
-#include "game/bricks/ShellLink.h"
 #include "game/bricks/item/AlongZMover.h"
 #include "game/bricks/item/ItemsGenerator.h"
 #include "game/bricks/item/PickupableBall.h"
 #include "game/bricks/ui/UIManager.h"
+#include "game/shell/GameLogic.h"
 
 namespace BricksBreaker {
 
@@ -33,7 +33,7 @@ void GameLogicBricksBreaker::OnEnable() {
     _pickedUpBall = PickupableBall::PickedUpBallEvent.Subscribe(
         [this] { _pickedUpBallsInThisRound = SaturatingAdd(_pickedUpBallsInThisRound, 1); });
     _gameOver = AlongZMover::GameOverEvent.Subscribe([this] { OnGameOver(); });
-    _restart = ShellLink::ClickRestartGameEvent().Subscribe([this] { OnClickRestartGame(); });
+    _restart = GameLogic::ClickRestartGameEvent.Subscribe([this] { OnClickRestartGame(); });
 }
 
 void GameLogicBricksBreaker::OnDisable() {

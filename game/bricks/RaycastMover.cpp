@@ -2,7 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/scene/Physics.h"
+#include "engine/physics/scene/PhysicsSystem.h"
 #include "game/bricks/Motion.h"
 
 namespace BricksBreaker {
@@ -33,8 +33,14 @@ void RaycastMover::Shoot(engine::Vec3 direction) {
 }
 
 void RaycastMover::CheckCollision(engine::Vec3 direction) {
+    engine::PhysicsSystem* physics = engine::PhysicsSystem::Current();
+    if (!physics) return;
     const engine::Vec3 position = GetTransform().Position();
-    const auto hit = engine::Physics::SphereCast(position, kRadius, direction, kMaxDistance, kLayerMask);
+    // Bounce surfaces stand still while balls fly (items step between flights; one switched
+    // on or off reaches the physics at once), so the cast skips bringing every body up to
+    // date first: with a stream in flight that walk would cost more than the casts.
+    SurfaceSearchEvent.Raise(position, direction);
+    const auto hit = physics->Bodies().SphereCast(position, kRadius, direction, kMaxDistance, kLayerMask);
     if (!hit) return;
     _collisionPoint = position + direction * (hit->distance - kBackOff);
     if (hit->distance > kTouchDistance) return;

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 
 namespace BricksBreaker {
@@ -20,6 +21,9 @@ public:
     static constexpr float kTouchDistance = 0.01f;    // units: this close, the ball bounces
     static constexpr float kLookAheadSquared = 0.5f;  // units²: closer than this, look again
     static constexpr uint32_t kLayerMask = 4096;      // the bounce layer only
+
+    // Every surface search, as cast: origin and direction (diagnostics, benchmarks).
+    static inline engine::Event<engine::Vec3, engine::Vec3> SurfaceSearchEvent;
 
     RaycastMover() = default;
     explicit RaycastMover(const Def& def) : _speed(def.speed) {}

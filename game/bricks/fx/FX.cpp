@@ -3,7 +3,7 @@
 #include "engine/audio/scene/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "game/bricks/fx/VFXPlayer.h"
-#include "game/bricks/fx/Vibration.h"
+#include "engine/platform/Vibration.h"
 #include "game/bricks/item/Bomb.h"
 #include "game/bricks/item/Cube.h"
 #include "game/bricks/item/PickupableBall.h"
@@ -15,7 +15,7 @@ FX::~FX() = default;
 
 void FX::OnCreate() {
     _audioSource = GetComponent<engine::AudioSource>();
-    Vibration::Init();
+    engine::Vibration::Init();
     _poolVFX = std::make_unique<PoolBase<VFXPlayer>>(_def.destroyVFX, kPoolSize, GetTransform());
     _poolBombExplosionVFX = std::make_unique<PoolBase<VFXPlayer>>(_def.bombExplosionVFX, kPoolSize, GetTransform());
 }
@@ -51,7 +51,7 @@ void FX::OnDamaged() {
     ++_collisionPlayingCount;
     StartRoutine(CountHitSound(_def.collisionClip ? _def.collisionClip->Length() : 0.0f));
     PlayClip(_def.collisionClip);
-    Vibration::Vibrate(kHitVibrationMs);
+    engine::Vibration::Vibrate(kHitVibrationMs);
 }
 
 void FX::PlayBurst(PoolBase<VFXPlayer>& pool, engine::Vec3 position, const engine::Material* material) {
@@ -62,18 +62,18 @@ void FX::PlayBurst(PoolBase<VFXPlayer>& pool, engine::Vec3 position, const engin
 }
 
 void FX::OnDestroyed(engine::Vec3 position, const engine::Material& material) {
-    Vibration::Vibrate(kDestroyVibrationMs);
+    engine::Vibration::Vibrate(kDestroyVibrationMs);
     PlayBurst(*_poolVFX, position, &material);
     PlayClip(_def.destroyClip);
 }
 
 void FX::OnPickedUp() {
-    Vibration::Vibrate(kPickUpVibrationMs);
+    engine::Vibration::Vibrate(kPickUpVibrationMs);
     PlayClip(_def.pickUpClip);
 }
 
 void FX::OnBombExploded(engine::Vec3 position) {
-    Vibration::Vibrate(kBombVibrationMs);
+    engine::Vibration::Vibrate(kBombVibrationMs);
     PlayBurst(*_poolBombExplosionVFX, position, nullptr);
     PlayClip(_def.bombExplosionClip);
 }

@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/scene/Collider.h"
 #include "engine/render/ParticleBurst.h"
-#include "game/bricks/fx/Vibration.h"
+#include "engine/platform/Vibration.h"
 
 namespace BricksBreaker {
 
@@ -29,7 +29,7 @@ void FXPlayer::Play() {
     if (engine::ParticleBurst* vfx = _vfx.Get()) vfx->Play();
     _vfxPlayed = true;
     if (_sfxClip && _audioSource) _audioSource->PlayOneShot(_sfxClip);
-    if (_vibroMS > 0) Vibration::Vibrate(_vibroMS);
+    if (_vibroMS > 0) engine::Vibration::Vibrate(_vibroMS);
     ShowBody(false);
 }
 

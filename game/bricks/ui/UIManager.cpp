@@ -2,9 +2,9 @@
 
 #include "game/bricks/BallsSpawner.h"
 #include "game/bricks/GameLogicBricksBreaker.h"
-#include "game/bricks/ShellLink.h"
 #include "game/bricks/item/AlongZMover.h"
 #include "game/bricks/ui/UIViewerGame.h"
+#include "game/shell/GameLogic.h"
 
 namespace UI::BricksBreaker {
 
@@ -20,7 +20,7 @@ void UIManager::OnEnable() {
     _gameOver = ::BricksBreaker::AlongZMover::GameOverEvent.Subscribe([this] {
         if (UIViewerGameOver* over = _viewerGameOver.Get()) over->ShowView();
     });
-    _restart = ::BricksBreaker::ShellLink::ClickRestartGameEvent().Subscribe([this] { OnRestartGame(); });
+    _restart = GameLogic::ClickRestartGameEvent.Subscribe([this] { OnRestartGame(); });
 }
 
 void UIManager::OnDisable() {

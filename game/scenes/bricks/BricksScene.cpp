@@ -24,6 +24,7 @@
 #include "game/scenes/bricks/BricksHud.h"
 #include "game/scenes/bricks/BricksLayout.h"
 #include "game/scenes/bricks/BricksPrefabs.h"
+#include "game/scenes/bricks/BricksStateDump.h"
 
 namespace scenes {
 namespace {
@@ -166,6 +167,7 @@ void BuildBricksScene(engine::Scene&) {
                           .generator = generator,
                           .uiManager = hud.uiManager});
     ConnectHud(hud, *logic, *spawner, *progress);
+    progress->Owner().AddComponent<BricksStateDump>();
 }
 
 }  // namespace scenes

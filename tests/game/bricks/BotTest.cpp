@@ -1,4 +1,7 @@
+#include <nlohmann/json.hpp>
+
 #include "BricksFixture.h"
+#include "engine/platform/StateDump.h"
 #include "game/scenes/bricks/BricksBot.h"
 
 namespace brickstest {
@@ -26,6 +29,13 @@ TEST(BricksBot, PlaysRoundsAndRestartsAfterAGameOver) {
     EXPECT_GT(overs, 0);
     EXPECT_GT(restartsSeen, 0);
     EXPECT_GT(scene.Progress().BestRound(), 5);
+
+    // The headless state dump tells the game's numbers and board.
+    const auto dump = nlohmann::json::parse(engine::StateDump::Collect(scene.world));
+    const auto& bricks = dump.at("state").at("bricks");
+    EXPECT_EQ(bricks.at("round").get<int>(), scene.Progress().Round());
+    EXPECT_EQ(bricks.at("bestRound").get<int>(), scene.Progress().BestRound());
+    EXPECT_EQ(bricks.at("board").size(), scene.Items().size());
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "game/bricks/fx/FX.h"
 #include "game/bricks/fx/HealthBarDrawer.h"
 #include "game/bricks/fx/VFXPlayer.h"
-#include "game/bricks/fx/Vibration.h"
+#include "engine/platform/Vibration.h"
 #include "game/bricks/item/Bomb.h"
 #include "game/bricks/item/PickupableBall.h"
 #include "game/scenes/bricks/BricksPrefabs.h"
@@ -22,8 +22,8 @@ using BricksBreaker::FX;
 using BricksBreaker::VFXPlayer;
 using engine::Vec3;
 
-// Effects alone in a world: the responder and its bursts, with vibrations recorded. Each
-// vibration notes how many sounds had started by then, which pins the order of the two.
+// Effects alone in a world: the responder and its bursts, with the vibration motor
+// recorded. Each buzz notes how many sounds had started by then, which pins their order.
 class Effects : public ::testing::Test {
 protected:
     GameWorld game;
@@ -36,9 +36,12 @@ protected:
     engine::AudioClipPtr hit;
 
     void SetUp() override {
-        BricksBreaker::Vibration::SetDriver({.vibrate = [this](int ms) {
+        engine::Vibration::SetEnabled(true);
+        engine::Vibration::SetRumble([this](int ms, float) {
             buzzes.push_back({ms, game.audio->PlayCount()});
-        }});
+            return true;
+        });
+        engine::Vibration::ClearCalls();
         auto* audio = engine::AudioWorld::Current();
         hit = audio->Clip(engine::sounds::kBallHit);
         Make({.collisionClip = hit,
@@ -48,7 +51,7 @@ protected:
               .destroyVFX = scenes::bricks::BurstPrefab("Destroy", {}),
               .bombExplosionVFX = scenes::bricks::BurstPrefab("Bomb", {.count = 40})});
     }
-    void TearDown() override { BricksBreaker::Vibration::SetDriver({}); }
+    void TearDown() override { engine::Vibration::SetRumble({}); }
     void Make(FX::Def def) {
         engine::GameObject& object = game.world.CreateObject("FX");
         object.AddComponent<engine::AudioSource>();
@@ -64,6 +67,8 @@ protected:
 // Five hits at once sound twice and buzz twice (2 ms, each after its sound); once a hit
 // sound has ended, the next hit sounds again.
 TEST_F(Effects, AtMostTwoHitSoundsAtATime) {
+    ASSERT_FALSE(engine::Vibration::Calls().empty());
+    EXPECT_EQ(engine::Vibration::Calls().front().kind, engine::Vibration::Kind::Init);  // when created
     for (int i = 0; i < 5; ++i) BricksBreaker::Cube::DamagedEvent.Raise(1);
     EXPECT_EQ(Sounds().size(), 2u);
     ASSERT_EQ(buzzes.size(), 2u);

@@ -6,7 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/bricks/ShellLink.h"
+#include "game/shell/GameLogic.h"
 #include "game/bricks/item/PickupableBall.h"
 #include "game/foundation/save/SaveIds.h"
 
@@ -228,7 +228,7 @@ TEST_F(RoundLoop, RestartDuringAFlightEndsTheTurn) {
     scene.ShootAt({6, 0, 3});  // ignored: no ball waits
     EXPECT_EQ(scene.Logic().PickedUpBallsInThisRound(), 1);
 
-    BricksBreaker::ShellLink::ClickRestartGameEvent().Raise();
+    GameLogic::ClickRestartGameEvent.Raise();
     EXPECT_TRUE(scene.FlyingBalls().empty());
     EXPECT_EQ(returned, 0);
     EXPECT_EQ(engine::Time::TimeScale(), 1);
