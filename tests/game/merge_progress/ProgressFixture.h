@@ -1,0 +1,208 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/NullAudioDevice.h"
+#include "engine/audio/scene/AudioWorld.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Random.h"
+#include "engine/core/ScenePool.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/physics/scene/PhysicsSystem.h"
+#include "engine/platform/Vibration.h"
+#include "engine/render/Camera.h"
+#include "engine/services/AnalyticsService.h"
+#include "engine/services/RecordingAnalyticsService.h"
+#include "engine/services/RemoteConfigService.h"
+#include "engine/tween/scene/TweenSystem.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/foundation/save/SaveIds.h"
+#include "game/foundation/save/SaveStorage.h"
+#include "game/merge/Block.h"
+#include "game/merge/DeadZone.h"
+#include "game/merge/Skin.h"
+#include "game/merge/SkinManager.h"
+#include "game/merge/Spawner.h"
+#include "game/merge/progress/Combo.h"
+#include "game/merge/progress/GameProgress.h"
+#include "game/merge/progress/ProgressLinks.h"
+#include "game/merge_ui/PopUpEnabler.h"
+#include "game/scenes/merge/MergeScene.h"
+#include "tests/engine/services/ServicesTestSupport.h"
+
+namespace progresstest {
+
+inline constexpr float kFrame = 1.0f / 60.0f;  // s
+
+// The advertising component and the game-services handler as the merge game calls them,
+// recording each call with the game time it came at.
+class RecordingAgents : public engine::Component, public IMergeAds, public IMergeGameServices {
+public:
+    struct Call {
+        std::string what;
+        int value = 0;
+        double at = 0;  // s of game time
+    };
+    std::vector<Call> calls;
+    std::vector<Call> Named(const std::string& what) const {
+        std::vector<Call> out;
+        for (const Call& c : calls)
+            if (c.what == what) out.push_back(c);
+        return out;
+    }
+
+    void TryShowInterstitialAd() override { Add("interstitial"); }
+    void AddDynamiteForVideo() override { Add("dynamite video"); }
+    void AddUniqueBlockForVideo() override { Add("wildcard video"); }
+    void NewHighScore(int v) override { Add("high score", v); }
+    void NewCombo(int v) override { Add("combo", v); }
+    void UsedDynamite(int v) override { Add("used dynamite", v); }
+    void UsedUnique(int v) override { Add("used wildcards", v); }
+    void ShowLeaderboards() override { Add("leaderboards"); }
+    void ShowAchievements() override { Add("achievements"); }
+
+protected:
+    void OnCreate() override {
+        AdsMainLink::Slot().Set(*this, *this);
+        GameServicesHandlerLink::Slot().Set(*this, *this);
+    }
+
+private:
+    void Add(std::string what, int value = 0) { calls.push_back({std::move(what), value, engine::Time::Now()}); }
+};
+
+// The merge scene alone in a fresh world: physics, tweens, a silent sound device, a
+// 1280 x 720 screen, saves in a fresh folder, default remote values, recorded analytics.
+class MergeSceneTest : public ::testing::Test {
+protected:
+    MergeSceneTest() {
+        engine::Input::Reset();
+        engine::Screen::SetSize(1280, 720);
+        engine::Prefs::DeleteAll();
+        engine::RemoteConfigService::ResetDefault();
+        previousAnalytics = engine::AnalyticsService::SetDefault(analytics);
+        engine::Random::InitState(77);
+        engine::Vibration::ClearCalls();
+        engine::Vibration::SetEnabled(true);
+        SaveStorage::Configure({.folder = folder.Path()});
+        Combo::Reset();
+        world.AddSystem<engine::PhysicsSystem>();
+        world.AddSystem<engine::TweenSystem>();
+        auto device = std::make_unique<engine::NullAudioDevice>();
+        sound = device.get();
+        audio = &world.AddSystem<engine::AudioWorld>(std::move(device));
+    }
+    ~MergeSceneTest() override {
+        engine::AnalyticsService::SetDefault(previousAnalytics);
+        engine::Input::Reset();
+        engine::Prefs::DeleteAll();
+        engine::Time::SetTimeScale(1);
+    }
+
+    // An empty board (no start layout) with one block waiting.
+    static scenes::MergeSceneDef QuietDef() {
+        scenes::MergeSceneDef def;
+        def.layouts = std::vector<StartBlockPlacementTemplate>{};
+        def.prewarmBlocks = 0;
+        return def;
+    }
+    void Build(const scenes::MergeSceneDef& def = QuietDef()) {
+        agents = world.CreateObject("Agents").AddComponent<RecordingAgents>();
+        scenes::BuildMergeSceneWith(def);
+        spawner = world.FindObjectOfType<Spawner>();
+        deadZone = world.FindObjectOfType<DeadZone>();
+        progress = GameProgress::Agent();
+        ASSERT_NE(progress, nullptr);
+        Frame();
+    }
+
+    void Frame(const std::function<void()>& feed = {}) {
+        engine::Input::NewFrame();
+        if (feed) feed();
+        world.Tick(kFrame);
+    }
+    void Run(float seconds) {
+        const int frames = static_cast<int>(seconds / kFrame + 0.5f);
+        for (int i = 0; i < frames; ++i) Frame();
+    }
+    // Frames until game time reaches `t` (s).
+    void RunTo(double t) {
+        while (engine::Time::Now() + kFrame * 0.5 < t) Frame();
+    }
+    bool RunUntil(const std::function<bool()>& done, float seconds) {
+        const int frames = static_cast<int>(seconds / kFrame + 0.5f);
+        for (int i = 0; i < frames && !done(); ++i) Frame();
+        return done();
+    }
+    void Click(const char* name) {
+        engine::GameObject* object = world.Find(name);
+        ASSERT_NE(object, nullptr) << name;
+        const engine::Vec2 p = object->GetComponent<engine::RectTransform>()->ScreenRect().Center();
+        Frame([&] { engine::Input::PointerDown(0, p); });
+        Frame([&] { engine::Input::PointerUp(0, p); });
+    }
+    // Presses the board just behind the launch line at `x` and lets go: the waiting item
+    // slides there and is shot.
+    void ShootAt(float x, int holdFrames = 30) {
+        const engine::Vec3 s = engine::Camera::Main()->WorldToScreenPoint({x, 0, -0.6f});
+        const engine::Vec2 p(s.x, s.y);
+        Frame([&] { engine::Input::PointerDown(0, p); });
+        for (int i = 0; i < holdFrames; ++i) Frame([&] { engine::Input::PointerMove(0, p); });
+        Frame([&] { engine::Input::PointerUp(0, p); });
+    }
+    engine::Text* TextOf(const char* name) {
+        engine::GameObject* object = world.Find(name);
+        return object ? object->GetComponent<engine::Text>() : nullptr;
+    }
+
+    // A merge as the blocks announce it, without the physics.
+    static void Merge(int index, engine::Vec3 at = {0, 0.5f, 8}) { Block::BlocksCollidedEvent.Raise(index, at); }
+    Block* Place(engine::Vec3 position, int index) { return spawner->CreateBlockFromSave(BlockData(position, index)); }
+    std::vector<Block*> BoardBlocks() const {
+        std::vector<Block*> out;
+        for (Block* b : world.FindObjectsOfType<Block>())
+            if (!b->IsOnTheStart()) out.push_back(b);
+        return out;
+    }
+    std::vector<std::string> EventNames() const {
+        std::vector<std::string> names;
+        for (const auto& c : analytics->Calls())
+            if (c.kind == engine::RecordingAnalyticsService::Call::Kind::Event) names.push_back(c.name);
+        return names;
+    }
+    int CountEvent(const std::string& name) const {
+        int n = 0;
+        for (const std::string& e : EventNames()) n += e == name ? 1 : 0;
+        return n;
+    }
+    GameDataZentak StoredRecord() const {
+        return SaveStorage::Load<GameDataZentak>(SaveIds::GameDataZentak, GameDataZentak{}, true);
+    }
+    std::vector<BlockData> StoredBoard() const {
+        return SaveStorage::Load<std::vector<BlockData>>(SaveIds::ZentakBlocksData, {}, false);
+    }
+
+    servicestest::TempFolder folder;
+    engine::World world;
+    engine::AudioWorld* audio = nullptr;
+    engine::NullAudioDevice* sound = nullptr;  // what played
+    std::shared_ptr<engine::RecordingAnalyticsService> analytics = std::make_shared<engine::RecordingAnalyticsService>();
+    std::shared_ptr<engine::AnalyticsService> previousAnalytics;
+    RecordingAgents* agents = nullptr;
+    Spawner* spawner = nullptr;
+    DeadZone* deadZone = nullptr;
+    GameProgress* progress = nullptr;
+};
+
+}  // namespace progresstest
