@@ -17,6 +17,7 @@
 #include "game/foundation/save/ProgressData.h"
 #include "game/foundation/save/RecordFiles.h"
 #include "game/foundation/save/RecordFormat.h"
+#include "game/foundation/save/RecordText.h"
 #include "game/foundation/save/Rijndael256.h"
 #include "game/foundation/save/SaveCrypto.h"
 #include "game/foundation/save/SaveStorage.h"

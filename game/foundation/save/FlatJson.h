@@ -73,7 +73,8 @@ public:
     std::string_view String() const;  // a string's content (it has no escapes)
 
     std::optional<Value> Member(std::string_view name) const;  // the last one of that name
-    size_t Size() const { return Data().children; }
+    size_t Size() const { return Data().children; }            // of an array or object
+    // Calls f(element) of an array in order until it returns false; false when stopped.
     template <class F>
     bool EachElement(F&& f) const {
         const uint32_t end = _at + Data().span;

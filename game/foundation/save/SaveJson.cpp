@@ -7,6 +7,8 @@
 #include <limits>
 #include <utility>
 
+#include "game/foundation/save/FlatJson.h"
+
 namespace save {
 
 namespace {

@@ -8,7 +8,6 @@
 #include "engine/core/Math.h"
 #include "game/foundation/save/DateTimeUtc.h"
 #include "game/foundation/save/DomValue.h"
-#include "game/foundation/save/FlatJson.h"
 #include "game/foundation/save/ItemType.h"
 #include "game/foundation/save/JsonWriter.h"
 #include "game/foundation/save/OrderedSet.h"
@@ -16,8 +15,9 @@
 
 // The stored JSON form of every value kind. Writing uses our own JsonWriter (exact
 // number text); reading takes a parsed document, either the full parser's (DomValue) or
-// the quick flat one (FlatJson::Value), through the same calls. A record type lists its
-// members once, in a static Visit(record, visitor), and both directions follow that list.
+// the quick flat one (FlatJson::Value, see RecordText.h), through the same calls. A record
+// type lists its members once, in a static Visit(record, visitor), and both directions
+// follow that list.
 namespace save {
 
 struct MemberProbe {
@@ -67,7 +67,7 @@ struct JsonCodec {
     }
 };
 
-// Their reading is compiled for DomValue and FlatJson::Value only.
+// Their reading is compiled for DomValue and FlatJson::Value only (in SaveJson.cpp).
 #define ZENTAK_SAVE_SCALAR_CODEC(Type)                               \
     template <>                                                      \
     struct JsonCodec<Type> {                                         \
@@ -152,25 +152,4 @@ template <class T>
 bool FromJson(const Json& j, T& out, ReadContext& ctx) {
     return FromValue(DomValue(j), out, ctx);
 }
-
-enum class TextStatus { Ok, Empty, NotJson, Unreadable };
-
-// Reads a value from JSON text. Unreadable leaves why in ctx.Error(); dropped set elements
-// are in ctx.Skipped() either way.
-template <class T>
-TextStatus FromJsonText(std::string_view text, T& out, ReadContext& ctx) {
-    // Our own records are read through the flat document. Whatever it declines, and
-    // every value that does not read cleanly from it, is read again through the full
-    // parser, so that the outcome and every message are the full parser's.
-    {
-        FlatJson flat;
-        ReadContext quiet;
-        if (flat.Parse(text) && FromValue(flat.Root(), out, quiet) && quiet.Skipped().empty())
-            return TextStatus::Ok;
-    }
-    const Json parsed = Json::parse(text, nullptr, false);
-    if (parsed.is_discarded()) return text.empty() ? TextStatus::Empty : TextStatus::NotJson;
-    return FromJson(parsed, out, ctx) ? TextStatus::Ok : TextStatus::Unreadable;
-}
-
 }  // namespace save

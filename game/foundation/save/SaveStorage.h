@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/foundation/save/SaveJson.h"
+#include "game/foundation/save/RecordText.h"
 #include "game/foundation/save/SaveSettings.h"
 
 // Turns values into record files and back: one file per identifier in the configured

@@ -9,7 +9,7 @@
 #include "game/foundation/save/GameDataBricksBreaker.h"
 #include "game/foundation/save/ItemData.h"
 #include "game/foundation/save/ProgressData.h"
-#include "game/foundation/save/SaveJson.h"
+#include "game/foundation/save/RecordText.h"
 
 // Text reading goes through the flat document first and the full parser for whatever the
 // flat one declines. These tests hold the two to the same outcome, bit for bit.
