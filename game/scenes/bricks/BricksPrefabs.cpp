@@ -1,5 +1,9 @@
 #include "game/scenes/bricks/BricksPrefabs.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "engine/core/GameObject.h"
 #include "engine/physics/scene/Collider.h"
 #include "engine/physics/scene/Rigidbody.h"
@@ -26,7 +30,7 @@ using engine::GameObject;
 using engine::Vec3;
 
 constexpr float kMeshScale = 2 * kItemHalfSize;
-constexpr float kLabelSize = 0.42f;  // units per em
+constexpr float kLabelSize = 0.56f;  // units per em
 constexpr engine::Color kLabelColor{1, 1, 1, 1};
 
 GameObject& Child(GameObject& parent, const char* name, Vec3 localPosition = {0, 0, 0}) {
@@ -50,6 +54,33 @@ engine::TextMesh* AddTopLabel(GameObject& parent, Vec3 at, float size, const cha
         engine::TextMesh::Settings{.text = text, .color = kLabelColor, .size = size, .maxWidth = kMeshScale * 0.9f});
 }
 
+// Colours a numbered item by its health, warm for the weak ones and cooler as they get
+// tougher, so the board reads at a glance; the shape tells the kind. Looks only.
+class HealthTint : public engine::Component {
+public:
+    HealthTint(Cube& item, engine::MeshRenderer& mesh) : _item(&item), _mesh(&mesh) {}
+
+protected:
+    void OnEnable() override { _shown = std::numeric_limits<int>::min(); }
+    void OnLateUpdate() override {
+        const int health = _item->Health();
+        if (health == _shown) return;
+        _shown = health;
+        // yellow, orange, red, magenta, violet: one step per doubling of health
+        static constexpr engine::Color ramp[] = {{1.0f, 0.84f, 0.26f, 1}, {1.0f, 0.58f, 0.2f, 1}, {0.96f, 0.32f, 0.26f, 1},
+                                                 {0.9f, 0.25f, 0.55f, 1},  {0.62f, 0.32f, 0.95f, 1}, {0.35f, 0.42f, 1.0f, 1}};
+        constexpr float last = static_cast<float>(std::size(ramp) - 1);
+        const float at = std::clamp(std::log2(static_cast<float>(std::max(health, 1))) * 0.8f, 0.0f, last);
+        const auto i = static_cast<size_t>(std::min(at, last - 1));
+        _mesh->SetColor(engine::Lerp(ramp[i], ramp[i + 1], at - static_cast<float>(i)));
+    }
+
+private:
+    Cube* _item;
+    engine::MeshRenderer* _mesh;
+    int _shown = std::numeric_limits<int>::min();
+};
+
 // Item roots: moved by position, so their bodies are kinematic.
 void ItemBody(GameObject& root, int layer, engine::Shape shape, bool trigger) {
     root.SetLayer(layer);
@@ -65,6 +96,12 @@ Cube::View NumberedView(GameObject& root, engine::PrimitiveShape shape, engine::
     view.renderer = AddMesh(body, shape, color, Vec3(kMeshScale));
     view.numberText = AddTopLabel(body, {0, 0, 0}, kLabelSize);
     return view;
+}
+
+template <class T, class Def>
+void AddNumbered(GameObject& root, const Def& def, engine::MeshRenderer& mesh) {
+    T* item = root.AddComponent<T>(def);
+    root.AddComponent<HealthTint>(*item, mesh);
 }
 
 }  // namespace
@@ -87,7 +124,8 @@ engine::Prefab BallPrefab() {
 engine::Prefab CubePrefab() {
     return {"Cube", [](GameObject& root) {
                 ItemBody(root, Layers::kBounce, engine::BoxShape{.halfExtents = Vec3(kItemHalfSize)}, false);
-                root.AddComponent<Cube>(NumberedView(root, engine::PrimitiveShape::RoundedCube, kCubeColor));
+                const Cube::View view = NumberedView(root, engine::PrimitiveShape::RoundedCube, kCubeColor);
+                AddNumbered<Cube>(root, view, *view.renderer);
             }};
 }
 
@@ -95,7 +133,8 @@ engine::Prefab CylinderPrefab() {
     return {"Cylinder", [](GameObject& root) {
                 ItemBody(root, Layers::kBounce,
                          engine::CylinderShape{.radius = kItemHalfSize, .height = 2 * kItemHalfSize}, false);
-                root.AddComponent<Cylinder>(NumberedView(root, engine::PrimitiveShape::Cylinder, kCylinderColor));
+                const Cube::View view = NumberedView(root, engine::PrimitiveShape::Cylinder, kCylinderColor);
+                AddNumbered<Cylinder>(root, view, *view.renderer);
             }};
 }
 
@@ -119,7 +158,7 @@ engine::Prefab TrianglePrefab() {
                     label->Owner().SetActive(false);
                     def.angleText[i] = &label->Owner();
                 }
-                root.AddComponent<Triangle>(def);
+                AddNumbered<Triangle>(root, def, *def.view.renderer);
             }};
 }
 

@@ -43,6 +43,8 @@ TEST_F(Items, DamageScoresAtMostTheHealth) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.health);
         Cube& cube = PlaceCube({3, 0, 5}, c.health);
+        scene.Frame();  // the look settles
+        const engine::Color look = cube.Owner().GetComponentInChildren<engine::MeshRenderer>()->GetMaterial().color;
         Heard heard;
         cube.TakeDamage(c.damage);
         EXPECT_EQ(cube.Health(), c.left);
@@ -52,7 +54,7 @@ TEST_F(Items, DamageScoresAtMostTheHealth) {
             EXPECT_TRUE(heard.damaged.empty());
             ASSERT_EQ(heard.destroyed.size(), 1u);
             EXPECT_EQ(heard.destroyed[0].first, Vec3(3, 0, 5));
-            EXPECT_EQ(heard.destroyed[0].second, scenes::bricks::kCubeColor);
+            EXPECT_EQ(heard.destroyed[0].second, look);  // the burst takes the item's colour
         } else {
             EXPECT_EQ(heard.damaged, std::vector<int>{c.damage});
             EXPECT_EQ(cube.NumberText()->Text(), std::to_string(c.left));

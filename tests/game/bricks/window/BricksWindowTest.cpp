@@ -1,0 +1,154 @@
+// The bricks-breaker scene in a real window under a virtual display: the board, the HUD,
+// the aiming line while a press is held and a stream fired through the window system's
+// own mouse events. The pictures are kept in the test's temporary folder ("zentak-bricks").
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "engine/audio/NullAudioDevice.h"
+#include "engine/audio/scene/AudioWorld.h"
+#include "engine/core/Application.h"
+#include "engine/core/Input.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/physics/scene/PhysicsSystem.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/sdl/SdlTesting.h"
+#include "engine/platform/testing/VirtualDisplay.h"
+#include "engine/render/Bitmap.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/tween/scene/TweenSystem.h"
+#include "engine/ui/EventSystem.h"
+#include "game/bricks/Ball.h"
+#include "game/bricks/BallsSpawner.h"
+#include "game/bricks/item/ItemsGenerator.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/foundation/save/SaveStorage.h"
+#include "game/foundation/utils/RandomExtensions.h"
+#include "game/scenes/bricks/BricksLayout.h"
+#include "game/scenes/bricks/BricksScene.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+int Distance(const uint8_t* p, engine::Color c) {
+    const auto d = [](uint8_t v, float f) { return std::abs(int{v} - static_cast<int>(std::lround(f * 255))); };
+    return std::max({d(p[0], c.r), d(p[1], c.g), d(p[2], c.b)});
+}
+
+class BricksWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string why;
+        _display = engine::testing::VirtualDisplay::Acquire(why);
+        if (!_display) GTEST_SKIP() << "no virtual display could be started: " << why;
+        _folder = std::filesystem::temp_directory_path() / ("bricks-window-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(_folder);
+        std::filesystem::create_directories(_folder);
+        SaveStorage::Configure({.folder = _folder});
+        engine::Input::Reset();
+        engine::Random::InitState(5);
+        RandomExtensions::rng().Seed(5);
+        _platform = engine::CreateSdlPlatform({.width = 1280, .height = 720, .hidden = true});
+        if (!_platform && !_display->Started())
+            GTEST_SKIP() << "the display " << _display->Name() << " offers no OpenGL 3.3 window";
+        ASSERT_NE(_platform, nullptr);
+        _world = std::make_unique<engine::World>();
+        _world->AddSystem<engine::PhysicsSystem>();
+        _world->AddSystem<engine::TweenSystem>();
+        _world->AddSystem<engine::AudioWorld>(std::make_unique<engine::NullAudioDevice>());
+        engine::EventSystem::Install(*_world);
+        _renderer = &_platform->Install(*_world);
+        _world->SetBuildList({{"BricksBreaker", scenes::BuildBricksScene}});
+        _world->LoadScene(0);
+        _spawner = _world->FindObjectOfType<BricksBreaker::BallsSpawner>();
+    }
+    void TearDown() override {
+        if (_platform) _platform->Uninstall();
+        _world.reset();
+        _platform.reset();
+        std::filesystem::remove_all(_folder);
+    }
+    void Frame() {
+        engine::Input::NewFrame();
+        _platform->PumpEvents(*_world);
+        _world->Tick(kFrame);
+        _platform->Present();
+    }
+    void Run(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) Frame();
+    }
+    engine::Bitmap Picture(const char* step) {
+        engine::Input::NewFrame();
+        _platform->PumpEvents(*_world);
+        _world->Tick(kFrame);
+        engine::Bitmap image = _renderer->ReadScreen();
+        _platform->Present();
+        const auto dir = std::filesystem::path(::testing::TempDir()) / "zentak-bricks";
+        std::filesystem::create_directories(dir);
+        engine::WritePngFile(dir / (std::string(step) + ".png"), image);
+        return image;
+    }
+    engine::Vec2 ScreenOf(engine::Vec3 world) const {
+        const engine::Vec3 s = engine::Camera::Main()->WorldToScreenPoint(world);
+        return {s.x, s.y};
+    }
+    const uint8_t* PixelAt(const engine::Bitmap& image, engine::Vec3 world) const {
+        const engine::Vec2 s = ScreenOf(world);
+        const float scale = static_cast<float>(image.width) / static_cast<float>(engine::Screen::Width());
+        const int x = std::clamp(static_cast<int>(s.x * scale), 0, image.width - 1);
+        const int y = std::clamp(image.height - 1 - static_cast<int>(s.y * scale), 0, image.height - 1);
+        return image.Pixel(x, y);
+    }
+
+    std::filesystem::path _folder;
+    std::unique_ptr<engine::testing::VirtualDisplay> _display;
+    std::unique_ptr<engine::PlatformBackend> _platform;
+    std::unique_ptr<engine::World> _world;
+    engine::Renderer* _renderer = nullptr;
+    BricksBreaker::BallsSpawner* _spawner = nullptr;
+};
+
+TEST_F(BricksWindow, ShowsTheBoardAimsAndFiresThroughTheWindow) {
+    Run(0.5f);
+    ASSERT_NE(_spawner->CurrentBall(), nullptr);
+    const engine::Bitmap start = Picture("start");
+    ASSERT_FALSE(start.Empty());
+    // A cube of the first-game layout shows in its colour; the ball waits in white.
+    const engine::MeshRenderer* cube = nullptr;
+    for (const BricksBreaker::Item* item : _world->FindObjectOfType<BricksBreaker::ItemsGenerator>()->GetActiveItemsList())
+        if (item->GetTransform().Position() == engine::Vec3(2, 0, 10))
+            cube = item->Owner().GetComponentInChildren<engine::MeshRenderer>();
+    ASSERT_NE(cube, nullptr);
+    EXPECT_LE(Distance(PixelAt(start, {2.2f, 0.1f, 10.0f}), cube->GetMaterial().color), 110);
+    const uint8_t* ball = PixelAt(start, _spawner->CurrentBall()->GetTransform().Position() + engine::Vec3(0, 0.25f, 0));
+    EXPECT_GT(int{ball[0]} + ball[1] + ball[2], 500) << "the waiting ball is bright";
+
+    // Press over the board and hold: the aiming line is drawn.
+    const engine::Vec2 aim = ScreenOf({5.5f, 0, 6.5f});
+    engine::sdl::testing::PushMouseButton(*_platform, aim, true);
+    Frame();
+    Frame();
+    EXPECT_GE(_renderer->LastFrame().lineSegments, 2);
+    const engine::Bitmap aiming = Picture("aiming");
+    EXPECT_NE(aiming.rgba, start.rgba);
+
+    engine::sdl::testing::PushMouseButton(*_platform, aim, false);
+    Frame();
+    EXPECT_EQ(_spawner->CurrentBall(), nullptr);
+    Run(0.3f);
+    int flying = 0;
+    for (BricksBreaker::Ball* b : _spawner->BallPool().SpawnedItems()) flying += b->IsShot() ? 1 : 0;
+    EXPECT_EQ(flying, 1);
+    Picture("flying");
+    Run(4);
+    Picture("next-round");
+}
+
+}  // namespace
