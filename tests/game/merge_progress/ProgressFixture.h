@@ -45,6 +45,9 @@ namespace progresstest {
 
 inline constexpr float kFrame = 1.0f / 60.0f;  // s
 
+// A merge as the blocks announce it, without the physics.
+inline void Merge(int index, engine::Vec3 at = {0, 0.5f, 8}) { Block::BlocksCollidedEvent.Raise(index, at); }
+
 // The advertising component and the game-services handler as the merge game calls them,
 // recording each call with the game time it came at.
 class RecordingAgents : public engine::Component, public IMergeAds, public IMergeGameServices {
@@ -166,8 +169,6 @@ protected:
         return object ? object->GetComponent<engine::Text>() : nullptr;
     }
 
-    // A merge as the blocks announce it, without the physics.
-    static void Merge(int index, engine::Vec3 at = {0, 0.5f, 8}) { Block::BlocksCollidedEvent.Raise(index, at); }
     Block* Place(engine::Vec3 position, int index) { return spawner->CreateBlockFromSave(BlockData(position, index)); }
     std::vector<Block*> BoardBlocks() const {
         std::vector<Block*> out;
