@@ -29,8 +29,9 @@ ProgressData Progress(int score) {
     return p;
 }
 
-// Kills a child that saves `a` and `b` alternately in a tight loop, at random moments;
-// after every kill the record must read back as one of the two, complete.
+// Kills a child that saves `b` and `a` alternately in a tight loop, at random moments after
+// its first one or two saves finished (so a slow disk cannot leave every kill before the
+// first write); after every kill the record must read back as one of the two, complete.
 template <class T, class Key>
 void KillWhileSaving(const T& a, const T& b, bool encrypt, Key key, int kills) {
     ASSERT_TRUE(SaveStorage::Save("record", a, encrypt));
@@ -39,19 +40,32 @@ void KillWhileSaving(const T& a, const T& b, bool encrypt, Key key, int kills) {
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> delayUs(0, 12'000);
     int seenA = 0, seenB = 0;
+    std::uniform_int_distribution<int> finishedSaves(1, 2);
     for (int k = 0; k < kills; ++k) {
+        int done[2];
+        ASSERT_EQ(::pipe(done), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             ::prctl(PR_SET_PDEATHSIG, SIGKILL);
             ::alarm(20);
-            for (bool flip = true;; flip = !flip)
+            ::close(done[0]);
+            for (bool flip = true;; flip = !flip) {
                 SaveStorage::Save("record", flip ? b : a, encrypt);
+                const char mark = 1;
+                (void)!::write(done[1], &mark, 1);
+            }
+        }
+        ::close(done[1]);
+        for (int n = finishedSaves(random); n > 0; --n) {
+            char mark = 0;
+            ASSERT_EQ(::read(done[0], &mark, 1), 1) << "the saving child stopped";
         }
         std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ::close(done[0]);
         ASSERT_TRUE(WIFSIGNALED(status));
         engine::LogCapture log;
         const std::optional<T> loaded = SaveStorage::TryLoad<T>("record", encrypt);
