@@ -81,10 +81,12 @@ struct OurScene {
     void Frame(int f) {
         engine::Input::NewFrame();
         const int phase = f % kLaunchEvery;
-        const Vec2 p = Aim(LaneOf(f / kLaunchEvery));
-        if (phase == 0) engine::Input::PointerDown(0, p);
-        else if (phase < kHold + 1) engine::Input::PointerMove(0, p);
-        else if (phase == kHold + 1) engine::Input::PointerUp(0, p);
+        if (phase <= kHold + 1) {
+            const Vec2 p = Aim(LaneOf(f / kLaunchEvery));
+            if (phase == 0) engine::Input::PointerDown(0, p);
+            else if (phase <= kHold) engine::Input::PointerMove(0, p);
+            else engine::Input::PointerUp(0, p);
+        }
         world.Tick(kFrame);
     }
 };
