@@ -78,25 +78,17 @@ void GameProgressBricksBreaker::OnDisable() {
 
 void GameProgressBricksBreaker::Init(ItemsGenerator& generator) { _generator = &generator; }
 
-void GameProgressBricksBreaker::SetScore(int value) {
-    _gameDataBricksBreaker.Score = value;
-    ScoreChangedEvent.Raise(value);
+// Every write is announced, also one that leaves the value as it was.
+void GameProgressBricksBreaker::Store(int& field, engine::Event<int>& changed, int value) {
+    field = value;
+    changed.Raise(value);
 }
-void GameProgressBricksBreaker::SetHighScore(int value) {
-    _gameDataBricksBreaker.HighScore = value;
-    HighScoreChangedEvent.Raise(value);
-}
-void GameProgressBricksBreaker::SetRound(int value) {
-    _gameDataBricksBreaker.Round = value;
-    RoundChangedEvent.Raise(value);
-}
-void GameProgressBricksBreaker::SetBestRound(int value) {
-    _gameDataBricksBreaker.BestRound = value;
-    BestRoundChangedEvent.Raise(value);
-}
-void GameProgressBricksBreaker::SetBallsCount(int value) {
-    _gameDataBricksBreaker.BallsCount = value;
-    BallsCountChangedEvent.Raise(value);
+void GameProgressBricksBreaker::SetScore(int v) { Store(_gameDataBricksBreaker.Score, ScoreChangedEvent, v); }
+void GameProgressBricksBreaker::SetHighScore(int v) { Store(_gameDataBricksBreaker.HighScore, HighScoreChangedEvent, v); }
+void GameProgressBricksBreaker::SetRound(int v) { Store(_gameDataBricksBreaker.Round, RoundChangedEvent, v); }
+void GameProgressBricksBreaker::SetBestRound(int v) { Store(_gameDataBricksBreaker.BestRound, BestRoundChangedEvent, v); }
+void GameProgressBricksBreaker::SetBallsCount(int v) {
+    Store(_gameDataBricksBreaker.BallsCount, BallsCountChangedEvent, v);
 }
 
 bool GameProgressBricksBreaker::TryLoadSave() {

@@ -56,6 +56,7 @@ protected:
     void OnDisable() override;
 
 private:
+    static void Store(int& field, engine::Event<int>& changed, int value);
     void SetScore(int value);
     void SetHighScore(int value);
     void SetRound(int value);

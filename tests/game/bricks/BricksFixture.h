@@ -32,6 +32,7 @@
 #include "game/bricks/ui/UIManager.h"
 #include "game/bricks/ui/UIViewer.h"
 #include "game/bricks/ui/UIViewerGame.h"
+#include "game/foundation/save/SaveIds.h"
 #include "game/foundation/save/SaveStorage.h"
 #include "game/foundation/utils/RandomExtensions.h"
 #include "game/scenes/bricks/BricksLayout.h"
@@ -47,6 +48,18 @@ inline std::filesystem::path FreshFolder(const std::string& name) {
                   ("bricks-" + name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
+    return folder;
+}
+
+// A fresh folder whose saves already hold `record` (and `items`, when given).
+inline std::filesystem::path FolderWithSave(const std::string& name, const GameDataBricksBreaker& record,
+                                            const std::vector<ItemData>* items = nullptr) {
+    const auto folder = FreshFolder(name);
+    SaveStorage::Configure({.folder = folder});
+    EXPECT_TRUE(SaveStorage::Save(SaveIds::GameDataBricksBreaker, record, SaveIds::GameDataBricksBreakerEncrypt));
+    if (items) {
+        EXPECT_TRUE(SaveStorage::Save(SaveIds::BricksBreakerItemData, *items));
+    }
     return folder;
 }
 

@@ -29,15 +29,8 @@ void Click(BricksScene& scene, Vec2 at) {
 
 // A loaded game shows its round, best round and ball count as bare numbers.
 TEST(Hud, LoadedGameShowsItsNumbers) {
-    const auto folder = FreshFolder("hud-load");
-    SaveStorage::Configure({.folder = folder});
-    GameDataBricksBreaker saved;
-    saved.Round = 7;
-    saved.BestRound = 12;
-    saved.BallsCount = 4;
-    ASSERT_TRUE(SaveStorage::Save(SaveIds::GameDataBricksBreaker, saved, true));
-    ASSERT_TRUE(SaveStorage::Save(SaveIds::BricksBreakerItemData,
-                                  std::vector<ItemData>{{ItemType::Cube, {2, 0, 9}, 3}}));
+    const std::vector<ItemData> items{{ItemType::Cube, {2, 0, 9}, 3}};
+    const auto folder = FolderWithSave("hud-load", {.Round = 7, .BestRound = 12, .BallsCount = 4}, &items);
     BricksScene scene(folder);
     EXPECT_EQ(Label(scene, "ROUND Value"), "7");
     EXPECT_EQ(Label(scene, "BEST Value"), "12");

@@ -91,14 +91,7 @@ TEST(Progress, ScoringAndHighScore) {
 // A new game keeps the best round and the playtime, and stays marked over until its first
 // round is completed.
 TEST(Progress, NewGameKeepsBestRound) {
-    const auto folder = FreshFolder("newgame");
-    SaveStorage::Configure({.folder = folder});
-    GameDataBricksBreaker saved;
-    saved.Round = 9;
-    saved.BestRound = 12;
-    saved.Playtime = 33;
-    saved.BallsCount = 6;
-    ASSERT_TRUE(SaveStorage::Save(kRecord, saved, true));
+    const auto folder = FolderWithSave("newgame", {.Playtime = 33, .Round = 9, .BestRound = 12, .BallsCount = 6});
     BricksScene scene(folder);
     std::vector<int> rounds;
     auto onRound = GameProgressBricksBreaker::RoundChangedEvent.Subscribe([&](int v) { rounds.push_back(v); });
@@ -115,12 +108,9 @@ TEST(Progress, NewGameKeepsBestRound) {
 
 // Counts in a record that would break the game are lifted to their floors on load.
 TEST(Progress, LoadedCountsKeepTheirFloors) {
-    const auto folder = FreshFolder("floors");
-    SaveStorage::Configure({.folder = folder});
-    GameDataBricksBreaker saved{.Playtime = -5, .Score = -7, .HighScore = -1, .Round = 0, .BestRound = -2,
-                                .BallsCount = 0};
-    ASSERT_TRUE(SaveStorage::Save(kRecord, saved, true));
-    ASSERT_TRUE(SaveStorage::Save(kItems, std::vector<ItemData>{{ItemType::Cube, {1, 0, 9}, 4}}));
+    const std::vector<ItemData> items{{ItemType::Cube, {1, 0, 9}, 4}};
+    const auto folder = FolderWithSave(
+        "floors", {.Playtime = -5, .Score = -7, .HighScore = -1, .Round = 0, .BestRound = -2, .BallsCount = 0}, &items);
     BricksScene scene(folder);
     const auto& d = scene.Progress().Data();
     EXPECT_EQ(d.Playtime, 0);
@@ -147,13 +137,7 @@ TEST(Progress, MinutesAddPlaytime) {
 // data folder, at the start of its last completed round: round, best round, balls, score
 // and every item with its kind, position and health.
 TEST(Progress, SecondRunRestoresTheLastCompletedRound) {
-    const auto folder = FreshFolder("resume");
-    SaveStorage::Configure({.folder = folder});
-    GameDataBricksBreaker start;
-    start.Round = 2;
-    start.BestRound = 6;
-    start.BallsCount = 3;
-    ASSERT_TRUE(SaveStorage::Save(kRecord, start, true));
+    const auto folder = FolderWithSave("resume", {.Round = 2, .BestRound = 6, .BallsCount = 3});
     GameDataBricksBreaker atRound;
     Board boardAtRound;
     {
@@ -248,11 +232,7 @@ TEST(Progress, UnreadableRecordStartsANewGameWithOneLogLine) {
 // Item records of no known kind, off the board or with a health below -1 are dropped one
 // by one; the rest of the board comes back.
 TEST(Progress, BadItemRecordsAreSkippedAlone) {
-    const auto folder = FreshFolder("bad-items");
-    SaveStorage::Configure({.folder = folder});
-    GameDataBricksBreaker saved;
-    saved.Round = 4;
-    ASSERT_TRUE(SaveStorage::Save(kRecord, saved, true));
+    const auto folder = FolderWithSave("bad-items", {.Round = 4});
     const char* json = R"([
         {"Type":"Cube","Position":{"x":1.0,"y":0.0,"z":9.0},"Health":4},
         {"Type":"Pyramid","Position":{"x":2.0,"y":0.0,"z":9.0},"Health":4},
