@@ -5,7 +5,9 @@
 #include "engine/audio/DefaultSounds.h"
 #include "engine/audio/scene/AudioSource.h"
 #include "engine/render/ParticleBurst.h"
+#include "engine/physics/scene/Collider.h"
 #include "game/bricks/fx/FX.h"
+#include "game/bricks/fx/FXPlayer.h"
 #include "game/bricks/fx/HealthBarDrawer.h"
 #include "game/bricks/fx/VFXPlayer.h"
 #include "engine/platform/Vibration.h"
@@ -182,6 +184,30 @@ TEST_F(Effects, HealthBarEasesToItsTarget) {
     EXPECT_EQ(bar->Target(), 0);
     game.Seconds(0.5f);
     EXPECT_FLOAT_EQ(image.FillAmount(), 0);
+}
+
+// A one-off effect hides its body while its particles fly, then switches its object off
+// and is whole again for the next use.
+TEST_F(Effects, OneOffEffectHidesItsBodyUntilDone) {
+    engine::GameObject& object = game.world.CreateObject("Crate");
+    object.AddComponent<engine::AudioSource>();
+    auto* collider = object.AddComponent<engine::Collider>();
+    engine::GameObject& view = game.world.CreateObject("View", &object.GetTransform());
+    engine::GameObject& sparks = game.world.CreateObject("Sparks", &object.GetTransform());
+    auto* burst = sparks.AddComponent<engine::ParticleBurst>(engine::ParticleBurst::Settings{.lifetime = 0.3f});
+    auto* effect = object.AddComponent<BricksBreaker::FXPlayer>(BricksBreaker::FXPlayer::Def{
+        .vfx = burst, .sfxClip = hit, .vibroMS = 40, .view = &view});
+    buzzes.clear();
+    effect->Play();
+    EXPECT_FALSE(view.ActiveSelf());
+    EXPECT_FALSE(collider->Enabled());
+    EXPECT_EQ(Sounds(), std::vector<std::string>{std::string(engine::sounds::kBallHit)});
+    ASSERT_EQ(buzzes.size(), 1u);
+    EXPECT_EQ(buzzes[0].ms, 40);
+    game.Seconds(0.5f);
+    EXPECT_FALSE(object.ActiveSelf());
+    EXPECT_TRUE(view.ActiveSelf());
+    EXPECT_TRUE(collider->Enabled());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "BricksFixture.h"
 #include "engine/render/LineRenderer.h"
 #include "game/bricks/TrajectoryRenderer.h"
+#include "game/bricks/input/MouseFinger.h"
 
 namespace brickstest {
 namespace {
@@ -102,6 +103,34 @@ TEST_F(InputSafety, ReleaseOutsideTheWindowIsHarmless) {
         }
         EXPECT_NE(scene.Spawner().CurrentBall(), nullptr);
     }
+}
+
+// The scene's pointer reporter: mouse buttons first, then each touch by its index; a touch
+// that begins also counts as moving; stationary and cancelled touches say nothing.
+TEST_F(InputSafety, MouseFingerReportsButtonsThenTouches) {
+    auto* finger = scene.Find<TouchMouseInput::MouseFinger>();
+    ASSERT_NE(finger, nullptr);
+    std::vector<std::string> heard;
+    auto note = [&](const char* what) {
+        return [&heard, what](TouchMouseInput::MouseFingerEvent e) { heard.push_back(what + std::to_string(e.index)); };
+    };
+    auto b = finger->OnInputBegin.Subscribe(note("begin"));
+    auto m = finger->OnInputMove.Subscribe(note("move"));
+    auto e = finger->OnInputEnd.Subscribe(note("end"));
+    engine::Input::MouseButton(1, true, {10, 10});  // right button: no touch
+    engine::Input::PointerDown(4, {20, 20});
+    scene.Frame();
+    EXPECT_EQ(heard, (std::vector<std::string>{"begin1", "move1", "begin0", "move0"}));
+    heard.clear();
+    engine::Input::MouseButton(1, false, {10, 10});
+    scene.Frame();  // the touch stands still
+    EXPECT_EQ(heard, (std::vector<std::string>{"end1"}));
+    heard.clear();
+    engine::Input::PointerMove(4, {30, 30});
+    scene.Frame();
+    engine::Input::PointerUp(4, {30, 30});
+    scene.Frame();
+    EXPECT_EQ(heard, (std::vector<std::string>{"move0", "end0"}));
 }
 
 }  // namespace
