@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -28,6 +29,8 @@ struct ContactInfo {
 //   OnContactEnter / OnTriggerEnter   once per new physical pair
 //   OnAppPause / OnAppFocus / OnAppQuit   application notifications (active only)
 //   OnDestroy     once, at the end of the frame it was destroyed in
+// The base hooks are empty. The frame stops calling a per-frame, after-frame or fixed-step
+// hook that a component does not override (so overrides never call those base versions).
 class Component : public Object {
 public:
     GameObject& Owner() const { return *_owner; }
@@ -53,9 +56,9 @@ protected:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void OnStart() {}
-    virtual void OnUpdate() {}
-    virtual void OnFixedUpdate() {}
-    virtual void OnLateUpdate() {}
+    virtual void OnUpdate() { _unusedHooks |= kNoUpdate; }
+    virtual void OnFixedUpdate() { _unusedHooks |= kNoFixedUpdate; }
+    virtual void OnLateUpdate() { _unusedHooks |= kNoLateUpdate; }
     virtual void OnDestroy() {}
     virtual void OnContactEnter(const ContactInfo&) {}
     virtual void OnTriggerEnter(GameObject&) {}
@@ -68,7 +71,10 @@ private:
     friend class World;
     friend struct ComponentHooks;
 
+    static constexpr uint8_t kNoUpdate = 1, kNoFixedUpdate = 2, kNoLateUpdate = 4;
+
     GameObject* _owner = nullptr;
+    uint8_t _unusedHooks = 0;  // hooks found not overridden at their first call
     bool _enabled = true;
     bool _notifiedActive = false;
     bool _created = false;

@@ -33,7 +33,7 @@ public:
     bool ActiveInHierarchy() const;
     void SetActive(bool active);
     // Destroyed at the end of the frame; true until then.
-    bool IsDestroying() const { return _destroying; }
+    bool IsDestroying() const { return _destroyRequested || _destroying; }
 
     // Adds a component; its OnCreate runs at once, OnEnable too when the object is active.
     template <class T, class... Args>
@@ -103,7 +103,8 @@ private:
     std::string _tag = "Untagged";
     int _layer = 0;
     bool _activeSelf = true;
-    bool _destroying = false;
+    bool _destroyRequested = false;  // World::Destroy was called
+    bool _destroying = false;        // being torn down at the end of the frame
 };
 
 template <class T>

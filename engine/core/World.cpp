@@ -103,8 +103,9 @@ void World::DontDestroyOnLoad(GameObject& object) {
 }
 
 void World::Destroy(GameObject& object) {
-    if (object._destroying) return;
+    if (object._destroyRequested || object._destroying) return;
     // Torn down at the end of the frame; until then it lives on as before.
+    object._destroyRequested = true;
     _pendingObjects.push_back(&object);
 }
 
@@ -122,7 +123,26 @@ GameObject* World::Find(std::string_view name) const {
     return nullptr;
 }
 
-void World::Register(Component& component) { _components.push_back(&component); }
+void World::Register(Component& component) {
+    _components.push_back(&component);
+    _awaitingStart.push_back(&component);
+}
+
+void World::RunStarts() {
+    // Components made during these calls wait for the next frame.
+    auto batch = std::move(_awaitingStart);
+    _awaitingStart.clear();
+    for (size_t i = 0; i < batch.size(); ++i) {
+        Component* c = batch[i];
+        if (!c || c->_started || c->_destroyed) continue;
+        if (!c->_notifiedActive) {
+            _awaitingStart.push_back(c);  // starts when it first runs active
+            continue;
+        }
+        c->_started = true;
+        c->OnStart();
+    }
+}
 
 void World::RefreshComponent(Component& c) {
     const bool desired = c._created && !c._destroyed && c._enabled && c._owner->ActiveInHierarchy();
@@ -140,14 +160,6 @@ void World::ForEachSystem(const std::function<void(WorldSystem&)>& call) {
     // By index: a system added during the pass joins from the next one.
     const size_t count = _systems.size();
     for (size_t i = 0; i < count; ++i) call(*_systems[i]);
-}
-
-void World::ForEachActive(const std::function<void(Component&)>& call) {
-    const size_t count = _components.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = _components[i];
-        if (c && c->_notifiedActive) call(*c);
-    }
 }
 
 // Scenes
@@ -283,6 +295,7 @@ void World::FlushDestroyed() {
             auto it = std::find_if(list.begin(), list.end(),
                                    [c](const auto& p) { return p.get() == c; });
             std::replace(_components.begin(), _components.end(), c, static_cast<Component*>(nullptr));
+            std::erase(_awaitingStart, c);
             if (it != list.end()) list.erase(it);
         }
         auto objects = std::move(_pendingObjects);
@@ -317,8 +330,10 @@ void World::DestroyNow(GameObject& object) {
         }
     object.GetTransform().Detach();
     for (GameObject* o : subtree) {
-        for (auto& c : o->_components)
+        for (auto& c : o->_components) {
             std::replace(_components.begin(), _components.end(), c.get(), static_cast<Component*>(nullptr));
+            std::erase(_awaitingStart, c.get());
+        }
         auto& list = o->_scene->_objects;
         list.erase(std::remove(list.begin(), list.end(), o), list.end());
     }
@@ -425,7 +440,9 @@ void World::RunFixedSteps() {
         _fixedAccumulator -= step;
         _time.fixedTime += step;
         _time.deltaTime = step;
-        ForEachActive([](Component& c) { c.OnFixedUpdate(); });
+        ForEachActive([](Component& c) {
+            if (!(c._unusedHooks & Component::kNoFixedUpdate)) c.OnFixedUpdate();
+        });
         ForEachSystem([&](WorldSystem& s) { s.FixedStep(step); });
     }
     _time.deltaTime = savedDelta;
@@ -446,22 +463,14 @@ void World::Tick(float realDeltaSeconds) {
     ForEachSystem([&](WorldSystem& s) { s.BeginFrame(); });
     RunFixedSteps();
 
-    const size_t count = _components.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = _components[i];
-        if (c && c->_notifiedActive && !c->_started) {
-            c->_started = true;
-            c->OnStart();
-        }
-    }
-    ForEachActive([count](Component& c) {
-        (void)count;
-        if (c._started) c.OnUpdate();
+    RunStarts();
+    ForEachActive([](Component& c) {
+        if (c._started && !(c._unusedHooks & Component::kNoUpdate)) c.OnUpdate();
     });
     RunRoutines();
     ForEachSystem([&](WorldSystem& s) { s.AfterUpdate(); });
     ForEachActive([](Component& c) {
-        if (c._started) c.OnLateUpdate();
+        if (c._started && !(c._unusedHooks & Component::kNoLateUpdate)) c.OnLateUpdate();
     });
     ForEachSystem([&](WorldSystem& s) { s.AfterLateUpdate(); });
     ProcessSceneOperations();

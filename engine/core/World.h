@@ -140,7 +140,17 @@ private:
     void RunRoutines();
     void ResumeRoutine(size_t index);
     void RunFixedSteps();
-    void ForEachActive(const std::function<void(Component&)>& call);
+    // Calls `call` on every active component, in creation order; components made during
+    // the pass wait for the next one.
+    template <class Fn>
+    void ForEachActive(Fn&& call) {
+        const size_t count = _components.size();
+        for (size_t i = 0; i < count; ++i) {
+            Component* c = _components[i];
+            if (c && c->_notifiedActive) call(*c);
+        }
+    }
+    void RunStarts();
     void ForEachSystem(const std::function<void(WorldSystem&)>& call);
     void Teardown();
 
@@ -156,6 +166,7 @@ private:
 
     std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> _objects;
     std::vector<Component*> _components;  // creation order; null once destroyed
+    std::vector<Component*> _awaitingStart;  // created, first-run call not yet made
     std::vector<GameObject*> _pendingObjects;
     std::vector<Component*> _pendingComponents;
     bool _creatingInactive = false;

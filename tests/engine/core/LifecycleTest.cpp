@@ -147,9 +147,38 @@ TEST(LifecycleDetails, RefReadsAsNoneOnceDestroyed) {
     Ref<GameObject> ref(&go);
     world.Destroy(go);
     EXPECT_TRUE(ref);  // still there until the end of the frame
+    EXPECT_TRUE(go.IsDestroying());
     world.Tick(kFrame);
     EXPECT_FALSE(ref);
     EXPECT_EQ(ref.Get(), nullptr);
+}
+
+TEST(LifecycleDetails, HooksNotOverriddenAreSkippedAndOverriddenOnesKeepComing) {
+    World world;
+    struct OnlyLate : Component {
+        int late = 0;
+        void OnLateUpdate() override { ++late; }
+    };
+    auto* c = world.CreateObject("a").AddComponent<OnlyLate>();
+    for (int i = 0; i < 5; ++i) world.Tick(kFrame);
+    EXPECT_EQ(c->late, 5);
+}
+
+TEST(LifecycleDetails, ComponentStartsWhenItFirstRunsActive) {
+    Journal journal;
+    World world;
+    auto& go = world.CreateObject("a");
+    go.SetActive(false);
+    go.AddComponent<Recorder>(journal, "a");
+    world.Tick(kFrame);
+    world.Tick(kFrame);
+    go.SetActive(true);
+    world.Tick(kFrame);
+    go.SetActive(false);
+    go.SetActive(true);
+    world.Tick(kFrame);
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"a:Create", "a:Enable", "a:Start", "a:Update", "a:Late",
+                                                       "a:Disable", "a:Enable", "a:Update", "a:Late"}));
 }
 
 TEST(LifecycleDetails, InstanceNumbersIncrease) {
