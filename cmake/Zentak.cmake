@@ -41,6 +41,6 @@ function(zentak_test_dir name)
     ZENTAK_BINARY_DIR="${PROJECT_BINARY_DIR}"
     ZENTAK_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
   include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
     PROPERTIES LABELS "${T_LABELS}")
 endfunction()
