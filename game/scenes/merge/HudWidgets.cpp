@@ -41,7 +41,7 @@ engine::Button& Button(engine::Transform& parent, const ButtonDef& def) {
                                                         .label = def.label,
                                                         .fontSize = def.fontSize,
                                                         .caption = def.caption,
-                                                        .captionSize = def.fontSize * 0.62f});
+                                                        .captionSize = def.captionSize});
     button.Owner().AddComponent<ButtonClickAnalyticEventSender>(kClickPlacement);
     return button;
 }
@@ -53,7 +53,8 @@ engine::Image& ItemIcon(engine::Transform& parent, const std::string& name, cons
     ui::CreateText(tile.Owner().GetTransform(), {.name = "Mark",
                                                  .layout = ui::Stretch(),
                                                  .text = mark,
-                                                 .fontSize = std::min(layout.sizeDelta.x, layout.sizeDelta.y) * 0.42f,
+                                                 .fontSize = std::min(layout.sizeDelta.x, layout.sizeDelta.y) *
+                                                             (mark.size() > 2 ? 0.35f : 0.42f),
                                                  .color = markColor});
     return tile;
 }

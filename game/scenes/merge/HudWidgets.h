@@ -43,8 +43,9 @@ struct ButtonDef {
     engine::RectLayout layout;
     engine::Color color;
     std::string label;
-    float fontSize = 30;  // canvas units
-    std::string caption;  // a smaller second line; empty for none
+    float fontSize = 30;     // canvas units
+    std::string caption;     // a smaller second line; empty for none
+    float captionSize = 22;  // canvas units
 };
 // A flat button whose clicks are reported to analytics.
 engine::Button& Button(engine::Transform& parent, const ButtonDef& def);

@@ -39,12 +39,13 @@ using engine::Vec2;
 constexpr float kEdge = 16;                 // gap to the screen's edges
 constexpr Vec2 kScoreCard{300, 96};
 constexpr Vec2 kDangerBar{300, 28};
-constexpr Vec2 kStockButton{236, 96};
-constexpr Vec2 kOfferButton{96, 96};
-constexpr float kBadge = 54;
+constexpr Vec2 kStockButton{268, 96};
+constexpr Vec2 kOfferButton{112, 96};
+constexpr float kTile = 64;   // the item's tile on an arm button
+constexpr float kBadge = 38;  // the count's disc on the tile
 constexpr Vec2 kCornerButton{76, 76};
 constexpr Vec2 kSkinButton{130, 76};
-constexpr Vec2 kServicesButton{218, 62};
+constexpr Vec2 kServicesButton{236, 60};
 constexpr float kGap = 12;
 constexpr float kStockPopUpY = kEdge + kStockButton.y + 14;
 
@@ -52,43 +53,51 @@ constexpr int kHudSortOrder = 0;          // below the shell's canvases
 constexpr float kStripesSpeed = 0.35f;    // texture widths per second
 constexpr float kNoticeTime = 4.0f;       // s a slid-in notice stays before it switches off
 
-// A count in a round badge on the corner of `parent`.
-engine::Text& CountBadge(engine::Transform& parent) {
-    engine::Image& badge = ui::CreateImage(parent, {.name = "Badge",
-                                                    .layout = {.anchorMin = {1, 1}, .anchorMax = {1, 1},
-                                                               .anchoredPosition = {-8, -8},
-                                                               .sizeDelta = {kBadge, kBadge}},
-                                                    .color = ShellStyle::kTextLight,
-                                                    .sprite = "circle",
-                                                    .raycastTarget = false});
-    return hud::Label(badge.Owner().GetTransform(),
-                      {.name = "Count", .layout = ui::Stretch(), .fontSize = 28, .color = ShellStyle::kBackground});
-}
-
 struct Stock {
     engine::Button* arm = nullptr;
     engine::Text* count = nullptr;
     engine::Button* offer = nullptr;
 };
 
-// An arm button with its count, and the offer of more for a video beside it, in a bottom corner.
-Stock BuildStock(engine::Transform& root, bool left, const char* name, const char* label, engine::Color color) {
+// An arm button (the item's tile with the count in stock, its name, how to use it) and the
+// offer of more for a video beside it, in a bottom corner.
+Stock BuildStock(engine::Transform& root, bool left, const char* name, const char* label, engine::Color color,
+                 const char* mark) {
     const float side = left ? 1.0f : -1.0f;
     const Vec2 corner(left ? 0.0f : 1.0f, 0.0f);
     Stock stock;
     stock.arm = &hud::Button(root, {.name = name,
                                     .layout = ui::Pinned(corner, kStockButton, {side * kEdge, kEdge}),
-                                    .color = color,
-                                    .label = label,
-                                    .fontSize = 32,
-                                    .caption = "TAP TO ARM"});
-    stock.count = &CountBadge(stock.arm->Owner().GetTransform());
+                                    .color = color});
+    engine::Transform& face = stock.arm->Owner().GetTransform();
+    engine::Image& tile = hud::ItemIcon(face, "Icon", ui::Pinned({0, 0.5f}, {kTile, kTile}, {14, 3}),
+                                        ShellStyle::kTextLight, mark, color);
+    engine::Image& badge = ui::CreateImage(tile.Owner().GetTransform(),
+                                           {.name = "Badge",
+                                            .layout = ui::Pinned({1, 1}, {kBadge, kBadge}, {16, 12}),
+                                            .color = ShellStyle::kBackground,
+                                            .sprite = "circle",
+                                            .raycastTarget = false});
+    stock.count = &hud::Label(badge.Owner().GetTransform(), {.name = "Count", .layout = ui::Stretch(), .fontSize = 22});
+    const float textX = 14 + kTile + 14;
+    const Vec2 textSize(kStockButton.x - textX - 8, 40);
+    hud::Label(face, {.name = "Title",
+                      .layout = ui::Pinned({0, 0.5f}, textSize, {textX, 14}),
+                      .text = label,
+                      .fontSize = 28,
+                      .alignment = engine::TextAlignment::MiddleLeft});
+    hud::Label(face, {.name = "Caption",
+                      .layout = ui::Pinned({0, 0.5f}, textSize, {textX, -20}),
+                      .text = "TAP TO ARM",
+                      .fontSize = 22,
+                      .color = {1, 1, 1, 0.86f},
+                      .alignment = engine::TextAlignment::MiddleLeft});
     stock.offer = &hud::Button(root, {.name = std::string(name) + " Video",
                                       .layout = ui::Pinned(corner, kOfferButton,
                                                            {side * (kEdge + kStockButton.x + kGap), kEdge}),
                                       .color = ShellStyle::kAccent,
                                       .label = "+",
-                                      .fontSize = 44,
+                                      .fontSize = 40,
                                       .caption = "VIDEO"});
     return stock;
 }
@@ -144,7 +153,7 @@ void BuildDangerBar(engine::Transform& root, const MergeProgressLinks& links) {
                                               .raycastTarget = false});
     // The stripes texture is drawn clamped at its edges: a quarter of it stays in reserve.
     stripes.SetUvRect({0, 0, 1 - hud::kStripesRepeat, 1});
-    hud::Label(t, {.name = "Text", .layout = ui::Stretch(), .text = "DANGER", .fontSize = 20});
+    hud::Label(t, {.name = "Text", .layout = ui::Stretch(), .text = "DANGER", .fontSize = 22});
     auto* drawer = back.Owner().AddComponent<ProgressBarDrawer>(&mask.Rect(), &stripes, kStripesSpeed, hud::kStripesRepeat);
     root.Owner().AddComponent<CountdownBar>(links.deadZone, drawer, &back.Owner(), links.countdownTime);
     back.Owner().SetActive(false);
@@ -162,7 +171,9 @@ MergeHudViews BuildHud(engine::World& world, const MergeProgressLinks& links) {
     panel.Owner().AddComponent<engine::Selectable>()->SetNavigation(engine::Navigation::None);
     views.touchPanel = &panel.Owner();
 
-    engine::Transform& score = CreateShellCard(root, ui::Pinned({0.5f, 1}, kScoreCard, {0, -12})).Owner().GetTransform();
+    engine::GameObject& scoreCard = CreateShellCard(root, ui::Pinned({0.5f, 1}, kScoreCard, {0, -12})).Owner();
+    scoreCard.SetName("ScoreCard");
+    engine::Transform& score = scoreCard.GetTransform();
     hud::Label(score, {.name = "Caption",
                        .layout = ui::Pinned({0.5f, 1}, {280, 30}, {0, -12}),
                        .text = "SCORE",
@@ -171,8 +182,8 @@ MergeHudViews BuildHud(engine::World& world, const MergeProgressLinks& links) {
     views.score = &hud::Label(score, {.name = "Score", .layout = ui::Pinned({0.5f, 0}, {290, 60}, {0, 6}), .text = "0", .fontSize = 52});
     BuildDangerBar(root, links);
 
-    const Stock dynamite = BuildStock(root, true, "Dynamite", "DYNAMITE", hud::kDynamite);
-    const Stock wildcard = BuildStock(root, false, "Wildcard", "WILDCARD", hud::kWildcard);
+    const Stock dynamite = BuildStock(root, true, "Dynamite", "DYNAMITE", hud::kDynamite, "TNT");
+    const Stock wildcard = BuildStock(root, false, "Wildcard", "WILDCARD", hud::kWildcard, "*");
     views.dynamite = dynamite.arm;
     views.wildcard = wildcard.arm;
     views.dynamiteCount = dynamite.count;
@@ -202,12 +213,12 @@ MergeHudViews BuildHud(engine::World& world, const MergeProgressLinks& links) {
                                                                          .layout = ui::Pinned({0.5f, 1}, kServicesButton),
                                                                          .color = ShellStyle::kTrack,
                                                                          .label = "LEADERBOARDS",
-                                                                         .fontSize = 24});
+                                                                         .fontSize = 22});
     engine::Button& achievements = hud::Button(services.GetTransform(), {.name = "Achievements",
                                                                          .layout = ui::Pinned({0.5f, 0}, kServicesButton),
                                                                          .color = ShellStyle::kTrack,
                                                                          .label = "ACHIEVEMENTS",
-                                                                         .fontSize = 24});
+                                                                         .fontSize = 22});
     services.SetActive(false);
     views.gameServicesButtons = &services;
 

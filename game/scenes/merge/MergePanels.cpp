@@ -79,7 +79,7 @@ MergePanels BuildMergePanels(engine::World& world, HudControls& controls, DeadZo
                                                 .color = ShellStyle::kAccentAlt,
                                                 .label = "CONTINUE",
                                                 .fontSize = 30,
-                                                .caption = "CLEAR THE DANGER ZONE"});
+                                                .caption = "CLEAR THE ZONE"});
     panels.restart = &hud::Button(over, {.name = "Restart",
                                          .layout = ui::Centered(kPanelButton, {140, -160}),
                                          .color = ShellStyle::kAccent,
