@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -132,27 +133,57 @@ TEST_F(BallMotion, ReflectsOnTheNormalOfTheSurfaceMet) {
     }
 }
 
-// A wedge is met on one of its three faces, whatever its orientation.
-TEST_F(BallMotion, ReflectsOnAFaceOfTheWedge) {
-    for (int shot = 0; shot < 4; ++shot) {
+// The point of segment ab nearest to p, on the board plane.
+Vec3 NearestOnSegment(Vec3 p, Vec3 a, Vec3 b) {
+    const Vec3 ab = b - a;
+    const float t = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+    return a + ab * t;
+}
+
+// A wedge, whatever its orientation, mirrors the ball on the normal where it touched: one
+// of its faces, or the direction from an edge between two.
+TEST_F(BallMotion, ReflectsOnTheWedgeWhereItTouches) {
+    const Vec3 centre{3, 0, 6};
+    for (int shot = 0; shot < 16; ++shot) {
         SCOPED_TRACE(shot);
         scene.ClearBoard();
         scene.LaunchFrom(3);
-        auto* wedge = static_cast<BricksBreaker::Triangle*>(scene.Place(ItemType::Triangle, {3, 0, 6}, 1000));
+        auto* wedge = static_cast<BricksBreaker::Triangle*>(scene.Place(ItemType::Triangle, centre, 1000));
         ASSERT_NE(wedge, nullptr);
         const engine::Quat turn =
             engine::QuatFromEuler({0, static_cast<float>(BricksBreaker::Triangle::kAngles[wedge->Orientation()]), 0});
-        const Vec3 faces[] = {turn * Vec3(0, 0, -1), turn * Vec3(-1, 0, 0),
-                              turn * glm::normalize(Vec3(1, 0, 1))};
-        scene.ShootAlong({0.02f * static_cast<float>(shot), 0, 1});
+        const float h = layout::kItemHalfSize;
+        const Vec3 corners[] = {centre + turn * Vec3(-h, 0, -h), centre + turn * Vec3(h, 0, -h),
+                                centre + turn * Vec3(-h, 0, h)};
+        scene.ShootAlong({0.03f * static_cast<float>(shot % 8) - 0.1f, 0, 1});
         Ball& ball = Flying();
         const auto bounce = NextBounce(scene, ball);
         ASSERT_TRUE(bounce);
-        bool matched = false;
-        for (const Vec3& n : faces)
-            if (glm::dot(bounce->before, n) < 0 && glm::distance(Mirror(bounce->before, n), bounce->after) < 2e-3f)
-                matched = true;
-        EXPECT_TRUE(matched) << "after " << bounce->after.x << ", " << bounce->after.z;
+        auto nearestTo = [&](Vec3 p) {
+            Vec3 best = NearestOnSegment(p, corners[0], corners[1]);
+            for (int i = 1; i < 3; ++i) {
+                const Vec3 q = NearestOnSegment(p, corners[i], corners[(i + 1) % 3]);
+                if (glm::distance(q, p) < glm::distance(best, p)) best = q;
+            }
+            return best;
+        };
+        // Where the resting ball, moved on along its old path, would touch the wedge.
+        float lo = 0, hi = 0.05f;
+        for (int i = 0; i < 40; ++i) {
+            const float mid = (lo + hi) / 2;
+            const Vec3 p = bounce->at + bounce->before * mid;
+            (glm::distance(nearestTo(p), p) > RaycastMover::kRadius ? lo : hi) = mid;
+        }
+        const Vec3 touch = bounce->at + bounce->before * lo;
+        EXPECT_LT(lo, 0.02f);
+        const Vec3 nearest = nearestTo(touch);
+        const Vec3 expected = Mirror(bounce->before, glm::normalize(touch - nearest));
+        // A face gives its normal exactly; a corner's rounding leaves the cast a little
+        // latitude (about a degree).
+        bool atCorner = false;
+        for (const Vec3& c : corners) atCorner = atCorner || glm::distance(c, nearest) < 1e-3f;
+        EXPECT_LT(glm::distance(bounce->after, expected), atCorner ? 0.03f : 3e-3f)
+            << "orientation " << wedge->Orientation() << " after " << bounce->after.x << ", " << bounce->after.z;
         EXPECT_TRUE(scene.UntilAllBack());
     }
 }

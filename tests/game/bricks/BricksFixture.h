@@ -63,7 +63,10 @@ inline std::filesystem::path FolderWithSave(const std::string& name, const GameD
     return folder;
 }
 
+// The shared shuffle generator draws from the engine's source when first made: made before
+// the seeding, so a run replays the same whatever ran before it in the process.
 inline void Seed(uint64_t seed) {
+    RandomExtensions::rng();
     engine::Random::InitState(seed);
     RandomExtensions::rng().Seed(seed);
 }
