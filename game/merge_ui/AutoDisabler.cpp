@@ -6,5 +6,7 @@
 void AutoDisabler::OnEnable() {
     _timer.Kill();
     engine::GameObject* owner = &Owner();
-    _timer = engine::Tweens().DelayedCall(_disableTime, [owner] { owner->SetActive(false); }).SetLink(owner->LifeToken());
+    _timer = engine::Tweens()
+                 .DelayedCall(_disableTime, [owner] { owner->SetActive(false); })
+                 .SetLink(owner->LifeToken());
 }

@@ -4,7 +4,8 @@
 #include "game/merge/DeadZone.h"
 #include "game/merge_ui/ProgressBarDrawer.h"
 
-CountdownBar::CountdownBar(DeadZone* deadZone, ProgressBarDrawer* bar, engine::GameObject* view, float countdownTime)
+CountdownBar::CountdownBar(DeadZone* deadZone, ProgressBarDrawer* bar, engine::GameObject* view,
+                           float countdownTime)
     : _deadZone(deadZone), _bar(bar), _view(view), _countdownTime(countdownTime) {}
 
 void CountdownBar::OnUpdate() {
@@ -13,5 +14,6 @@ void CountdownBar::OnUpdate() {
     if (!view) return;
     const bool running = zone && zone->HaveBlockInZone() && !zone->IsGameOver();
     if (view->ActiveSelf() != running) view->SetActive(running);
-    if (ProgressBarDrawer* bar = _bar.Get(); running && bar) bar->SetValue(zone->TimeLeft(), _countdownTime);
+    if (ProgressBarDrawer* bar = _bar.Get(); running && bar)
+        bar->SetValue(zone->TimeLeft(), _countdownTime);
 }

@@ -13,7 +13,8 @@ class GameObject;
 class CountdownBar : public engine::Component {
 public:
     // `countdownTime` (s) is the dead zone's full countdown.
-    CountdownBar(DeadZone* deadZone, ProgressBarDrawer* bar, engine::GameObject* view, float countdownTime);
+    CountdownBar(DeadZone* deadZone, ProgressBarDrawer* bar, engine::GameObject* view,
+                 float countdownTime);
 
 protected:
     void OnUpdate() override;

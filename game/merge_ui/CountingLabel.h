@@ -16,8 +16,8 @@ enum class CounterFormat {
 // Counts `label` from `from` to `to` over `duration` seconds (game time, or real time when
 // `unscaled`), ending exactly on `to`. Counters are not cancelled by later ones: the newest
 // writes last. The counter dies with the label's object.
-engine::Tween CountLabel(engine::Text& label, int from, int to, float duration, CounterFormat format,
-                         bool unscaled);
+engine::Tween CountLabel(engine::Text& label, int from, int to, float duration,
+                         CounterFormat format, bool unscaled);
 
 // The text a counting label shows for `value`.
 std::string CounterText(int value, CounterFormat format);

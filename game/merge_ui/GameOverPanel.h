@@ -18,7 +18,9 @@ public:
 
     GameOverPanel(DeadZone* deadZone, engine::GameObject* adsErrorPopUp,
                   std::string adsPlacementName = kDefaultAdsPlacementName)
-        : _adsPlacementName(std::move(adsPlacementName)), _deadZone(deadZone), _adsErrorPopUp(adsErrorPopUp) {}
+        : _adsPlacementName(std::move(adsPlacementName)),
+          _deadZone(deadZone),
+          _adsErrorPopUp(adsErrorPopUp) {}
 
     const std::string& AdsPlacementName() const { return _adsPlacementName; }
     DeadZone* GetDeadZone() const { return _deadZone.Get(); }

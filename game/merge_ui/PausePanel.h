@@ -13,7 +13,8 @@ class PausePanel : public engine::Component {
 public:
     static constexpr float kDefaultDelayActivate = 1.5f;  // s of real time
 
-    explicit PausePanel(engine::GameObject* button = nullptr, float delayActivate = kDefaultDelayActivate)
+    explicit PausePanel(engine::GameObject* button = nullptr,
+                        float delayActivate = kDefaultDelayActivate)
         : _button(button), _delayActivate(delayActivate) {}
 
 protected:

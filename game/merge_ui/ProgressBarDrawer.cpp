@@ -7,8 +7,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
-ProgressBarDrawer::ProgressBarDrawer(engine::RectTransform* barMask, engine::Image* barImage, float speed,
-                                     float repeatWidth)
+ProgressBarDrawer::ProgressBarDrawer(engine::RectTransform* barMask, engine::Image* barImage,
+                                     float speed, float repeatWidth)
     : _barMaskRectTransform(barMask),
       _barRawImage(barImage),
       _speed(std::isfinite(speed) ? speed : 0.0f),
@@ -30,7 +30,8 @@ void ProgressBarDrawer::OnUpdate() {
 void ProgressBarDrawer::SetNormalizedValue(float normalizedValue) {
     if (!_barMaskRectTransform) return;
     const float v = std::isfinite(normalizedValue) ? std::clamp(normalizedValue, 0.0f, 1.0f) : 0.0f;
-    _barMaskRectTransform->SetSizeWithCurrentAnchors(engine::RectAxis::Horizontal, _barMaskWidth * v);
+    _barMaskRectTransform->SetSizeWithCurrentAnchors(engine::RectAxis::Horizontal,
+                                                     _barMaskWidth * v);
 }
 
 void ProgressBarDrawer::SetValue(float newValue, float maxValue) {

@@ -13,7 +13,8 @@ public:
     // `barImage` is the textured image below it; `speed` in texture widths per second. The
     // offset starts over every `repeatWidth` texture widths: one width for a texture that
     // repeats, the pattern's period for one drawn clamped at its edges.
-    ProgressBarDrawer(engine::RectTransform* barMask, engine::Image* barImage, float speed, float repeatWidth = 1);
+    ProgressBarDrawer(engine::RectTransform* barMask, engine::Image* barImage, float speed,
+                      float repeatWidth = 1);
 
     // 0..1 of the full width; values outside are clamped, a non-number reads as 0.
     void SetNormalizedValue(float normalizedValue);
@@ -31,6 +32,6 @@ private:
     engine::RectTransform* _barMaskRectTransform;
     engine::Image* _barRawImage;
     float _speed;
-    float _repeatWidth;  // texture widths
+    float _repeatWidth;       // texture widths
     float _barMaskWidth = 0;  // canvas units
 };

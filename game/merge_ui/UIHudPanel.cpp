@@ -9,11 +9,15 @@ void UIHudPanel::OnStart() {
 }
 
 void UIHudPanel::AddDynamiteForVideo() {
-    if (IMergeAds* ads = AdsMainLink::Agent()) ads->AddDynamiteForVideo();
-    else engine::Log::Info("UIHudPanel: no advertising, no dynamite for a video");
+    if (IMergeAds* ads = AdsMainLink::Agent())
+        ads->AddDynamiteForVideo();
+    else
+        engine::Log::Info("UIHudPanel: no advertising, no dynamite for a video");
 }
 
 void UIHudPanel::AddUniqueBlockForVideo() {
-    if (IMergeAds* ads = AdsMainLink::Agent()) ads->AddUniqueBlockForVideo();
-    else engine::Log::Info("UIHudPanel: no advertising, no wildcard block for a video");
+    if (IMergeAds* ads = AdsMainLink::Agent())
+        ads->AddUniqueBlockForVideo();
+    else
+        engine::Log::Info("UIHudPanel: no advertising, no wildcard block for a video");
 }

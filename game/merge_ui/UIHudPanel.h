@@ -10,7 +10,8 @@ class GameObject;
 // game-services buttons, shown once the HUD first runs.
 class UIHudPanel : public engine::Component {
 public:
-    explicit UIHudPanel(engine::GameObject* gameServicesButtons) : _gameServicesButtons(gameServicesButtons) {}
+    explicit UIHudPanel(engine::GameObject* gameServicesButtons)
+        : _gameServicesButtons(gameServicesButtons) {}
 
     // Bound to the offer buttons; the advertising component shows the ad and grants the
     // reward. Skipped while there is none.

@@ -30,12 +30,17 @@ void UI_GameOverPanel::OnEnable() {
     const int score = progress ? progress->Score() : 0;
     const int highScore = progress ? progress->HighScore() : 0;
     // The record is outside input: an index beyond the table shows its nearest value.
-    const int maxIndex = std::clamp(progress ? progress->MaxFoundBlockIndex() : 0, 0, kNumbersCount - 1);
+    const int maxIndex =
+        std::clamp(progress ? progress->MaxFoundBlockIndex() : 0, 0, kNumbersCount - 1);
     const int maxBlock = Skin::Numbers()[static_cast<size_t>(maxIndex)];
-    if (engine::Text* t = _scoreGameOverText.Get()) CountLabel(*t, 0, score, kScoreCountTime, CounterFormat::Grouped, true);
+    if (engine::Text* t = _scoreGameOverText.Get())
+        CountLabel(*t, 0, score, kScoreCountTime, CounterFormat::Grouped, true);
     if (engine::Text* t = _highScoreText.Get())
         CountLabel(*t, 0, highScore, kHighScoreCountTime, CounterFormat::Grouped, true);
-    if (engine::Text* t = _maxBlockText.Get()) CountLabel(*t, 0, maxBlock, kMaxBlockCountTime, CounterFormat::Plain, true);
+    if (engine::Text* t = _maxBlockText.Get())
+        CountLabel(*t, 0, maxBlock, kMaxBlockCountTime, CounterFormat::Plain, true);
 }
 
-void UI_GameOverPanel::OnDisable() { _showRestart.Kill(); }
+void UI_GameOverPanel::OnDisable() {
+    _showRestart.Kill();
+}

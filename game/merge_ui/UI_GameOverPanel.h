@@ -19,8 +19,8 @@ public:
         engine::Text* maxBlockText = nullptr;
         engine::GameObject* buttonRestart = nullptr;
     };
-    static constexpr float kRestartDelay = 2.5f;     // s of real time
-    static constexpr float kScoreCountTime = 1.0f;   // s of real time
+    static constexpr float kRestartDelay = 2.5f;    // s of real time
+    static constexpr float kScoreCountTime = 1.0f;  // s of real time
     static constexpr float kHighScoreCountTime = 1.5f;
     static constexpr float kMaxBlockCountTime = 2.0f;
 

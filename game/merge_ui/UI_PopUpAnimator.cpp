@@ -6,7 +6,9 @@
 #include "engine/tween/scene/TweenSystem.h"
 #include "engine/ui/RectTransform.h"
 
-void UI_PopUpAnimator::OnCreate() { _rectTransform = GetComponent<engine::RectTransform>(); }
+void UI_PopUpAnimator::OnCreate() {
+    _rectTransform = GetComponent<engine::RectTransform>();
+}
 
 void UI_PopUpAnimator::OnEnable() {
     auto& tweens = engine::Tweens();
@@ -15,8 +17,10 @@ void UI_PopUpAnimator::OnEnable() {
     tweens.KillAll(this);
     engine::RectTransform* rect = _rectTransform;
     if (rect) {
-        if (_restPosition) rect->SetAnchoredPosition(*_restPosition);
-        else _restPosition = rect->AnchoredPosition();
+        if (_restPosition)
+            rect->SetAnchoredPosition(*_restPosition);
+        else
+            _restPosition = rect->AnchoredPosition();
     }
 
     engine::Transform& t = GetTransform();
@@ -27,11 +31,14 @@ void UI_PopUpAnimator::OnEnable() {
     };
 
     t.SetLocalScale(engine::Vec3(0, 0, 1));
-    own(tweens.Scale(getScale, setScale, engine::Vec3(1), _settings.zoomTime).SetEase(engine::Ease::OutBack));
+    own(tweens.Scale(getScale, setScale, engine::Vec3(1), _settings.zoomTime)
+            .SetEase(engine::Ease::OutBack));
     if (_settings.punch && rect) {
         own(tweens
                 .Punch([rect] { return engine::Vec3(rect->AnchoredPosition(), 0); },
-                       [rect](engine::Vec3 p) { rect->SetAnchoredPosition({p.x, p.y}); },
+                       [rect](engine::Vec3 p) {
+                           rect->SetAnchoredPosition({p.x, p.y});
+                       },
                        engine::PunchDef{.punch = engine::Vec3(kPunch, 0),
                                         .duration = kPunchTime,
                                         .vibrato = kPunchVibrato,

@@ -22,7 +22,8 @@ void UI_Viewer::OnEnable() {
         if (engine::Text* text = _dynamiteCountText.Get()) text->SetText(engine::FormatInt(value));
     });
     _uniqueChanged = GameProgress::UniqueChangedEvent.Subscribe([this](int value) {
-        if (engine::Text* text = _uniqueBlockCountText.Get()) text->SetText(engine::FormatInt(value));
+        if (engine::Text* text = _uniqueBlockCountText.Get())
+            text->SetText(engine::FormatInt(value));
     });
 }
 
@@ -33,13 +34,17 @@ void UI_Viewer::OnDisable() {
 }
 
 void UI_Viewer::ShowLeaderboard() {
-    if (IMergeGameServices* services = GameServicesHandlerLink::Instance()) services->ShowLeaderboards();
-    else engine::Log::Info("UI_Viewer: no game services, no leaderboards to show");
+    if (IMergeGameServices* services = GameServicesHandlerLink::Instance())
+        services->ShowLeaderboards();
+    else
+        engine::Log::Info("UI_Viewer: no game services, no leaderboards to show");
 }
 
 void UI_Viewer::ShowAchievements() {
-    if (IMergeGameServices* services = GameServicesHandlerLink::Instance()) services->ShowAchievements();
-    else engine::Log::Info("UI_Viewer: no game services, no achievements to show");
+    if (IMergeGameServices* services = GameServicesHandlerLink::Instance())
+        services->ShowAchievements();
+    else
+        engine::Log::Info("UI_Viewer: no game services, no achievements to show");
 }
 
 void UI_Viewer::NextSkin() {

@@ -17,7 +17,8 @@ struct BonusStep {
 constexpr BonusStep kBonusSteps[] = {{10, 1}, {15, 2}, {20, 3}, {25, 5}, {30, 7}};
 
 void ReportCombo(int combo) {
-    if (IMergeGameServices* services = GameServicesHandlerLink::Instance()) services->NewCombo(combo);
+    if (IMergeGameServices* services = GameServicesHandlerLink::Instance())
+        services->NewCombo(combo);
 }
 
 }  // namespace
@@ -42,11 +43,13 @@ void Combo::CheckCombo() {
         _comboTimer = engine::Tweens().DelayedCall(delta, [] { EndChain(); });
         ++_currentCombo;
         if (_currentCombo >= kShowFromStep) {
-            if (IPopUpEnabler* popUps = PopUpEnablerLink::Instance()) popUps->ShowCombo(_currentCombo);
+            if (IPopUpEnabler* popUps = PopUpEnablerLink::Instance())
+                popUps->ShowCombo(_currentCombo);
             ReportCombo(_currentCombo);
             _comboBonus = BonusFor(_currentCombo, _comboBonus);
         }
-        if (GameProgress* progress = GameProgress::Agent(); progress && progress->MaxCombo() < _currentCombo) {
+        if (GameProgress* progress = GameProgress::Agent();
+            progress && progress->MaxCombo() < _currentCombo) {
             progress->ChangeCombo(_currentCombo);
             ReportCombo(_currentCombo);
         }
@@ -62,7 +65,8 @@ void Combo::EndChain() {
     if (_comboBonus > 0) {
         Analytics::LogEvent("combo_bonus_" + engine::FormatInt(_comboBonus));
         // The game scene may be gone by now (left for the menu): the bonus then goes unpaid.
-        if (GameProgress* progress = GameProgress::Agent()) progress->ChangeDynamiteCount(_comboBonus);
+        if (GameProgress* progress = GameProgress::Agent())
+            progress->ChangeDynamiteCount(_comboBonus);
         _comboBonus = 0;
     }
     engine::Tweens().DelayedCall(kInterstitialAfterEnd, [] {

@@ -11,8 +11,8 @@ class Combo {
 public:
     Combo() = delete;
 
-    static constexpr int kShowFromStep = 2;                 // the pop-up shows from this step on
-    static constexpr float kInterstitialAfterEnd = 0.5f;    // s of game time after the chain end
+    static constexpr int kShowFromStep = 2;               // the pop-up shows from this step on
+    static constexpr float kInterstitialAfterEnd = 0.5f;  // s of game time after the chain end
 
     // Once per merge, after its score.
     static void CheckCombo();

@@ -4,13 +4,17 @@
 #include "engine/core/ScenePool.h"
 #include "engine/render/ParticleBurst.h"
 
-void FXExplosion::OnCreate() { _fX = GetComponent<engine::ParticleBurst>(); }
+void FXExplosion::OnCreate() {
+    _fX = GetComponent<engine::ParticleBurst>();
+}
 
 void FXExplosion::SetMaterialColor(engine::Color color) {
     if (_fX) _fX->SetColor(color);
 }
 
-void FXExplosion::PlayFX() { StartRoutine(Play()); }
+void FXExplosion::PlayFX() {
+    StartRoutine(Play());
+}
 
 engine::Routine FXExplosion::Play() {
     if (_fX) {

@@ -22,7 +22,8 @@ void FXSpawner::OnEnable() {
     _merged = Block::BlocksCollidedEvent.Subscribe([this](int index, engine::Vec3 position) {
         PlayExplosion(index, {position.x, position.y, position.z + kMergeOffsetZ});
     });
-    _blasted = Dynamite::DynamiteCollidedEvent.Subscribe([this](engine::Vec3 position) { PlayExplosion(-1, position); });
+    _blasted = Dynamite::DynamiteCollidedEvent.Subscribe(
+        [this](engine::Vec3 position) { PlayExplosion(-1, position); });
 }
 
 void FXSpawner::OnDisable() {
@@ -37,16 +38,21 @@ void FXSpawner::PlayExplosion(int index, engine::Vec3 point) {
         return;
     }
     const ::Skin& skin = skins->Skin();
-    engine::GameObject& clone = _pool->Take(skin.ExplosionTemplate(), {point.x, point.y + kRiseY, point.z},
-                                            engine::QuatIdentity(), &GetTransform());
+    engine::GameObject& clone =
+        _pool->Take(skin.ExplosionTemplate(), {point.x, point.y + kRiseY, point.z},
+                    engine::QuatIdentity(), &GetTransform());
     FXExplosion* fx = clone.GetComponent<FXExplosion>();
     if (_audioSource)
-        _audioSource->SetPitch(std::clamp(1.0f + kPitchPerCombo * float(Combo::CurrentCombo()), 1.0f, kMaxPitch));
+        _audioSource->SetPitch(
+            std::clamp(1.0f + kPitchPerCombo * float(Combo::CurrentCombo()), 1.0f, kMaxPitch));
 
     const bool blast = index < 0 || index + 1 >= static_cast<int>(skin.Colors().size());
-    if (fx) fx->SetMaterialColor(blast ? skin.EmptyBlockColor() : skin.Colors()[static_cast<size_t>(index + 1)]);
+    if (fx)
+        fx->SetMaterialColor(blast ? skin.EmptyBlockColor()
+                                   : skin.Colors()[static_cast<size_t>(index + 1)]);
     // An empty clip list plays nothing.
-    if (const engine::AudioClipPtr clip = blast ? skin.BombExplosionClip() : skin.DestroyBlockClip();
+    if (const engine::AudioClipPtr clip =
+            blast ? skin.BombExplosionClip() : skin.DestroyBlockClip();
         clip && _audioSource)
         _audioSource->PlayOneShot(clip);
     if (fx) {

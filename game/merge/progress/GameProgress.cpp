@@ -32,10 +32,13 @@ namespace {
 // Records can be edited by hand: sums saturate instead of overflowing.
 int SaturatingAdd(int a, int64_t b) {
     const int64_t sum = int64_t(a) + b;
-    return int(std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return int(
+        std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-bool Finite(engine::Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(engine::Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 bool Finite(engine::Quat q) {
     return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
 }
@@ -49,25 +52,31 @@ void Sanitize(GameDataZentak& r) {
             changed = true;
         }
     };
-    for (int* v : {&r.Playtime, &r.Score, &r.HighScore, &r.MaxCombo, &r.DynamiteCount, &r.UniqueBlockCount,
-                   &r.DeathCount, &r.UsedDynamite, &r.UsedUnique})
+    for (int* v : {&r.Playtime, &r.Score, &r.HighScore, &r.MaxCombo, &r.DynamiteCount,
+                   &r.UniqueBlockCount, &r.DeathCount, &r.UsedDynamite, &r.UsedUnique})
         atLeastZero(*v);
     const int maxIndex = std::clamp(r.MaxFoundBlockIndex, 0, kNumbersCount - 1);
     if (maxIndex != r.MaxFoundBlockIndex) {
         r.MaxFoundBlockIndex = maxIndex;
         changed = true;
     }
-    if (changed) engine::Log::Warning("GameProgress: the progress record held values out of range; they were corrected");
+    if (changed)
+        engine::Log::Warning(
+            "GameProgress: the progress record held values out of range; they were corrected");
 }
 
-IMergeGameServices* GameServices() { return GameServicesHandlerLink::Instance(); }
+IMergeGameServices* GameServices() {
+    return GameServicesHandlerLink::Instance();
+}
 
 }  // namespace
 
 GameProgress::GameProgress(Spawner* spawner) : GameProgress(spawner, Settings{}) {}
 
 GameProgress::GameProgress(Spawner* spawner, Settings settings)
-    : _spawner(spawner), _rewardClip(std::move(settings.rewardClip)), _encodeData(settings.encodeData) {}
+    : _spawner(spawner),
+      _rewardClip(std::move(settings.rewardClip)),
+      _encodeData(settings.encodeData) {}
 
 void GameProgress::SetNewBlockPanel(engine::Component* panel) {
     _newBlockPanel = panel;
@@ -95,15 +104,20 @@ void GameProgress::OnEnable() {
     _subscriptions.push_back(Block::BlocksCollidedEvent.Subscribe(
         [this](int index, engine::Vec3 position) { OnBlocksCollided(index, position); }));
     _subscriptions.push_back(DeadZone::GameOverEvent.Subscribe([this] { OnGameOver(); }));
-    _subscriptions.push_back(AnalyticsManager::MinuteTickedEvent.Subscribe([this] { OnMinuteTicked(); }));
+    _subscriptions.push_back(
+        AnalyticsManager::MinuteTickedEvent.Subscribe([this] { OnMinuteTicked(); }));
     _subscriptions.push_back(GameLogic::MainMenuExitEvent.Subscribe([this] { Save(); }));
-    _subscriptions.push_back(GameLogic::ClickRestartGameEvent.Subscribe([this] { OnClickRestartGame(); }));
+    _subscriptions.push_back(
+        GameLogic::ClickRestartGameEvent.Subscribe([this] { OnClickRestartGame(); }));
 }
 
-void GameProgress::OnDisable() { _subscriptions.clear(); }
+void GameProgress::OnDisable() {
+    _subscriptions.clear();
+}
 
 void GameProgress::Load() {
-    _progressData = SaveStorage::Load<GameDataZentak>(SaveIds::GameDataZentak, GameDataZentak{}, _encodeData);
+    _progressData =
+        SaveStorage::Load<GameDataZentak>(SaveIds::GameDataZentak, GameDataZentak{}, _encodeData);
     Sanitize(_progressData);
     _blocksData = SaveStorage::Load<std::vector<BlockData>>(SaveIds::ZentakBlocksData, {},
                                                             SaveIds::ZentakBlocksDataEncrypt);
@@ -158,14 +172,16 @@ void GameProgress::SetUniqueBlockCount(int value) {
 }
 
 void GameProgress::UpdateMaxBlockValue() {
-    if (INewBlockPanel* panel = NewBlockPanel()) panel->UpdateMaxBlockValue(_progressData.MaxFoundBlockIndex);
+    if (INewBlockPanel* panel = NewBlockPanel())
+        panel->UpdateMaxBlockValue(_progressData.MaxFoundBlockIndex);
 }
 
 void GameProgress::AddScore(int score) {
     SetScore(SaturatingAdd(_progressData.Score, score));
     if (_progressData.HighScore < _progressData.Score) {
         SetHighScore(_progressData.Score);
-        if (IMergeGameServices* services = GameServices()) services->NewHighScore(_progressData.HighScore);
+        if (IMergeGameServices* services = GameServices())
+            services->NewHighScore(_progressData.HighScore);
     }
 }
 
@@ -187,8 +203,10 @@ void GameProgress::OnBlocksCollided(int index, engine::Vec3 position) {
     }
     // The 16384 block is never made: its two 8192 blocks vanish and pay a reward instead.
     if (next == kNumbersCount - 1) {
-        if (engine::Random::Range(0, 2) == 1) ChangeDynamiteCount(kMaxValueReward);
-        else ChangeUniqueBlockCount(kMaxValueReward);
+        if (engine::Random::Range(0, 2) == 1)
+            ChangeDynamiteCount(kMaxValueReward);
+        else
+            ChangeUniqueBlockCount(kMaxValueReward);
         return;
     }
     if (Spawner* spawner = _spawner.Get()) spawner->CreateNewBlock(next, position);
@@ -212,7 +230,8 @@ void GameProgress::ChangeDynamiteCount(int value) {
     SetDynamiteCount(SaturatingAdd(_progressData.DynamiteCount, value));
     if (value < 0) {
         _progressData.UsedDynamite = SaturatingAdd(_progressData.UsedDynamite, -int64_t(value));
-        if (IMergeGameServices* services = GameServices()) services->UsedDynamite(_progressData.UsedDynamite);
+        if (IMergeGameServices* services = GameServices())
+            services->UsedDynamite(_progressData.UsedDynamite);
         if (_progressData.IsFirstUseDynamite) {
             _progressData.IsFirstUseDynamite = false;
             Analytics::LogEvent("first_use_dynamite");
@@ -228,7 +247,8 @@ void GameProgress::ChangeUniqueBlockCount(int value) {
     SetUniqueBlockCount(SaturatingAdd(_progressData.UniqueBlockCount, value));
     if (value < 0) {
         _progressData.UsedUnique = SaturatingAdd(_progressData.UsedUnique, -int64_t(value));
-        if (IMergeGameServices* services = GameServices()) services->UsedUnique(_progressData.UsedUnique);
+        if (IMergeGameServices* services = GameServices())
+            services->UsedUnique(_progressData.UsedUnique);
     } else if (value > 0) {
         if (IPopUpEnabler* popUps = PopUpEnablerLink::Instance()) popUps->ShowUniquePopUp(value);
         PlayReward();
@@ -242,7 +262,9 @@ void GameProgress::OnMinuteTicked() {
         manager->ReportPlaytime(_progressData.Playtime, std::string(kGameTag));
 }
 
-void GameProgress::OnGameOver() { Analytics::LogEvent(AnalyticsConsts::Event_GameOver(), _progressData.Score); }
+void GameProgress::OnGameOver() {
+    Analytics::LogEvent(AnalyticsConsts::Event_GameOver(), _progressData.Score);
+}
 
 void GameProgress::OnClickRestartGame() {
     if (_restarted || _isDuplicate) return;
@@ -255,8 +277,10 @@ void GameProgress::OnClickRestartGame() {
     // it back in the new game.
     _restarted = true;
     Analytics::LogEvent(AnalyticsConsts::Event_StartNewGame(), _progressData.HighScore);
-    if (GameLogic* shell = GameLogic::Instance()) shell->ReloadScene();
-    else engine::Log::Warning("GameProgress: no shell to reload the game scene");
+    if (GameLogic* shell = GameLogic::Instance())
+        shell->ReloadScene();
+    else
+        engine::Log::Warning("GameProgress: no shell to reload the game scene");
 }
 
 void GameProgress::OnAppPause(bool paused) {

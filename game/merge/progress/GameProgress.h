@@ -25,14 +25,14 @@ class AudioSource;
 class GameProgress : public engine::Component, public IGameProgress {
 public:
     struct Settings {
-        bool encodeData = true;          // store the progress record encrypted
+        bool encodeData = true;           // store the progress record encrypted
         engine::AudioClipPtr rewardClip;  // played when dynamite or wildcards are gained
     };
     static constexpr std::string_view kGameTag = "Zentak";  // playtime reports
-    static constexpr int kMaxValueReward = 5;      // dynamite or wildcards paid for a 16384
-    static constexpr int kPanelFromIndex = 4;      // a new largest value opens the panel from 32
+    static constexpr int kMaxValueReward = 5;        // dynamite or wildcards paid for a 16384
+    static constexpr int kPanelFromIndex = 4;        // a new largest value opens the panel from 32
     static constexpr int kPanelAlwaysFromIndex = 7;  // every merge making 256 or more opens it
-    static constexpr float kPanelDelay = 0.5f;     // s of game time before the panel opens
+    static constexpr float kPanelDelay = 0.5f;       // s of game time before the panel opens
     static constexpr double kBackgroundSaveAfter = 5;  // s of game time since the app started
 
     explicit GameProgress(Spawner* spawner);

@@ -65,17 +65,23 @@ private:
 // `PopUpEnabler.Instance` as the progress sees it.
 namespace PopUpEnablerLink {
 AgentSlot<IPopUpEnabler>& Slot();
-inline IPopUpEnabler* Instance() { return Slot().Get(); }
+inline IPopUpEnabler* Instance() {
+    return Slot().Get();
+}
 }  // namespace PopUpEnablerLink
 
 // `AdsMain.Agent`: the advertising component, not part of the game yet.
 namespace AdsMainLink {
 AgentSlot<IMergeAds>& Slot();
-inline IMergeAds* Agent() { return Slot().Get(); }
+inline IMergeAds* Agent() {
+    return Slot().Get();
+}
 }  // namespace AdsMainLink
 
 // `GameServicesHandler.Instance`: the game-services handler, not part of the game yet.
 namespace GameServicesHandlerLink {
 AgentSlot<IMergeGameServices>& Slot();
-inline IMergeGameServices* Instance() { return Slot().Get(); }
+inline IMergeGameServices* Instance() {
+    return Slot().Get();
+}
 }  // namespace GameServicesHandlerLink

@@ -16,7 +16,9 @@ void HudControls::SetPanels(engine::GameObject* pausePanel, engine::GameObject* 
 }
 
 void HudControls::OnUpdate() {
-    if (!engine::Input::GetKeyDown(engine::Key::Escape) && !engine::Input::GetKeyDown(engine::Key::PadStart)) return;
+    if (!engine::Input::GetKeyDown(engine::Key::Escape) &&
+        !engine::Input::GetKeyDown(engine::Key::PadStart))
+        return;
     engine::GameObject* pause = _pausePanel.Get();
     if (!pause) return;
     const engine::GameObject* over = _gameOverPanel.Get();

@@ -15,12 +15,10 @@
 namespace scenes::hud {
 namespace ui = engine::ui;
 
-engine::Image& Card(engine::Transform& parent, const std::string& name, const engine::RectLayout& layout,
-                    engine::Color color, bool blocksPresses) {
-    return ui::CreateImage(parent, {.name = name,
-                                    .layout = layout,
-                                    .color = color,
-                                    .raycastTarget = blocksPresses});
+engine::Image& Card(engine::Transform& parent, const std::string& name,
+                    const engine::RectLayout& layout, engine::Color color, bool blocksPresses) {
+    return ui::CreateImage(
+        parent, {.name = name, .layout = layout, .color = color, .raycastTarget = blocksPresses});
 }
 
 engine::Text& Label(engine::Transform& parent, const LabelDef& def) {
@@ -46,16 +44,21 @@ engine::Button& Button(engine::Transform& parent, const ButtonDef& def) {
     return button;
 }
 
-engine::Image& ItemIcon(engine::Transform& parent, const std::string& name, const engine::RectLayout& layout,
-                        engine::Color color, const std::string& mark, engine::Color markColor) {
-    engine::Image& tile =
-        ui::CreateImage(parent, {.name = name, .layout = layout, .color = color, .sprite = "rounded", .raycastTarget = false});
-    ui::CreateText(tile.Owner().GetTransform(), {.name = "Mark",
-                                                 .layout = ui::Stretch(),
-                                                 .text = mark,
-                                                 .fontSize = std::min(layout.sizeDelta.x, layout.sizeDelta.y) *
-                                                             (mark.size() > 2 ? 0.35f : 0.42f),
-                                                 .color = markColor});
+engine::Image& ItemIcon(engine::Transform& parent, const std::string& name,
+                        const engine::RectLayout& layout, engine::Color color,
+                        const std::string& mark, engine::Color markColor) {
+    engine::Image& tile = ui::CreateImage(parent, {.name = name,
+                                                   .layout = layout,
+                                                   .color = color,
+                                                   .sprite = "rounded",
+                                                   .raycastTarget = false});
+    ui::CreateText(tile.Owner().GetTransform(),
+                   {.name = "Mark",
+                    .layout = ui::Stretch(),
+                    .text = mark,
+                    .fontSize = std::min(layout.sizeDelta.x, layout.sizeDelta.y) *
+                                (mark.size() > 2 ? 0.35f : 0.42f),
+                    .color = markColor});
     return tile;
 }
 

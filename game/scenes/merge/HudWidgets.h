@@ -24,8 +24,9 @@ inline constexpr const char* kStripesSprite = "hud_stripes";
 inline constexpr float kStripesRepeat = 0.25f;  // texture widths per stripe period
 
 // A flat card to hold labels; takes no presses unless `blocksPresses`.
-engine::Image& Card(engine::Transform& parent, const std::string& name, const engine::RectLayout& layout,
-                    engine::Color color = kCard, bool blocksPresses = false);
+engine::Image& Card(engine::Transform& parent, const std::string& name,
+                    const engine::RectLayout& layout, engine::Color color = kCard,
+                    bool blocksPresses = false);
 
 struct LabelDef {
     std::string name = "Label";
@@ -51,8 +52,9 @@ struct ButtonDef {
 engine::Button& Button(engine::Transform& parent, const ButtonDef& def);
 
 // A rounded tile with a short mark on it, drawn like the board's items.
-engine::Image& ItemIcon(engine::Transform& parent, const std::string& name, const engine::RectLayout& layout,
-                        engine::Color color, const std::string& mark, engine::Color markColor);
+engine::Image& ItemIcon(engine::Transform& parent, const std::string& name,
+                        const engine::RectLayout& layout, engine::Color color,
+                        const std::string& mark, engine::Color markColor);
 
 // Registers the diagonal stripes the danger bar scrolls (four periods across its width).
 void RegisterStripes();

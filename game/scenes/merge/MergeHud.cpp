@@ -36,7 +36,7 @@ namespace ui = engine::ui;
 using engine::Vec2;
 
 // Canvas units of the 1280 x 720 layout.
-constexpr float kEdge = 16;                 // gap to the screen's edges
+constexpr float kEdge = 16;  // gap to the screen's edges
 constexpr Vec2 kScoreCard{300, 96};
 constexpr Vec2 kDangerBar{300, 28};
 constexpr Vec2 kStockButton{268, 96};
@@ -49,9 +49,9 @@ constexpr Vec2 kServicesButton{236, 60};
 constexpr float kGap = 12;
 constexpr float kStockPopUpY = kEdge + kStockButton.y + 14;
 
-constexpr int kHudSortOrder = 0;          // below the shell's canvases
-constexpr float kStripesSpeed = 0.35f;    // texture widths per second
-constexpr float kNoticeTime = 4.0f;       // s a slid-in notice stays before it switches off
+constexpr int kHudSortOrder = 0;        // below the shell's canvases
+constexpr float kStripesSpeed = 0.35f;  // texture widths per second
+constexpr float kNoticeTime = 4.0f;     // s a slid-in notice stays before it switches off
 
 struct Stock {
     engine::Button* arm = nullptr;
@@ -61,24 +61,27 @@ struct Stock {
 
 // An arm button (the item's tile with the count in stock, its name, how to use it) and the
 // offer of more for a video beside it, in a bottom corner.
-Stock BuildStock(engine::Transform& root, bool left, const char* name, const char* label, engine::Color color,
-                 const char* mark) {
+Stock BuildStock(engine::Transform& root, bool left, const char* name, const char* label,
+                 engine::Color color, const char* mark) {
     const float side = left ? 1.0f : -1.0f;
     const Vec2 corner(left ? 0.0f : 1.0f, 0.0f);
     Stock stock;
-    stock.arm = &hud::Button(root, {.name = name,
-                                    .layout = ui::Pinned(corner, kStockButton, {side * kEdge, kEdge}),
-                                    .color = color});
+    stock.arm =
+        &hud::Button(root, {.name = name,
+                            .layout = ui::Pinned(corner, kStockButton, {side * kEdge, kEdge}),
+                            .color = color});
     engine::Transform& face = stock.arm->Owner().GetTransform();
-    engine::Image& tile = hud::ItemIcon(face, "Icon", ui::Pinned({0, 0.5f}, {kTile, kTile}, {14, 3}),
-                                        ShellStyle::kTextLight, mark, color);
-    engine::Image& badge = ui::CreateImage(tile.Owner().GetTransform(),
-                                           {.name = "Badge",
-                                            .layout = ui::Pinned({1, 1}, {kBadge, kBadge}, {16, 12}),
-                                            .color = ShellStyle::kBackground,
-                                            .sprite = "circle",
-                                            .raycastTarget = false});
-    stock.count = &hud::Label(badge.Owner().GetTransform(), {.name = "Count", .layout = ui::Stretch(), .fontSize = 22});
+    engine::Image& tile =
+        hud::ItemIcon(face, "Icon", ui::Pinned({0, 0.5f}, {kTile, kTile}, {14, 3}),
+                      ShellStyle::kTextLight, mark, color);
+    engine::Image& badge = ui::CreateImage(
+        tile.Owner().GetTransform(), {.name = "Badge",
+                                      .layout = ui::Pinned({1, 1}, {kBadge, kBadge}, {16, 12}),
+                                      .color = ShellStyle::kBackground,
+                                      .sprite = "circle",
+                                      .raycastTarget = false});
+    stock.count = &hud::Label(badge.Owner().GetTransform(),
+                              {.name = "Count", .layout = ui::Stretch(), .fontSize = 22});
     const float textX = 14 + kTile + 14;
     const Vec2 textSize(kStockButton.x - textX - 8, 40);
     hud::Label(face, {.name = "Title",
@@ -92,23 +95,28 @@ Stock BuildStock(engine::Transform& root, bool left, const char* name, const cha
                       .fontSize = 22,
                       .color = {1, 1, 1, 0.86f},
                       .alignment = engine::TextAlignment::MiddleLeft});
-    stock.offer = &hud::Button(root, {.name = std::string(name) + " Video",
-                                      .layout = ui::Pinned(corner, kOfferButton,
-                                                           {side * (kEdge + kStockButton.x + kGap), kEdge}),
-                                      .color = ShellStyle::kAccent,
-                                      .label = "+",
-                                      .fontSize = 40,
-                                      .caption = "VIDEO"});
+    stock.offer =
+        &hud::Button(root, {.name = std::string(name) + " Video",
+                            .layout = ui::Pinned(corner, kOfferButton,
+                                                 {side * (kEdge + kStockButton.x + kGap), kEdge}),
+                            .color = ShellStyle::kAccent,
+                            .label = "+",
+                            .fontSize = 40,
+                            .caption = "VIDEO"});
     return stock;
 }
 
 // "+5" over a stock button, zooming in, shaking and zooming out by itself.
-std::pair<engine::GameObject*, engine::Text*> BuildGainPopUp(engine::Transform& root, bool left, const char* name,
-                                                             engine::Color color, const char* mark) {
+std::pair<engine::GameObject*, engine::Text*> BuildGainPopUp(engine::Transform& root, bool left,
+                                                             const char* name, engine::Color color,
+                                                             const char* mark) {
     const Vec2 corner(left ? 0.0f : 1.0f, 0.0f);
-    engine::Image& card = hud::Card(root, name, ui::Pinned(corner, {kStockButton.x, 84}, {(left ? 1 : -1) * kEdge, kStockPopUpY}));
+    engine::Image& card = hud::Card(
+        root, name,
+        ui::Pinned(corner, {kStockButton.x, 84}, {(left ? 1 : -1) * kEdge, kStockPopUpY}));
     engine::Transform& t = card.Owner().GetTransform();
-    hud::ItemIcon(t, "Icon", ui::Pinned({0, 0.5f}, {60, 60}, {14, 0}), color, mark, ShellStyle::kTextLight);
+    hud::ItemIcon(t, "Icon", ui::Pinned({0, 0.5f}, {60, 60}, {14, 0}), color, mark,
+                  ShellStyle::kTextLight);
     engine::Text& text = hud::Label(t, {.name = "Amount",
                                         .layout = ui::Stretch({86, 0}, {10, 0}),
                                         .fontSize = 46,
@@ -120,13 +128,15 @@ std::pair<engine::GameObject*, engine::Text*> BuildGainPopUp(engine::Transform& 
 }
 
 // A notice that slides in from `direction`'s edge when shown and leaves by itself.
-std::pair<engine::GameObject*, engine::Text*> BuildNotice(engine::Transform& root, const char* name, Vec2 anchor,
-                                                          Vec2 size, Vec2 offset, const char* text,
-                                                          HideBeyondScreenComponent::Direction direction) {
+std::pair<engine::GameObject*, engine::Text*> BuildNotice(
+    engine::Transform& root, const char* name, Vec2 anchor, Vec2 size, Vec2 offset,
+    const char* text, HideBeyondScreenComponent::Direction direction) {
     engine::Image& card = hud::Card(root, name, ui::Pinned(anchor, size, offset));
-    engine::Text& label = hud::Label(card.Owner().GetTransform(),
-                                     {.name = "Text", .layout = ui::Stretch({16, 0}, {16, 0}), .text = text, .fontSize = 26});
-    card.Owner().AddComponent<HideBeyondScreenComponent>(HideBeyondScreenComponent::Settings{.direction = direction});
+    engine::Text& label = hud::Label(
+        card.Owner().GetTransform(),
+        {.name = "Text", .layout = ui::Stretch({16, 0}, {16, 0}), .text = text, .fontSize = 26});
+    card.Owner().AddComponent<HideBeyondScreenComponent>(
+        HideBeyondScreenComponent::Settings{.direction = direction});
     card.Owner().AddComponent<AutoDisabler>(kNoticeTime);
     return {&card.Owner(), &label};
 }
@@ -134,28 +144,35 @@ std::pair<engine::GameObject*, engine::Text*> BuildNotice(engine::Transform& roo
 // Full while the dead-zone countdown starts, draining to the game over.
 void BuildDangerBar(engine::Transform& root, const MergeProgressLinks& links) {
     hud::RegisterStripes();
-    engine::Image& back = hud::Card(root, "DangerBar",
-                                    ui::Pinned({0.5f, 1}, kDangerBar, {0, -(12 + kScoreCard.y + 8)}),
-                                    {0.06f, 0.06f, 0.1f, 0.9f});
+    engine::Image& back = hud::Card(
+        root, "DangerBar", ui::Pinned({0.5f, 1}, kDangerBar, {0, -(12 + kScoreCard.y + 8)}),
+        {0.06f, 0.06f, 0.1f, 0.9f});
     engine::Transform& t = back.Owner().GetTransform();
     const float inner = kDangerBar.x - 6;
     engine::Image& mask = ui::CreateImage(t, {.name = "Fill",
-                                              .layout = {.anchorMin = {0, 0}, .anchorMax = {0, 1}, .pivot = {0, 0.5f},
-                                                         .anchoredPosition = {3, 0}, .sizeDelta = {inner, -6}},
+                                              .layout = {.anchorMin = {0, 0},
+                                                         .anchorMax = {0, 1},
+                                                         .pivot = {0, 0.5f},
+                                                         .anchoredPosition = {3, 0},
+                                                         .sizeDelta = {inner, -6}},
                                               .color = {1, 1, 1, 0},
                                               .raycastTarget = false});
     mask.Owner().AddComponent<engine::RectMask>();
-    engine::Image& stripes = ui::CreateImage(mask.Owner().GetTransform(),
-                                             {.name = "Stripes",
-                                              .layout = {.anchorMin = {0, 0}, .anchorMax = {0, 1}, .pivot = {0, 0.5f},
-                                                         .sizeDelta = {inner, 0}},
-                                              .sprite = hud::kStripesSprite,
-                                              .raycastTarget = false});
+    engine::Image& stripes =
+        ui::CreateImage(mask.Owner().GetTransform(), {.name = "Stripes",
+                                                      .layout = {.anchorMin = {0, 0},
+                                                                 .anchorMax = {0, 1},
+                                                                 .pivot = {0, 0.5f},
+                                                                 .sizeDelta = {inner, 0}},
+                                                      .sprite = hud::kStripesSprite,
+                                                      .raycastTarget = false});
     // The stripes texture is drawn clamped at its edges: a quarter of it stays in reserve.
     stripes.SetUvRect({0, 0, 1 - hud::kStripesRepeat, 1});
     hud::Label(t, {.name = "Text", .layout = ui::Stretch(), .text = "DANGER", .fontSize = 22});
-    auto* drawer = back.Owner().AddComponent<ProgressBarDrawer>(&mask.Rect(), &stripes, kStripesSpeed, hud::kStripesRepeat);
-    root.Owner().AddComponent<CountdownBar>(links.deadZone, drawer, &back.Owner(), links.countdownTime);
+    auto* drawer = back.Owner().AddComponent<ProgressBarDrawer>(&mask.Rect(), &stripes,
+                                                                kStripesSpeed, hud::kStripesRepeat);
+    root.Owner().AddComponent<CountdownBar>(links.deadZone, drawer, &back.Owner(),
+                                            links.countdownTime);
     back.Owner().SetActive(false);
 }
 
@@ -166,12 +183,13 @@ MergeHudViews BuildHud(engine::World& world, const MergeProgressLinks& links) {
     auto* controls = root.Owner().AddComponent<HudControls>();
 
     // Presses on the board land here and select it; the launcher only follows those.
-    engine::Image& panel =
-        ui::CreateImage(root, {.name = "TouchPanel", .layout = ui::Stretch(), .color = {1, 1, 1, 0}});
+    engine::Image& panel = ui::CreateImage(
+        root, {.name = "TouchPanel", .layout = ui::Stretch(), .color = {1, 1, 1, 0}});
     panel.Owner().AddComponent<engine::Selectable>()->SetNavigation(engine::Navigation::None);
     views.touchPanel = &panel.Owner();
 
-    engine::GameObject& scoreCard = CreateShellCard(root, ui::Pinned({0.5f, 1}, kScoreCard, {0, -12})).Owner();
+    engine::GameObject& scoreCard =
+        CreateShellCard(root, ui::Pinned({0.5f, 1}, kScoreCard, {0, -12})).Owner();
     scoreCard.SetName("ScoreCard");
     engine::Transform& score = scoreCard.GetTransform();
     hud::Label(score, {.name = "Caption",
@@ -179,7 +197,10 @@ MergeHudViews BuildHud(engine::World& world, const MergeProgressLinks& links) {
                        .text = "SCORE",
                        .fontSize = 22,
                        .color = ShellStyle::kTextMuted});
-    views.score = &hud::Label(score, {.name = "Score", .layout = ui::Pinned({0.5f, 0}, {290, 60}, {0, 6}), .text = "0", .fontSize = 52});
+    views.score = &hud::Label(score, {.name = "Score",
+                                      .layout = ui::Pinned({0.5f, 0}, {290, 60}, {0, 6}),
+                                      .text = "0",
+                                      .fontSize = 52});
     BuildDangerBar(root, links);
 
     const Stock dynamite = BuildStock(root, true, "Dynamite", "DYNAMITE", hud::kDynamite, "TNT");
@@ -196,65 +217,80 @@ MergeHudViews BuildHud(engine::World& world, const MergeProgressLinks& links) {
         if (launcher) launcher->SetUniqueBlockAtStart();
     });
 
-    views.pauseButton = &hud::Button(root, {.name = "Pause",
-                                            .layout = ui::Pinned({1, 1}, kCornerButton, {-kEdge, -12}),
-                                            .color = ShellStyle::kAccentSoft,
-                                            .label = "II",
-                                            .fontSize = 36});
-    engine::Button& skin = hud::Button(root, {.name = "Skin",
-                                              .layout = ui::Pinned({1, 1}, kSkinButton, {-(kEdge + kCornerButton.x + kGap), -12}),
-                                              .color = ShellStyle::kAccentAlt,
-                                              .label = "SKIN",
-                                              .fontSize = 28});
+    views.pauseButton =
+        &hud::Button(root, {.name = "Pause",
+                            .layout = ui::Pinned({1, 1}, kCornerButton, {-kEdge, -12}),
+                            .color = ShellStyle::kAccentSoft,
+                            .label = "II",
+                            .fontSize = 36});
+    engine::Button& skin = hud::Button(
+        root, {.name = "Skin",
+               .layout = ui::Pinned({1, 1}, kSkinButton, {-(kEdge + kCornerButton.x + kGap), -12}),
+               .color = ShellStyle::kAccentAlt,
+               .label = "SKIN",
+               .fontSize = 28});
     engine::GameObject& services = world.CreateObject("GameServices", &root);
     services.AddComponent<engine::RectTransform>()->SetLayout(
-        ui::Pinned({1, 1}, {kServicesButton.x, 2 * kServicesButton.y + kGap}, {-kEdge, -(12 + kCornerButton.y + kGap)}));
-    engine::Button& leaderboards = hud::Button(services.GetTransform(), {.name = "Leaderboards",
-                                                                         .layout = ui::Pinned({0.5f, 1}, kServicesButton),
-                                                                         .color = ShellStyle::kTrack,
-                                                                         .label = "LEADERBOARDS",
-                                                                         .fontSize = 22});
-    engine::Button& achievements = hud::Button(services.GetTransform(), {.name = "Achievements",
-                                                                         .layout = ui::Pinned({0.5f, 0}, kServicesButton),
-                                                                         .color = ShellStyle::kTrack,
-                                                                         .label = "ACHIEVEMENTS",
-                                                                         .fontSize = 22});
+        ui::Pinned({1, 1}, {kServicesButton.x, 2 * kServicesButton.y + kGap},
+                   {-kEdge, -(12 + kCornerButton.y + kGap)}));
+    engine::Button& leaderboards =
+        hud::Button(services.GetTransform(), {.name = "Leaderboards",
+                                              .layout = ui::Pinned({0.5f, 1}, kServicesButton),
+                                              .color = ShellStyle::kTrack,
+                                              .label = "LEADERBOARDS",
+                                              .fontSize = 22});
+    engine::Button& achievements =
+        hud::Button(services.GetTransform(), {.name = "Achievements",
+                                              .layout = ui::Pinned({0.5f, 0}, kServicesButton),
+                                              .color = ShellStyle::kTrack,
+                                              .label = "ACHIEVEMENTS",
+                                              .fontSize = 22});
     services.SetActive(false);
     views.gameServicesButtons = &services;
 
-    engine::Text& comboTitle = hud::Label(root, {.name = "ComboTitle",
-                                                 .layout = ui::Pinned({1, 0.5f}, {260, 50}, {-kEdge, 78}),
-                                                 .text = "COMBO",
-                                                 .fontSize = 38,
-                                                 .color = ShellStyle::kAccent});
-    engine::Text& comboNumber = hud::Label(root, {.name = "ComboNumber",
-                                                  .layout = ui::Pinned({1, 0.5f}, {260, 110}, {-kEdge, 0}),
-                                                  .fontSize = 96});
+    engine::Text& comboTitle =
+        hud::Label(root, {.name = "ComboTitle",
+                          .layout = ui::Pinned({1, 0.5f}, {260, 50}, {-kEdge, 78}),
+                          .text = "COMBO",
+                          .fontSize = 38,
+                          .color = ShellStyle::kAccent});
+    engine::Text& comboNumber =
+        hud::Label(root, {.name = "ComboNumber",
+                          .layout = ui::Pinned({1, 0.5f}, {260, 110}, {-kEdge, 0}),
+                          .fontSize = 96});
     for (engine::Text* t : {&comboTitle, &comboNumber}) {
         t->Owner().SetActive(false);
-        t->Owner().AddComponent<UI_PopUpAnimator>(UI_PopUpAnimator::Settings{.zoomOut = false, .punch = false});
+        t->Owner().AddComponent<UI_PopUpAnimator>(
+            UI_PopUpAnimator::Settings{.zoomOut = false, .punch = false});
     }
 
-    const auto [dynamitePopUp, dynamiteText] = BuildGainPopUp(root, true, "DynamitePopUp", hud::kDynamite, "TNT");
-    const auto [uniquePopUp, uniqueText] = BuildGainPopUp(root, false, "UniquePopUp", hud::kWildcard, "*");
+    const auto [dynamitePopUp, dynamiteText] =
+        BuildGainPopUp(root, true, "DynamitePopUp", hud::kDynamite, "TNT");
+    const auto [uniquePopUp, uniqueText] =
+        BuildGainPopUp(root, false, "UniquePopUp", hud::kWildcard, "*");
     const auto [adsError, adsErrorText] =
-        BuildNotice(root, "AdsErrorPopUp", {0.5f, 1}, {560, 72}, {0, -(12 + kScoreCard.y + 8 + kDangerBar.y + 12)},
+        BuildNotice(root, "AdsErrorPopUp", {0.5f, 1}, {560, 72},
+                    {0, -(12 + kScoreCard.y + 8 + kDangerBar.y + 12)},
                     "No video is available right now", HideBeyondScreenComponent::Direction::TOP);
-    const auto [testPopUp, testText] = BuildNotice(root, "TestPopUp", {0.5f, 0}, {640, 64}, {0, kEdge + 4}, "",
-                                                   HideBeyondScreenComponent::Direction::BOTTOM);
+    const auto [testPopUp, testText] =
+        BuildNotice(root, "TestPopUp", {0.5f, 0}, {640, 64}, {0, kEdge + 4}, "",
+                    HideBeyondScreenComponent::Direction::BOTTOM);
     (void)adsErrorText;
-    views.popUps = root.Owner().AddComponent<PopUpEnabler>(PopUpEnabler::Views{.dynamitePopUp = dynamitePopUp,
-                                                                                .dynamitePopUpText = dynamiteText,
-                                                                                .uniquePopUp = uniquePopUp,
-                                                                                .uniquePopUpText = uniqueText,
-                                                                                .adsErrorPopUp = adsError,
-                                                                                .comboTitleText = &comboTitle,
-                                                                                .comboNumberText = &comboNumber,
-                                                                                .forTestPopUp = testPopUp,
-                                                                                .forTestPopUpText = testText});
+    views.popUps = root.Owner().AddComponent<PopUpEnabler>(
+        PopUpEnabler::Views{.dynamitePopUp = dynamitePopUp,
+                            .dynamitePopUpText = dynamiteText,
+                            .uniquePopUp = uniquePopUp,
+                            .uniquePopUpText = uniqueText,
+                            .adsErrorPopUp = adsError,
+                            .comboTitleText = &comboTitle,
+                            .comboNumberText = &comboNumber,
+                            .forTestPopUp = testPopUp,
+                            .forTestPopUpText = testText});
 
-    views.viewer = root.Owner().AddComponent<UI_Viewer>(UI_Viewer::Labels{
-        .scoreText = views.score, .dynamiteCountText = dynamite.count, .uniqueBlockCountText = wildcard.count});
+    views.viewer = root.Owner().AddComponent<UI_Viewer>(
+        UI_Viewer::Labels{.scoreText = views.score,
+                          .dynamiteCountText = dynamite.count,
+                          .uniqueBlockCountText = wildcard.count});
     auto* panelOffers = root.Owner().AddComponent<UIHudPanel>(&services);
     const engine::Ref<UI_Viewer> viewer(views.viewer);
     const engine::Ref<UIHudPanel> offers(panelOffers);
@@ -302,8 +338,9 @@ MergeProgressParts AddMergeProgressAndHud(engine::World& world, const MergeProgr
     progressObject.AddComponent<engine::AudioSource>();
     const engine::AudioWorld* audio = engine::AudioWorld::Current();
     parts.progress = progressObject.AddComponent<GameProgress>(
-        links.spawner, GameProgress::Settings{.encodeData = links.encodeData,
-                                              .rewardClip = audio ? audio->Clip(engine::sounds::kNewBest) : nullptr});
+        links.spawner, GameProgress::Settings{
+                           .encodeData = links.encodeData,
+                           .rewardClip = audio ? audio->Clip(engine::sounds::kNewBest) : nullptr});
     if (links.spawner) links.spawner->SetGameProgress(parts.progress);
     if (!links.withHud) return parts;
 

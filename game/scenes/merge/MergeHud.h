@@ -42,7 +42,7 @@ struct MergeHudViews {
     engine::Button* wildcard = nullptr;  // arms a wildcard block
     engine::Button* pauseButton = nullptr;
     engine::Button* resume = nullptr;
-    engine::Button* restart = nullptr;   // on the game-over panel
+    engine::Button* restart = nullptr;  // on the game-over panel
     engine::Button* continueButton = nullptr;
 };
 

@@ -34,9 +34,11 @@ constexpr float kRowValueX = 130;
 // Zooms in each time it opens and stays.
 const UI_PopUpAnimator::Settings kAppear{.zoomOut = false, .punch = false};
 
-engine::Transform& DimmedCard(engine::Transform& root, const char* name, Vec2 cardSize, engine::GameObject*& panel) {
+engine::Transform& DimmedCard(engine::Transform& root, const char* name, Vec2 cardSize,
+                              engine::GameObject*& panel) {
     // The dim layer takes every press, so the board below cannot be played through it.
-    engine::Image& dim = ui::CreateImage(root, {.name = name, .layout = ui::Stretch(), .color = ShellStyle::kDim});
+    engine::Image& dim =
+        ui::CreateImage(root, {.name = name, .layout = ui::Stretch(), .color = ShellStyle::kDim});
     panel = &dim.Owner();
     engine::Image& card = CreateShellCard(dim.Owner().GetTransform(), ui::Centered(cardSize));
     card.Owner().AddComponent<UI_PopUpAnimator>(kAppear);
@@ -58,8 +60,10 @@ engine::Text& TotalRow(engine::Transform& card, const char* label, float y) {
 }
 
 void Restart() {
-    if (GameLogic* shell = GameLogic::Instance()) shell->OnClickRestartGame();
-    else engine::Log::Warning("merge scene: no shell to restart the game");
+    if (GameLogic* shell = GameLogic::Instance())
+        shell->OnClickRestartGame();
+    else
+        engine::Log::Warning("merge scene: no shell to restart the game");
 }
 
 }  // namespace
@@ -67,10 +71,14 @@ void Restart() {
 MergePanels BuildMergePanels(engine::World& world, HudControls& controls, DeadZone* deadZone,
                              engine::GameObject* adsErrorPopUp) {
     MergePanels panels;
-    engine::Transform& root = CreateShellCanvas(world, "MergePanels", kPanelsSortOrder).GetTransform();
+    engine::Transform& root =
+        CreateShellCanvas(world, "MergePanels", kPanelsSortOrder).GetTransform();
 
     engine::Transform& over = DimmedCard(root, "GameOverPanel", kGameOverCard, panels.gameOver);
-    hud::Label(over, {.name = "Title", .layout = ui::Centered({560, 90}, {0, 170}), .text = "GAME OVER", .fontSize = 64});
+    hud::Label(over, {.name = "Title",
+                      .layout = ui::Centered({560, 90}, {0, 170}),
+                      .text = "GAME OVER",
+                      .fontSize = 64});
     engine::Text& score = TotalRow(over, "SCORE", 80);
     engine::Text& best = TotalRow(over, "BEST", 20);
     engine::Text& biggest = TotalRow(over, "BIGGEST BLOCK", -40);
@@ -89,21 +97,26 @@ MergePanels BuildMergePanels(engine::World& world, HudControls& controls, DeadZo
     panels.restart->Owner().AddComponent<UI_PopUpAnimator>(kAppear);
     panels.restart->Owner().SetActive(false);
     panels.gameOver->SetActive(false);
-    panels.gameOver->AddComponent<UI_GameOverPanel>(UI_GameOverPanel::Views{.scoreGameOverText = &score,
-                                                                             .highScoreText = &best,
-                                                                             .maxBlockText = &biggest,
-                                                                             .buttonRestart = &panels.restart->Owner()});
+    panels.gameOver->AddComponent<UI_GameOverPanel>(
+        UI_GameOverPanel::Views{.scoreGameOverText = &score,
+                                .highScoreText = &best,
+                                .maxBlockText = &biggest,
+                                .buttonRestart = &panels.restart->Owner()});
     auto* settings = panels.gameOver->AddComponent<GameOverPanel>(deadZone, adsErrorPopUp);
     const engine::Ref<GameOverPanel> overSettings(settings);
     const engine::Ref<engine::GameObject> overPanel(panels.gameOver);
     controls.Bind(*panels.continueButton, [overSettings, overPanel] {
-        if (DeadZone* zone = overSettings ? overSettings->GetDeadZone() : nullptr) zone->ClearZone();
+        if (DeadZone* zone = overSettings ? overSettings->GetDeadZone() : nullptr)
+            zone->ClearZone();
         if (overPanel) overPanel->SetActive(false);
     });
     controls.Bind(*panels.restart, [] { Restart(); });
 
     engine::Transform& pause = DimmedCard(root, "PausePanel", kPauseCard, panels.pause);
-    hud::Label(pause, {.name = "Title", .layout = ui::Centered({460, 90}, {0, 150}), .text = "PAUSED", .fontSize = 64});
+    hud::Label(pause, {.name = "Title",
+                       .layout = ui::Centered({460, 90}, {0, 150}),
+                       .text = "PAUSED",
+                       .fontSize = 64});
     panels.resume = &hud::Button(pause, {.name = "Resume",
                                          .layout = ui::Centered({300, 86}, {0, 40}),
                                          .color = ShellStyle::kAccentAlt,
@@ -111,16 +124,18 @@ MergePanels BuildMergePanels(engine::World& world, HudControls& controls, DeadZo
                                          .fontSize = 34});
     engine::GameObject& actions = world.CreateObject("PauseActions", &pause);
     actions.AddComponent<engine::RectTransform>()->SetLayout(ui::Centered({300, 180}, {0, -122}));
-    engine::Button& restart = hud::Button(actions.GetTransform(), {.name = "Pause Restart",
-                                                                   .layout = ui::Pinned({0.5f, 1}, {300, 78}),
-                                                                   .color = ShellStyle::kAccent,
-                                                                   .label = "RESTART",
-                                                                   .fontSize = 30});
-    engine::Button& leave = hud::Button(actions.GetTransform(), {.name = "Main Menu",
-                                                                 .layout = ui::Pinned({0.5f, 0}, {300, 78}),
-                                                                 .color = ShellStyle::kTrack,
-                                                                 .label = "MAIN MENU",
-                                                                 .fontSize = 30});
+    engine::Button& restart =
+        hud::Button(actions.GetTransform(), {.name = "Pause Restart",
+                                             .layout = ui::Pinned({0.5f, 1}, {300, 78}),
+                                             .color = ShellStyle::kAccent,
+                                             .label = "RESTART",
+                                             .fontSize = 30});
+    engine::Button& leave =
+        hud::Button(actions.GetTransform(), {.name = "Main Menu",
+                                             .layout = ui::Pinned({0.5f, 0}, {300, 78}),
+                                             .color = ShellStyle::kTrack,
+                                             .label = "MAIN MENU",
+                                             .fontSize = 30});
     actions.AddComponent<UI_PopUpAnimator>(kAppear);
     actions.SetActive(false);
     panels.pause->SetActive(false);
@@ -138,8 +153,10 @@ MergePanels BuildMergePanels(engine::World& world, HudControls& controls, DeadZo
     });
     controls.Bind(leave, [close] {
         close();
-        if (GameLogic* shell = GameLogic::Instance()) shell->OnMainMenuExit();
-        else engine::Log::Warning("merge scene: no shell to leave the game for");
+        if (GameLogic* shell = GameLogic::Instance())
+            shell->OnMainMenuExit();
+        else
+            engine::Log::Warning("merge scene: no shell to leave the game for");
     });
     return panels;
 }

@@ -74,7 +74,8 @@ public:
     }
     // Frames (with a short pause each, so the services' threads can answer) until `done`
     // or a wall-clock limit.
-    bool FramesUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    bool FramesUntil(const std::function<bool()>& done,
+                     std::chrono::milliseconds limit = std::chrono::seconds(10)) {
         const auto end = std::chrono::steady_clock::now() + limit;
         while (!done()) {
             if (std::chrono::steady_clock::now() > end) return false;
@@ -87,7 +88,9 @@ public:
         const GameLogic* logic = GameLogic::Instance();
         return logic && logic->CurrentState() == GameLogic::State::InGame && GameProgress::Agent();
     }
-    bool OpenGame() { return FramesUntil([this] { return InGame(); }); }
+    bool OpenGame() {
+        return FramesUntil([this] { return InGame(); });
+    }
     bool InMenu() const {
         const GameLogic* logic = GameLogic::Instance();
         return logic && logic->CurrentState() == GameLogic::State::MainMenu;

@@ -76,7 +76,9 @@ struct BonusCase {
     const char* event;  // logged then; null for none
     const char* popUp;  // the dynamite pop-up's text
 };
-void PrintTo(const BonusCase& c, std::ostream* os) { *os << c.steps << " steps"; }
+void PrintTo(const BonusCase& c, std::ostream* os) {
+    *os << c.steps << " steps";
+}
 class ComboBonus : public ComboTest, public ::testing::WithParamInterface<BonusCase> {};
 
 TEST_P(ComboBonus, LongChainsPayDynamiteWhenTheyEnd) {
@@ -89,7 +91,8 @@ TEST_P(ComboBonus, LongChainsPayDynamiteWhenTheyEnd) {
     Run(Combo::DeltaCombo() + 0.1f);
     EXPECT_EQ(progress->DynamiteCount() - before, c.bonus);
     int bonusEvents = 0;
-    for (const std::string& name : EventNames()) bonusEvents += name.starts_with("combo_bonus_") ? 1 : 0;
+    for (const std::string& name : EventNames())
+        bonusEvents += name.starts_with("combo_bonus_") ? 1 : 0;
     EXPECT_EQ(bonusEvents, c.event ? 1 : 0);
     if (c.event) {
         EXPECT_EQ(CountEvent(c.event), 1);
@@ -103,13 +106,14 @@ TEST_P(ComboBonus, LongChainsPayDynamiteWhenTheyEnd) {
     EXPECT_EQ(Combo::ComboBonus(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ComboBonus,
-                         ::testing::Values(
-                             // steps  bonus (replaced at 10, 15, 20, 25, 30)  event  pop-up
-                             BonusCase{9, 0, nullptr, nullptr}, BonusCase{10, 1, "combo_bonus_1", "+1"},
-                             BonusCase{14, 1, "combo_bonus_1", "+1"}, BonusCase{15, 2, "combo_bonus_2", "+2"},
-                             BonusCase{22, 3, "combo_bonus_3", "+3"}, BonusCase{25, 5, "combo_bonus_5", "+5"},
-                             BonusCase{30, 7, "combo_bonus_7", "+7"}, BonusCase{33, 7, "combo_bonus_7", "+7"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, ComboBonus,
+    ::testing::Values(
+        // steps  bonus (replaced at 10, 15, 20, 25, 30)  event  pop-up
+        BonusCase{9, 0, nullptr, nullptr}, BonusCase{10, 1, "combo_bonus_1", "+1"},
+        BonusCase{14, 1, "combo_bonus_1", "+1"}, BonusCase{15, 2, "combo_bonus_2", "+2"},
+        BonusCase{22, 3, "combo_bonus_3", "+3"}, BonusCase{25, 5, "combo_bonus_5", "+5"},
+        BonusCase{30, 7, "combo_bonus_7", "+7"}, BonusCase{33, 7, "combo_bonus_7", "+7"}));
 
 TEST_F(ComboTest, LongestComboIsKeptAndReportedTwice) {
     GameDataZentak record;
@@ -119,7 +123,8 @@ TEST_F(ComboTest, LongestComboIsKeptAndReportedTwice) {
     Chain(6, 1.0);  // steps 0 .. 5
     std::vector<int> reported;
     for (const auto& call : agents->Named("combo")) reported.push_back(call.value);
-    EXPECT_EQ(reported, (std::vector<int>{2, 3, 4, 4, 5, 5})) << "each step from 2, and each new longest again";
+    EXPECT_EQ(reported, (std::vector<int>{2, 3, 4, 4, 5, 5}))
+        << "each step from 2, and each new longest again";
     EXPECT_EQ(progress->MaxCombo(), 5);
 }
 
@@ -145,7 +150,8 @@ TEST_F(ComboTest, ChainEndingAfterTheSceneIsGoneSkipsWhatIsGone) {
     ASSERT_EQ(PopUpEnablerLink::Instance(), nullptr);
     Run(3.0f);
     EXPECT_EQ(CountEvent("combo_bonus_1"), 1);
-    EXPECT_EQ(agents->Named("interstitial").size(), 1u) << "the advertising component is still there";
+    EXPECT_EQ(agents->Named("interstitial").size(), 1u)
+        << "the advertising component is still there";
 }
 
 }  // namespace

@@ -31,7 +31,9 @@ protected:
         const auto out = effects->Pool().HandedOutAll();
         return out.empty() ? nullptr : out.back();
     }
-    const engine::PlayEvent* LastSound() const { return sound->Events().empty() ? nullptr : &sound->Events().back(); }
+    const engine::PlayEvent* LastSound() const {
+        return sound->Events().empty() ? nullptr : &sound->Events().back();
+    }
     FXSpawner* effects = nullptr;
 };
 
@@ -42,7 +44,9 @@ struct ExplosionCase {
     int colorIndex;  // index into the skin's colours; -1: the empty-block colour
     const char* clip;
 };
-void PrintTo(const ExplosionCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ExplosionCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class Explosion : public EffectsTest, public ::testing::WithParamInterface<ExplosionCase> {};
 
 TEST_P(Explosion, AppearsInTheColourOfTheValueMadeWithItsSound) {
@@ -53,8 +57,9 @@ TEST_P(Explosion, AppearsInTheColourOfTheValueMadeWithItsSound) {
     engine::GameObject* fx = LastExplosion();
     ASSERT_NE(fx, nullptr);
     EXPECT_NEAR(glm::distance(fx->GetTransform().Position(), c.at), 0, 1e-4);
-    const engine::Color expected = c.colorIndex < 0 ? CurrentSkin().EmptyBlockColor()
-                                                    : CurrentSkin().Colors()[static_cast<size_t>(c.colorIndex)];
+    const engine::Color expected = c.colorIndex < 0
+                                       ? CurrentSkin().EmptyBlockColor()
+                                       : CurrentSkin().Colors()[static_cast<size_t>(c.colorIndex)];
     auto* burst = fx->GetComponent<engine::ParticleBurst>();
     ASSERT_NE(burst, nullptr);
     EXPECT_EQ(burst->GetSettings().color, expected);
@@ -66,22 +71,46 @@ TEST_P(Explosion, AppearsInTheColourOfTheValueMadeWithItsSound) {
     EXPECT_EQ(engine::Vibration::Calls().back().kind, engine::Vibration::Kind::Pop);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Explosion,
-    ::testing::Values(
-        // name, action, effect position, colour, sound
-        ExplosionCase{"MergeOfEights", [] { Merge(2, {1, 0.5f, 8}); }, {1, 1.5f, 7.5f}, 3, kDestroy},
-        ExplosionCase{"MergeOf4096s", [] { Merge(11, {0, 0.5f, 6}); }, {0, 1.5f, 5.5f}, 12, kDestroy},
-        ExplosionCase{"MergeBeyondTheColours", [] { Merge(13, {0, 0.5f, 6}); }, {0, 1.5f, 5.5f}, -1, kBomb},
-        ExplosionCase{"Dynamite", [] { Dynamite::DynamiteCollidedEvent.Raise({-1, 0.5f, 6}); }, {-1, 1.5f, 6}, -1,
-                      kBomb}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Explosion,
+                         ::testing::Values(
+                             // name, action, effect position, colour, sound
+                             ExplosionCase{"MergeOfEights",
+                                           [] {
+                                               Merge(2, {1, 0.5f, 8});
+                                           },
+                                           {1, 1.5f, 7.5f},
+                                           3,
+                                           kDestroy},
+                             ExplosionCase{"MergeOf4096s",
+                                           [] {
+                                               Merge(11, {0, 0.5f, 6});
+                                           },
+                                           {0, 1.5f, 5.5f},
+                                           12,
+                                           kDestroy},
+                             ExplosionCase{"MergeBeyondTheColours",
+                                           [] {
+                                               Merge(13, {0, 0.5f, 6});
+                                           },
+                                           {0, 1.5f, 5.5f},
+                                           -1,
+                                           kBomb},
+                             ExplosionCase{"Dynamite",
+                                           [] {
+                                               Dynamite::DynamiteCollidedEvent.Raise({-1, 0.5f, 6});
+                                           },
+                                           {-1, 1.5f, 6},
+                                           -1,
+                                           kBomb}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 struct PitchCase {
     int merges;   // quick merges before the dynamite hit
     float pitch;  // of its sound
 };
-void PrintTo(const PitchCase& c, std::ostream* os) { *os << c.merges << " merges"; }
+void PrintTo(const PitchCase& c, std::ostream* os) {
+    *os << c.merges << " merges";
+}
 class ExplosionPitch : public EffectsTest, public ::testing::WithParamInterface<PitchCase> {};
 
 TEST_P(ExplosionPitch, RisesWithTheComboUpToThreeTimes) {
@@ -100,8 +129,8 @@ TEST_P(ExplosionPitch, RisesWithTheComboUpToThreeTimes) {
 INSTANTIATE_TEST_SUITE_P(Combos, ExplosionPitch,
                          ::testing::Values(
                              // merges (combo = merges - 1)  pitch
-                             PitchCase{0, 1.0f}, PitchCase{1, 1.0f}, PitchCase{5, 1.2f}, PitchCase{21, 2.0f},
-                             PitchCase{41, 3.0f}, PitchCase{61, 3.0f}));
+                             PitchCase{0, 1.0f}, PitchCase{1, 1.0f}, PitchCase{5, 1.2f},
+                             PitchCase{21, 2.0f}, PitchCase{41, 3.0f}, PitchCase{61, 3.0f}));
 
 TEST_F(EffectsTest, MergeSoundTakesTheComboBeforeTheMergesOwnStep) {
     BuildOneSkin();
@@ -130,7 +159,8 @@ TEST_F(EffectsTest, FinishedExplosionGoesBackToThePoolAndIsReused) {
 
 TEST_F(EffectsTest, DynamiteHittingAnEmptyBlockExplodesInTheEmptyColour) {
     BuildOneSkin();
-    const ItemRef<Block> target = spawner->CreateBlockFromSave(BlockData({0, 0.5f, 6}, engine::QuatIdentity(), 0, true, false));
+    const ItemRef<Block> target = spawner->CreateBlockFromSave(
+        BlockData({0, 0.5f, 6}, engine::QuatIdentity(), 0, true, false));
     Click("Dynamite");
     ASSERT_NE(dynamic_cast<Dynamite*>(spawner->CurrentBlock()), nullptr);
     ShootAt(0.0f, 2);

@@ -25,7 +25,8 @@ struct Snapshot {
 Snapshot Take(const engine::World& world) {
     Snapshot s;
     for (const Block* b : world.FindObjectsOfType<Block>())
-        if (!b->IsOnTheStart()) s.board.push_back({b->IsEmptyBlock() ? -1 : b->Index(), b->GetTransform().Position()});
+        if (!b->IsOnTheStart())
+            s.board.push_back({b->IsEmptyBlock() ? -1 : b->Index(), b->GetTransform().Position()});
     s.record = GameProgress::Agent()->ProgressData();
     return s;
 }
@@ -34,7 +35,9 @@ struct PersistenceCase {
     uint64_t seed;
     float playSeconds;  // of the bot's play before the stop
 };
-void PrintTo(const PersistenceCase& c, std::ostream* os) { *os << "seed " << c.seed; }
+void PrintTo(const PersistenceCase& c, std::ostream* os) {
+    *os << "seed " << c.seed;
+}
 class Persistence : public ::testing::TestWithParam<PersistenceCase> {};
 
 TEST_P(Persistence, SecondRunRestoresWhatTheFirstLeft) {
@@ -51,7 +54,8 @@ TEST_P(Persistence, SecondRunRestoresWhatTheFirstLeft) {
     }
     ASSERT_GT(first.record.Score, 0) << "the bot merged";
     ASSERT_GE(first.board.size(), 3u);
-    ASSERT_TRUE(SaveStorage::Exists(SaveIds::ZentakBlocksData)) << "saved when the app went to the background";
+    ASSERT_TRUE(SaveStorage::Exists(SaveIds::ZentakBlocksData))
+        << "saved when the app went to the background";
 
     // The board as the second run rebuilt it, before its first physics step: blocks that
     // were left touching may merge once they are back, as any new contact does.
@@ -73,8 +77,8 @@ TEST_P(Persistence, SecondRunRestoresWhatTheFirstLeft) {
             if (!matched[i] && second.board[i].index == b.index &&
                 glm::distance(second.board[i].position, b.position) <= kPositionTolerance)
                 found = matched[i] = true;
-        EXPECT_TRUE(found) << "block " << b.index << " at " << b.position.x << ", " << b.position.y << ", "
-                           << b.position.z;
+        EXPECT_TRUE(found) << "block " << b.index << " at " << b.position.x << ", " << b.position.y
+                           << ", " << b.position.z;
     }
     run.Run(1.0f, false);
     EXPECT_GE(GameProgress::Agent()->Score(), first.record.Score) << "and play goes on from there";

@@ -46,7 +46,9 @@ namespace progresstest {
 inline constexpr float kFrame = 1.0f / 60.0f;  // s
 
 // A merge as the blocks announce it, without the physics.
-inline void Merge(int index, engine::Vec3 at = {0, 0.5f, 8}) { Block::BlocksCollidedEvent.Raise(index, at); }
+inline void Merge(int index, engine::Vec3 at = {0, 0.5f, 8}) {
+    Block::BlocksCollidedEvent.Raise(index, at);
+}
 
 // The advertising component and the game-services handler as the merge game calls them,
 // recording each call with the game time it came at.
@@ -82,7 +84,9 @@ protected:
     }
 
 private:
-    void Add(std::string what, int value = 0) { calls.push_back({std::move(what), value, engine::Time::Now()}); }
+    void Add(std::string what, int value = 0) {
+        calls.push_back({std::move(what), value, engine::Time::Now()});
+    }
 };
 
 // The merge scene alone in a fresh world: physics, tweens, a silent sound device, a
@@ -169,7 +173,9 @@ protected:
         return object ? object->GetComponent<engine::Text>() : nullptr;
     }
 
-    Block* Place(engine::Vec3 position, int index) { return spawner->CreateBlockFromSave(BlockData(position, index)); }
+    Block* Place(engine::Vec3 position, int index) {
+        return spawner->CreateBlockFromSave(BlockData(position, index));
+    }
     std::vector<Block*> BoardBlocks() const {
         std::vector<Block*> out;
         for (Block* b : world.FindObjectsOfType<Block>())
@@ -179,7 +185,8 @@ protected:
     std::vector<std::string> EventNames() const {
         std::vector<std::string> names;
         for (const auto& c : analytics->Calls())
-            if (c.kind == engine::RecordingAnalyticsService::Call::Kind::Event) names.push_back(c.name);
+            if (c.kind == engine::RecordingAnalyticsService::Call::Kind::Event)
+                names.push_back(c.name);
         return names;
     }
     int CountEvent(const std::string& name) const {
@@ -198,7 +205,8 @@ protected:
     engine::World world;
     engine::AudioWorld* audio = nullptr;
     engine::NullAudioDevice* sound = nullptr;  // what played
-    std::shared_ptr<engine::RecordingAnalyticsService> analytics = std::make_shared<engine::RecordingAnalyticsService>();
+    std::shared_ptr<engine::RecordingAnalyticsService> analytics =
+        std::make_shared<engine::RecordingAnalyticsService>();
     std::shared_ptr<engine::AnalyticsService> previousAnalytics;
     RecordingAgents* agents = nullptr;
     Spawner* spawner = nullptr;

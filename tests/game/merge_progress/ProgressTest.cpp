@@ -47,7 +47,9 @@ struct ScoreCase {
     int points;     // added to the score
     int madeIndex;  // value index of the block made at the merge point; -1: none
 };
-void PrintTo(const ScoreCase& c, std::ostream* os) { *os << "index " << c.index; }
+void PrintTo(const ScoreCase& c, std::ostream* os) {
+    *os << "index " << c.index;
+}
 class MergeScoring : public ProgressTest, public ::testing::WithParamInterface<ScoreCase> {};
 
 TEST_P(MergeScoring, AddsTwiceTheValueAndAsksForTheNextBlock) {
@@ -65,14 +67,16 @@ TEST_P(MergeScoring, AddsTwiceTheValueAndAsksForTheNextBlock) {
     ASSERT_EQ(blocks.size(), blocksBefore + 1);
     const Block* made = blocks.back();
     EXPECT_EQ(made->Index(), c.madeIndex);
-    EXPECT_NEAR(glm::distance(made->GetTransform().Position(), Vec3(0.7f, 0.5f, 9)), 0, 0.1f) << "at the merge point";
+    EXPECT_NEAR(glm::distance(made->GetTransform().Position(), Vec3(0.7f, 0.5f, 9)), 0, 0.1f)
+        << "at the merge point";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MergeScoring,
                          ::testing::Values(
                              // index  points  block made
                              ScoreCase{0, 4, 1}, ScoreCase{3, 32, 4}, ScoreCase{5, 128, 6},
-                             ScoreCase{11, 8192, 12}, ScoreCase{12, 16384, -1}, ScoreCase{13, 32768, -1}));
+                             ScoreCase{11, 8192, 12}, ScoreCase{12, 16384, -1},
+                             ScoreCase{13, 32768, -1}));
 
 TEST_F(ProgressTest, TwoEightThousandsPayFiveOfOneStockAndSetTheLargestValue) {
     Build();
@@ -81,7 +85,8 @@ TEST_F(ProgressTest, TwoEightThousandsPayFiveOfOneStockAndSetTheLargestValue) {
         const int d0 = progress->DynamiteCount(), u0 = progress->UniqueBlockCount();
         Merge(12);
         const int d = progress->DynamiteCount() - d0, u = progress->UniqueBlockCount() - u0;
-        ASSERT_TRUE((d == 5 && u == 0) || (d == 0 && u == 5)) << "dynamite +" << d << ", wildcards +" << u;
+        ASSERT_TRUE((d == 5 && u == 0) || (d == 0 && u == 5))
+            << "dynamite +" << d << ", wildcards +" << u;
         (d ? dynamiteWins : wildcardWins)++;
         EXPECT_EQ(progress->MaxFoundBlockIndex(), 13);
     }
@@ -191,15 +196,20 @@ TEST_F(ProgressTest, StartUpAnnouncesTheLoadedRecordOnceInOrder) {
     record.UniqueBlockCount = 3;
     SaveStorage::Save(SaveIds::GameDataZentak, record, true);
     std::vector<std::string> heard;
-    auto s = GameProgress::ScoreChangedEvent.Subscribe(
-        [&](int o, int n) { heard.push_back("score " + engine::FormatInt(o) + " " + engine::FormatInt(n)); });
-    auto h = GameProgress::HighScoreChangedEvent.Subscribe([&](int v) { heard.push_back("high " + engine::FormatInt(v)); });
+    auto s = GameProgress::ScoreChangedEvent.Subscribe([&](int o, int n) {
+        heard.push_back("score " + engine::FormatInt(o) + " " + engine::FormatInt(n));
+    });
+    auto h = GameProgress::HighScoreChangedEvent.Subscribe(
+        [&](int v) { heard.push_back("high " + engine::FormatInt(v)); });
     auto m = GameProgress::MaxFoundBlockIndexChangedEvent.Subscribe(
         [&](int v) { heard.push_back("max " + engine::FormatInt(v)); });
-    auto d = GameProgress::DynamiteChangedEvent.Subscribe([&](int v) { heard.push_back("dynamite " + engine::FormatInt(v)); });
-    auto u = GameProgress::UniqueChangedEvent.Subscribe([&](int v) { heard.push_back("unique " + engine::FormatInt(v)); });
+    auto d = GameProgress::DynamiteChangedEvent.Subscribe(
+        [&](int v) { heard.push_back("dynamite " + engine::FormatInt(v)); });
+    auto u = GameProgress::UniqueChangedEvent.Subscribe(
+        [&](int v) { heard.push_back("unique " + engine::FormatInt(v)); });
     Build();
-    EXPECT_EQ(heard, (std::vector<std::string>{"score 1234 1234", "high 5000", "max 6", "dynamite 12", "unique 3"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"score 1234 1234", "high 5000", "max 6",
+                                               "dynamite 12", "unique 3"}));
     EXPECT_EQ(TextOf("Count")->GetText(), "12") << "the HUD shows the stock";
     Run(0.6f);
     EXPECT_EQ(TextOf("Score")->GetText(), "1,234");
@@ -223,7 +233,9 @@ struct BadRecordCase {
     const char* name;
     std::function<void(const std::filesystem::path& file)> damage;
 };
-void PrintTo(const BadRecordCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadRecordCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class BadRecord : public ProgressTest, public ::testing::WithParamInterface<BadRecordCase> {};
 
 TEST_P(BadRecord, LoadsAsANewGameWithOneLogLine) {
@@ -235,26 +247,30 @@ TEST_P(BadRecord, LoadsAsANewGameWithOneLogLine) {
     engine::LogCapture log;
     Build();
     EXPECT_EQ(progress->ProgressData(), GameDataZentak{}) << "5 dynamite, 1 wildcard, no score";
-    EXPECT_EQ(log.Count("GameData@Zentak'", engine::LogLevel::Error), 1) << "one error line for the record";
-    EXPECT_TRUE(std::filesystem::exists(SaveStorage::PathOf(SaveIds::GameDataZentak).string() + ".damaged"));
+    EXPECT_EQ(log.Count("GameData@Zentak'", engine::LogLevel::Error), 1)
+        << "one error line for the record";
+    EXPECT_TRUE(std::filesystem::exists(SaveStorage::PathOf(SaveIds::GameDataZentak).string() +
+                                        ".damaged"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BadRecord,
-    ::testing::Values(BadRecordCase{"Truncated",
-                                    [](const std::filesystem::path& f) {
-                                        std::filesystem::resize_file(f, std::filesystem::file_size(f) / 2);
-                                    }},
-                      BadRecordCase{"FlippedByte",
-                                    [](const std::filesystem::path& f) {
-                                        std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
-                                        io.seekp(40);
-                                        io.put('#');
-                                    }},
-                      BadRecordCase{"WrongKey", [](const std::filesystem::path&) {
-                                        SaveStorage::Configure({.folder = SaveStorage::Settings().folder,
-                                                                .passphrase = "another-key"});
-                                    }}),
+    ::testing::Values(
+        BadRecordCase{"Truncated",
+                      [](const std::filesystem::path& f) {
+                          std::filesystem::resize_file(f, std::filesystem::file_size(f) / 2);
+                      }},
+        BadRecordCase{"FlippedByte",
+                      [](const std::filesystem::path& f) {
+                          std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
+                          io.seekp(40);
+                          io.put('#');
+                      }},
+        BadRecordCase{"WrongKey",
+                      [](const std::filesystem::path&) {
+                          SaveStorage::Configure({.folder = SaveStorage::Settings().folder,
+                                                  .passphrase = "another-key"});
+                      }}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(ProgressTest, SavedBoardComesBackAndBadEntriesAreSkipped) {
@@ -292,12 +308,14 @@ TEST_F(ProgressTest, SaveKeepsBoardBlocksOnly) {
     Block* broken = Place({1, 0.5f, 6}, 3);
     Place({0, 0.5f, 9}, 4);
     Run(0.3f);
-    // Dynamite armed: the waiting block is set aside (inactive), the dynamite stands on the launcher.
+    // Dynamite armed: the waiting block is set aside (inactive), the dynamite stands on the
+    // launcher.
     Click("Dynamite");
     broken->GetTransform().SetPosition({std::nanf(""), 0.5f, 6});
     progress->Save();
     const std::vector<BlockData> stored = StoredBoard();
-    ASSERT_EQ(stored.size(), 2u) << "no waiting item, no set-aside block, no block that cannot be stored";
+    ASSERT_EQ(stored.size(), 2u)
+        << "no waiting item, no set-aside block, no block that cannot be stored";
     EXPECT_EQ(stored[0].Index(), 2);
     EXPECT_EQ(stored[1].Index(), 4);
 }
@@ -416,8 +434,9 @@ TEST_F(ProgressTest, MinutesCountAndAreReportedWithTheGameTag) {
     AnalyticsManager::MinuteTickedEvent.Raise();
     AnalyticsManager::MinuteTickedEvent.Raise();
     EXPECT_EQ(progress->Playtime(), 3);
-    EXPECT_EQ(EventNames(), (std::vector<std::string>{"playtime_tag_Zentak", "playtime_tag_Zentak_1",
-                                                      "playtime_tag_Zentak", "playtime_tag_Zentak_3"}));
+    EXPECT_EQ(EventNames(),
+              (std::vector<std::string>{"playtime_tag_Zentak", "playtime_tag_Zentak_1",
+                                        "playtime_tag_Zentak", "playtime_tag_Zentak_3"}));
     EXPECT_FALSE(SaveStorage::Exists(SaveIds::GameDataZentak)) << "a minute does not save";
 }
 

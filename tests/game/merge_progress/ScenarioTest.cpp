@@ -44,15 +44,17 @@ TEST_F(Scenario, MergingScoresAndRestartGivesAFreshRunInAReloadedScene) {
     const int oldInstance = Progress().InstanceId();
 
     GameLogic::Instance()->OnClickRestartGame();
-    ASSERT_TRUE(run->FramesUntil([&] { return run->InGame() && Progress().InstanceId() != oldInstance; }))
-        << "the scene was reloaded";
+    ASSERT_TRUE(run->FramesUntil([&] {
+        return run->InGame() && Progress().InstanceId() != oldInstance;
+    })) << "the scene was reloaded";
     EXPECT_EQ(Progress().Score(), 0);
     EXPECT_EQ(Progress().MaxFoundBlockIndex(), 0);
     EXPECT_EQ(Progress().HighScore(), best);
     EXPECT_EQ(Progress().DynamiteCount(), stock);
     run->Run(3.0f);
     size_t onBoard = 0;
-    for (const Block* b : run->world->FindObjectsOfType<Block>()) onBoard += b->IsOnTheStart() ? 0 : 1;
+    for (const Block* b : run->world->FindObjectsOfType<Block>())
+        onBoard += b->IsOnTheStart() ? 0 : 1;
     EXPECT_GT(onBoard, 0u) << "a start layout, not the old board";
     EXPECT_FALSE(SaveStorage::Exists(SaveIds::ZentakBlocksData));
 }
@@ -64,7 +66,8 @@ TEST_F(Scenario, LeavingSavesWhileTheSceneIsUpAndComingBackRestoresIt) {
     const int score = Progress().Score();
     ASSERT_GT(score, 0);
     size_t boardBefore = 0;
-    for (const Block* b : run->world->FindObjectsOfType<Block>()) boardBefore += b->IsOnTheStart() ? 0 : 1;
+    for (const Block* b : run->world->FindObjectsOfType<Block>())
+        boardBefore += b->IsOnTheStart() ? 0 : 1;
 
     GameLogic::Instance()->OnMainMenuExit();
     EXPECT_EQ(StoredBoard().size(), boardBefore) << "saved by the leave event, before the unload";
@@ -77,14 +80,16 @@ TEST_F(Scenario, LeavingSavesWhileTheSceneIsUpAndComingBackRestoresIt) {
     EXPECT_EQ(Progress().Score(), score);
     run->Run(0.5f);
     size_t boardAfter = 0;
-    for (const Block* b : run->world->FindObjectsOfType<Block>()) boardAfter += b->IsOnTheStart() ? 0 : 1;
+    for (const Block* b : run->world->FindObjectsOfType<Block>())
+        boardAfter += b->IsOnTheStart() ? 0 : 1;
     EXPECT_EQ(boardAfter, boardBefore);
 }
 
 TEST_F(Scenario, GameOverPanelOpensAfterTheCountdownAndContinueClearsTheZone) {
     run->Run(2.5f);
     // A block left in the dead zone, clear of the launch position.
-    const ItemRef<Block> stuck = run->Launcher()->CreateBlockFromSave(BlockData({1.8f, 0.5f, 1.6f}, 6));
+    const ItemRef<Block> stuck =
+        run->Launcher()->CreateBlockFromSave(BlockData({1.8f, 0.5f, 1.6f}, 6));
     const DeadZone* zone = run->world->FindObjectOfType<DeadZone>();
     ASSERT_TRUE(run->FramesUntil([&] { return zone->HaveBlockInZone(); }));
     const double counted = engine::Time::Now();

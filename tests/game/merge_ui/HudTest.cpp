@@ -19,8 +19,8 @@ namespace {
 class ViewerTest : public UiTest {
 protected:
     ViewerTest() {
-        viewer = Root().Owner().AddComponent<UI_Viewer>(
-            UI_Viewer::Labels{.scoreText = &score, .dynamiteCountText = &dynamite, .uniqueBlockCountText = &unique});
+        viewer = Root().Owner().AddComponent<UI_Viewer>(UI_Viewer::Labels{
+            .scoreText = &score, .dynamiteCountText = &dynamite, .uniqueBlockCountText = &unique});
     }
     engine::Text& score = Label("Score");
     engine::Text& dynamite = Label("Dynamite");
@@ -80,7 +80,8 @@ TEST_F(ViewerTest, ServicesButtonsDoNothingWithoutGameServices) {
 class PopUpTest : public UiTest {
 protected:
     PopUpTest() {
-        for (engine::GameObject* o : {&dynamitePopUp, &uniquePopUp, &adsError, &testPopUp}) o->SetActive(false);
+        for (engine::GameObject* o : {&dynamitePopUp, &uniquePopUp, &adsError, &testPopUp})
+            o->SetActive(false);
         comboTitle.Owner().SetActive(false);
         comboNumber.Owner().SetActive(false);
         popUps = Root().Owner().AddComponent<PopUpEnabler>(Views());
@@ -169,7 +170,8 @@ TEST_F(PopUpTest, OneSwitchboardAndItsLinkFollowItsLife) {
     EXPECT_EQ(PopUpEnablerLink::Instance(), nullptr);
     engine::GameObject& third = world.CreateObject("Third");
     auto* replacement = third.AddComponent<PopUpEnabler>(PopUpEnabler::Views{});
-    EXPECT_EQ(PopUpEnabler::Instance(), replacement) << "a later one takes the place of one that is gone";
+    EXPECT_EQ(PopUpEnabler::Instance(), replacement)
+        << "a later one takes the place of one that is gone";
     replacement->ShowDynamitePopUp(2);  // with nothing linked: nothing to show, no crash
 }
 
@@ -181,8 +183,10 @@ protected:
         world.CreateObject("Progress").AddComponent<GameProgress>(nullptr);
         Frame();
         panel.SetActive(false);
-        panel.AddComponent<UI_GameOverPanel>(UI_GameOverPanel::Views{
-            .scoreGameOverText = &score, .highScoreText = &best, .maxBlockText = &biggest, .buttonRestart = &restart});
+        panel.AddComponent<UI_GameOverPanel>(UI_GameOverPanel::Views{.scoreGameOverText = &score,
+                                                                     .highScoreText = &best,
+                                                                     .maxBlockText = &biggest,
+                                                                     .buttonRestart = &restart});
         restart.SetActive(false);
         panel.SetActive(true);
     }

@@ -20,8 +20,8 @@ using engine::ui::Pinned;
 
 // What a pop-up looks like at a moment after its activation.
 struct PopUpLook {
-    float at;       // s of real time after activation
-    float scale;    // expected x scale; < 0: strictly between 0 and 1
+    float at;     // s of real time after activation
+    float scale;  // expected x scale; < 0: strictly between 0 and 1
     bool active;
 };
 struct PopUpCase {
@@ -33,11 +33,26 @@ struct PopUpCase {
 const PopUpCase kPopUpCases[] = {
     // name          settings                              time scale  looks (at, scale, active)
     {"Defaults", {}, 1, {{0.3f, 1, true}, {1.5f, 1, true}, {1.9f, -1, true}, {2.05f, 0, false}}},
-    {"DefaultsPaused", {}, 0, {{0.3f, 1, true}, {1.5f, 1, true}, {1.9f, -1, true}, {2.05f, 0, false}}},
-    {"NoZoomOut", {.zoomOut = false}, 1, {{0.3f, 1, true}, {1.9f, 1, true}, {2.05f, 1, true}, {4.0f, 1, true}}},
-    {"NoDisable", {.disable = false}, 1, {{0.3f, 1, true}, {1.9f, -1, true}, {2.05f, 0, true}, {3.0f, 0, true}}},
-    {"ScaledAndPaused", {.unscaled = false}, 0, {{0.3f, 0, true}, {1.0f, 0, true}, {2.05f, 0, true}, {3.0f, 0, true}}},
-    {"LongerShow", {.animationTime = 3}, 1, {{0.3f, 1, true}, {2.05f, 1, true}, {2.9f, -1, true}, {3.05f, 0, false}}},
+    {"DefaultsPaused",
+     {},
+     0,
+     {{0.3f, 1, true}, {1.5f, 1, true}, {1.9f, -1, true}, {2.05f, 0, false}}},
+    {"NoZoomOut",
+     {.zoomOut = false},
+     1,
+     {{0.3f, 1, true}, {1.9f, 1, true}, {2.05f, 1, true}, {4.0f, 1, true}}},
+    {"NoDisable",
+     {.disable = false},
+     1,
+     {{0.3f, 1, true}, {1.9f, -1, true}, {2.05f, 0, true}, {3.0f, 0, true}}},
+    {"ScaledAndPaused",
+     {.unscaled = false},
+     0,
+     {{0.3f, 0, true}, {1.0f, 0, true}, {2.05f, 0, true}, {3.0f, 0, true}}},
+    {"LongerShow",
+     {.animationTime = 3},
+     1,
+     {{0.3f, 1, true}, {2.05f, 1, true}, {2.9f, -1, true}, {3.05f, 0, false}}},
 };
 
 class PopUpTimeline : public UiTest, public ::testing::WithParamInterface<PopUpCase> {};
@@ -91,7 +106,7 @@ TEST_F(UiTest, PopUpShownAgainIsNotSwitchedOffByItsLastShowing) {
     popUp.SetActive(false);
     popUp.AddComponent<UI_PopUpAnimator>();
     popUp.SetActive(true);
-    Run(0.6f);  // mid-shake
+    Run(0.6f);               // mid-shake
     popUp.SetActive(false);  // closed by its own button
     popUp.SetActive(true);
     EXPECT_NEAR(rect->AnchoredPosition().x, 30, 1e-3) << "the old shake left no offset";
@@ -153,7 +168,8 @@ TEST_P(HideBeyondScreen, StartsHiddenAndSlidesInAndOut) {
     Run(1.1f);
     slide.Hide();  // and once hidden
     Run(1.1f);
-    EXPECT_NEAR(rect->AnchoredPosition().x, hidden.x, 0.01f) << "hiding again never pushes it further out";
+    EXPECT_NEAR(rect->AnchoredPosition().x, hidden.x, 0.01f)
+        << "hiding again never pushes it further out";
     EXPECT_NEAR(rect->AnchoredPosition().y, hidden.y, 0.01f);
 }
 
@@ -163,8 +179,8 @@ INSTANTIATE_TEST_SUITE_P(Directions, HideBeyondScreen, ::testing::ValuesIn(kHide
 TEST_F(UiTest, HiddenElementFollowsAWindowResize) {
     engine::GameObject& o = Element("Sliding", Centered({200, 80}));
     auto* rect = o.GetComponent<engine::RectTransform>();
-    auto* slide = o.AddComponent<HideBeyondScreenComponent>(
-        HideBeyondScreenComponent::Settings{.direction = HideBeyondScreenComponent::Direction::RIGHT});
+    auto* slide = o.AddComponent<HideBeyondScreenComponent>(HideBeyondScreenComponent::Settings{
+        .direction = HideBeyondScreenComponent::Direction::RIGHT});
     Frame();
     engine::Screen::SetSize(2560, 720);  // twice as wide: the canvas follows its width (1280 units)
     const float halfWidth = canvas->Size().x * 0.5f;
@@ -176,8 +192,8 @@ TEST_F(UiTest, HiddenElementFollowsAWindowResize) {
 TEST_F(UiTest, ActivationSlidesInAndHidesAgainAfterThreeSeconds) {
     engine::GameObject& o = Element("Sliding", Centered({200, 80}));
     auto* rect = o.GetComponent<engine::RectTransform>();
-    o.AddComponent<HideBeyondScreenComponent>(
-        HideBeyondScreenComponent::Settings{.direction = HideBeyondScreenComponent::Direction::TOP});
+    o.AddComponent<HideBeyondScreenComponent>(HideBeyondScreenComponent::Settings{
+        .direction = HideBeyondScreenComponent::Direction::TOP});
     Frame();
     const float hiddenY = rect->AnchoredPosition().y;
     ASSERT_GT(hiddenY, 360);
@@ -226,12 +242,16 @@ class ProgressBarTest : public UiTest {
 protected:
     ProgressBarTest() {
         engine::GameObject& bar = Element("Bar", Centered({420, 40}));
-        engine::Image& m = engine::ui::CreateImage(
-            bar.GetTransform(),
-            {.name = "Mask", .layout = {.anchorMin = {0, 0}, .anchorMax = {0, 1}, .pivot = {0, 0.5f}, .sizeDelta = {400, 0}}});
+        engine::Image& m =
+            engine::ui::CreateImage(bar.GetTransform(), {.name = "Mask",
+                                                         .layout = {.anchorMin = {0, 0},
+                                                                    .anchorMax = {0, 1},
+                                                                    .pivot = {0, 0.5f},
+                                                                    .sizeDelta = {400, 0}}});
         m.Owner().AddComponent<engine::RectMask>();
         mask = &m.Rect();
-        image = &engine::ui::CreateImage(m.Owner().GetTransform(), {.name = "Texture", .layout = engine::ui::Stretch()});
+        image = &engine::ui::CreateImage(m.Owner().GetTransform(),
+                                         {.name = "Texture", .layout = engine::ui::Stretch()});
         drawer = bar.AddComponent<ProgressBarDrawer>(mask, image, 0.5f, 0.25f);
     }
     engine::RectTransform* mask = nullptr;

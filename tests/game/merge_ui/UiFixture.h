@@ -40,7 +40,8 @@ protected:
         return o;
     }
     engine::Text& Label(const std::string& name = "Label") {
-        return engine::ui::CreateText(Root(), {.name = name, .layout = engine::ui::Centered({200, 50})});
+        return engine::ui::CreateText(Root(),
+                                      {.name = name, .layout = engine::ui::Centered({200, 50})});
     }
 
     void Frame() { world.Tick(kFrame); }

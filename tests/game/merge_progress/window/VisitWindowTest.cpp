@@ -68,14 +68,18 @@ double Brightness(const engine::Bitmap& image, engine::Vec2 screen, int half = 1
 double Changed(const engine::Bitmap& a, const engine::Bitmap& b, engine::UiRect screen) {
     if (a.width != b.width || a.height != b.height) return 1;
     const float scale = float(a.width) / float(engine::Screen::Width());
-    const int x0 = std::max(0, int(screen.x * scale)), x1 = std::min(a.width, int((screen.x + screen.width) * scale));
+    const int x0 = std::max(0, int(screen.x * scale)),
+              x1 = std::min(a.width, int((screen.x + screen.width) * scale));
     const int y0 = std::max(0, a.height - int((screen.y + screen.height) * scale)),
               y1 = std::min(a.height, a.height - int(screen.y * scale));
     int changed = 0, n = 0;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
             const uint8_t *p = a.Pixel(x, y), *q = b.Pixel(x, y);
-            changed += std::max({std::abs(p[0] - q[0]), std::abs(p[1] - q[1]), std::abs(p[2] - q[2])}) > 24 ? 1 : 0;
+            changed +=
+                std::max({std::abs(p[0] - q[0]), std::abs(p[1] - q[1]), std::abs(p[2] - q[2])}) > 24
+                    ? 1
+                    : 0;
             ++n;
         }
     return n ? double(changed) / n : 0;
@@ -88,7 +92,8 @@ protected:
         _display = engine::testing::VirtualDisplay::Acquire(why, 1700, 1000);
         if (!_display) GTEST_SKIP() << "no virtual display could be started: " << why;
         engine::Input::Reset();
-        _platform = engine::CreateSdlPlatform({.width = GetParam().width, .height = GetParam().height, .hidden = true});
+        _platform = engine::CreateSdlPlatform(
+            {.width = GetParam().width, .height = GetParam().height, .hidden = true});
         if (!_platform && !_display->Started())
             GTEST_SKIP() << "the display " << _display->Name() << " offers no OpenGL 3.3 window";
         ASSERT_NE(_platform, nullptr);
@@ -186,12 +191,14 @@ protected:
                 EXPECT_GE(r.y, -0.5f) << what;
                 EXPECT_LE(r.x + r.width, w + 0.5f) << what;
                 EXPECT_LE(r.y + r.height, h + 0.5f) << what;
-                EXPECT_GE(text->FontSize() * rect.PixelsPerUnit(), 12.0f) << what << " is too small to read";
+                EXPECT_GE(text->FontSize() * rect.PixelsPerUnit(), 12.0f)
+                    << what << " is too small to read";
             }
         }
     }
     static bool Overlap(engine::UiRect a, engine::UiRect b) {
-        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+               b.y < a.y + a.height;
     }
 
     servicestest::TempFolder _data;
@@ -207,7 +214,8 @@ TEST_P(VisitWindow, MenuGameShotsPauseResumeLeaveMenu) {
     const engine::Bitmap menu = Picture("1-menu");
     engine::Button* merge = _world->FindObjectOfType<MainMenu>()->ButtonFor(1);
     ASSERT_NE(merge, nullptr);
-    const engine::Vec2 at = merge->Owner().GetComponent<engine::RectTransform>()->ScreenRect().Center();
+    const engine::Vec2 at =
+        merge->Owner().GetComponent<engine::RectTransform>()->ScreenRect().Center();
     engine::sdl::testing::PushMouseButton(*_platform, at, true);
     Frame();
     engine::sdl::testing::PushMouseButton(*_platform, at, false);
@@ -215,11 +223,14 @@ TEST_P(VisitWindow, MenuGameShotsPauseResumeLeaveMenu) {
     Run(2.5f);  // the start layout lands, the score counts in
     const engine::Bitmap game = Picture("2-game");
     const engine::Vec2 middle(engine::Screen::Width() * 0.5f, engine::Screen::Height() * 0.5f);
-    EXPECT_GT(Changed(menu, game, {0, 0, float(engine::Screen::Width()), float(engine::Screen::Height())}), 0.3)
+    EXPECT_GT(Changed(menu, game,
+                      {0, 0, float(engine::Screen::Width()), float(engine::Screen::Height())}),
+              0.3)
         << "the board replaced the menu";
     ExpectReadable("in game");
     for (const char* a : {"ScoreCard", "Dynamite", "Wildcard", "Pause", "Skin", "Open Settings"})
-        for (const char* b : {"ScoreCard", "Dynamite", "Wildcard", "Pause", "Skin", "Open Settings"})
+        for (const char* b :
+             {"ScoreCard", "Dynamite", "Wildcard", "Pause", "Skin", "Open Settings"})
             if (std::string(a) < b) {
                 EXPECT_FALSE(Overlap(RectOf(a), RectOf(b))) << a << " and " << b;
             }
@@ -229,7 +240,8 @@ TEST_P(VisitWindow, MenuGameShotsPauseResumeLeaveMenu) {
     Spawner* spawner = Storage::Link()->Spawner();
     for (const float x : {-1.2f, 0.6f, 1.5f}) Shoot(x);
     size_t shot = 0;
-    for (const Block* b : _world->FindObjectsOfType<Block>()) shot += b->GetTransform().Position().z > 3 ? 1 : 0;
+    for (const Block* b : _world->FindObjectsOfType<Block>())
+        shot += b->GetTransform().Position().z > 3 ? 1 : 0;
     EXPECT_GE(shot, 3u) << "three blocks went up the board";
     ASSERT_NE(spawner->CurrentBlock(), nullptr);
     const engine::Bitmap shots = Picture("3-shots");
@@ -263,16 +275,20 @@ TEST_P(VisitWindow, MenuGameShotsPauseResumeLeaveMenu) {
     Click("Pause");
     Run(1.6f);
     Click("Main Menu");
-    ASSERT_TRUE(FramesUntil([&] { return State() == GameLogic::State::MainMenu && !GameProgress::Agent(); }));
+    ASSERT_TRUE(FramesUntil(
+        [&] { return State() == GameLogic::State::MainMenu && !GameProgress::Agent(); }));
     Run(0.3f);
     const engine::Bitmap back = Picture("6-menu");
-    EXPECT_LT(Changed(menu, back, {0, 0, float(engine::Screen::Width()), float(engine::Screen::Height())}), 0.02)
+    EXPECT_LT(Changed(menu, back,
+                      {0, 0, float(engine::Screen::Width()), float(engine::Screen::Height())}),
+              0.02)
         << "the same menu as before";
     EXPECT_EQ(engine::Time::TimeScale(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, VisitWindow,
-                         ::testing::Values(WindowCase{"Reference", 1280, 720}, WindowCase{"Wide", 1600, 640},
+                         ::testing::Values(WindowCase{"Reference", 1280, 720},
+                                           WindowCase{"Wide", 1600, 640},
                                            WindowCase{"Narrow", 720, 960}),
                          [](const auto& p) { return std::string(p.param.name); });
 
@@ -318,7 +334,8 @@ TEST_P(PanelsWindow, GainsDangerAndGameOverShowAndRead) {
         << "the dim is gone";
 }
 
-INSTANTIATE_TEST_SUITE_P(Reference, PanelsWindow, ::testing::Values(WindowCase{"Panels", 1280, 720}),
+INSTANTIATE_TEST_SUITE_P(Reference, PanelsWindow,
+                         ::testing::Values(WindowCase{"Panels", 1280, 720}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
