@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
 #include "engine/physics/internal/Convert.h"
+#include "engine/physics/internal/QueryTrees.h"
 #include "engine/physics/internal/WorldImpl.h"
 
 namespace engine {
@@ -159,7 +160,9 @@ void Place(PhysicsWorld::Impl& w, Body& body, const btTransform& t, bool telepor
     if (teleport) rigid.setInterpolationWorldTransform(t);
     rigid.updateInertiaTensor();
     if (!body.inWorld) return;
-    w.world->updateSingleAabb(&rigid);
+    w.queryTrees->Touch(body);
+    if (!teleport && body.def.kind == BodyKind::Kinematic) w.MarkAabbStale(body);
+    else w.world->updateSingleAabb(&rigid);
     w.Wake(body);
 }
 
@@ -417,6 +420,7 @@ void PhysicsWorld::Step(float dt) {
     }
     Impl& w = *_impl;
     w.ApplyPendingTorques(dt);
+    w.FlushAabbs();
     w.world->stepSimulation(dt, 0);
     w.AfterStep();
     w.TrackContacts();

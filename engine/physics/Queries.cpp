@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/internal/Convert.h"
+#include "engine/physics/internal/QueryTrees.h"
 #include "engine/physics/internal/WorldImpl.h"
 
 namespace engine {
@@ -69,8 +70,11 @@ struct Cast {
 
     void Record(const Body& b, int bodyShape, float t, Vec3 n, Vec3 p) {
         const float facing = glm::dot(dir, n);
-        // Equal distances (two surfaces at the start) go to the one met most head-on.
-        if (found && (t > bestT || (t == bestT && facing >= bestFacing))) return;
+        // Equal distances (two surfaces at the start) go to the one met most head-on, then to
+        // the body made first, so the answer does not hang on the order bodies are visited.
+        if (found && (t > bestT || (t == bestT && (facing > bestFacing ||
+                                                    (facing == bestFacing && b.handle.index >= body->handle.index)))))
+            return;
         found = true;
         bestT = t;
         bestFacing = facing;
@@ -142,28 +146,15 @@ void CastAgainst(Cast& cast, const Body& body) {
     }
 }
 
-class CastGather : public btBroadphaseRayCallback {
-public:
-    CastGather(Cast& cast, float length, uint32_t mask, QueryTriggers triggers)
-        : _cast(cast), _mask(mask), _triggers(triggers) {
-        for (int i = 0; i < 3; ++i) {
-            m_rayDirectionInverse[i] = cast.dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1.0f / cast.dir[i];
-            m_signs[i] = m_rayDirectionInverse[i] < 0;
-        }
-        m_lambda_max = length;
-    }
+struct CastFilter {
+    Cast& cast;
+    uint32_t mask;
+    QueryTriggers triggers;
 
-    bool process(const btBroadphaseProxy* proxy) override {
-        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        const Body& body = *static_cast<const Body*>(object->getUserPointer());
-        if (Accepts(body, _mask, _triggers)) CastAgainst(_cast, body);
-        return true;
+    static void Visit(void* context, const Body& body) {
+        auto& f = *static_cast<CastFilter*>(context);
+        if (Accepts(body, f.mask, f.triggers)) CastAgainst(f.cast, body);
     }
-
-private:
-    Cast& _cast;
-    uint32_t _mask;
-    QueryTriggers _triggers;
 };
 
 std::optional<CastHit> RunCast(const PhysicsWorld::Impl& w, const char* call, Vec3 origin, Vec3 direction,
@@ -175,6 +166,7 @@ std::optional<CastHit> RunCast(const PhysicsWorld::Impl& w, const char* call, Ve
     }
     const float length = glm::length(direction);
     if (length < 1e-8f) return std::nullopt;
+    w.FlushAabbs();
     Cast cast;
     cast.origin = origin;
     cast.dir = direction / length;
@@ -182,10 +174,9 @@ std::optional<CastHit> RunCast(const PhysicsWorld::Impl& w, const char* call, Ve
     cast.skin = ray ? 0.0f : kSphereCastContactSkin;
     cast.ray = ray;
     cast.bestT = std::min(maxDistance, kMaxQueryDistance);
-    CastGather gather(cast, cast.bestT, mask, triggers);
+    CastFilter filter{cast, mask, triggers};
     const float pad = cast.radius + cast.skin + 1e-4f;
-    w.broadphase->rayTest(ToBt(origin), ToBt(origin + cast.dir * cast.bestT), gather, btVector3(-pad, -pad, -pad),
-                          btVector3(pad, pad, pad));
+    w.queryTrees->Cast(mask, origin, cast.dir, cast.bestT, pad, &CastFilter::Visit, &filter);
     if (!cast.found) return std::nullopt;
     return CastHit{cast.point, cast.normal, cast.bestT, cast.body->def.userId, cast.body->handle, cast.shape};
 }
@@ -249,6 +240,7 @@ void Overlap(const PhysicsWorld::Impl& w, Vec3 center, float radius, uint32_t ma
         Log::Warning("PhysicsWorld::OverlapSphere: centre or radius out of range");
         return;
     }
+    w.FlushAabbs();
     OverlapGather gather(center, radius, mask, triggers, out);
     w.broadphase->aabbTest(ToBt(center - Vec3(radius)), ToBt(center + Vec3(radius)), gather);
     std::sort(out.begin(), out.end(), [](const ShapeOverlap& a, const ShapeOverlap& b) {

@@ -9,6 +9,7 @@
 
 class btCollisionShape;
 class btRigidBody;
+struct btDbvtNode;
 class btTriangleIndexVertexArray;
 
 namespace engine::physics_internal {
@@ -34,6 +35,10 @@ struct Body {
     BodyDef def;         // current settings; position and rotation live in the solver body
     Vec3 shapeScale{1};  // def.scale with each component clamped for the shapes
     bool inWorld = false;
+    bool aabbStale = false;  // moved as a kinematic target; broad-phase box not yet updated
+    btDbvtNode* queryLeaf = nullptr;  // entry in the cast tree of its layer while in the world
+    uint8_t queryLayer = 0;           // layer of that tree
+    bool queryStale = false;          // that entry's box may be out of date
     Vec3 pendingSpin{0.0f};  // rad/s², angular acceleration for the next step
     OwnedShapes shapes;
     std::vector<CastPrim> prims;

@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/internal/Convert.h"
+#include "engine/physics/internal/QueryTrees.h"
 
 namespace engine::physics_internal {
 namespace {
@@ -94,6 +95,7 @@ PhysicsWorld::Impl::Impl(const PhysicsWorldDef& def) : gravity(def.gravity) {
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
                                                       config.get());
     world->setGravity(physics_internal::ToBt(gravity));
+    queryTrees = std::make_unique<physics_internal::QueryTrees>();
     layerMasks.fill(0xFFFFFFFFu);
 }
 
@@ -120,13 +122,19 @@ void PhysicsWorld::Impl::AddToWorld(Body& body) {
     const uint32_t layer = body.def.layer;
     world->addRigidBody(body.rigid.get(), int(1u << layer), int(layerMasks[layer]));
     body.inWorld = true;
+    queryTrees->Add(body);
     Wake(body);
 }
 
 void PhysicsWorld::Impl::RemoveFromWorld(Body& body, bool endPairs) {
     if (!body.inWorld) return;
+    queryTrees->Remove(body);
     world->removeRigidBody(body.rigid.get());
     body.inWorld = false;
+    if (body.aabbStale) {
+        std::erase(staleAabbs, &body);
+        body.aabbStale = false;
+    }
     std::erase(pendingSpin, &body);
     body.pendingSpin = Vec3(0.0f);
     if (!endPairs) return;
@@ -160,6 +168,7 @@ void PhysicsWorld::Impl::Wake(Body& body) {
         return;
     }
     // Pairs of two resting bodies are not examined: the sleepers it may now touch wake up.
+    FlushAabbs();
     btVector3 lo, hi;
     rigid.getAabb(lo, hi);
     WakeInBox wake;
@@ -247,6 +256,20 @@ void PhysicsWorld::Impl::DropFilteredPairs() {
     broadphase->getOverlappingPairCache()->processAllOverlappingPairs(&drop, dispatcher.get());
 }
 
+void PhysicsWorld::Impl::MarkAabbStale(Body& body) {
+    if (body.aabbStale) return;
+    body.aabbStale = true;
+    staleAabbs.push_back(&body);
+}
+
+void PhysicsWorld::Impl::FlushAabbs() const {
+    for (Body* body : staleAabbs) {
+        body->aabbStale = false;
+        world->updateSingleAabb(body->rigid.get());
+    }
+    staleAabbs.clear();
+}
+
 void PhysicsWorld::Impl::ApplyPendingTorques(float dt) {
     for (Body* body : pendingSpin) {
         btRigidBody& rigid = *body->rigid;
@@ -268,6 +291,7 @@ void PhysicsWorld::Impl::AfterStep() {
     btAlignedObjectArray<btRigidBody*>& moving = world->getNonStaticRigidBodies();
     for (int i = 0; i < moving.size(); ++i) {
         btRigidBody* rigid = moving[i];
+        if (!rigid->isKinematicObject()) queryTrees->Touch(*static_cast<Body*>(rigid->getUserPointer()));
         if (rigid->isActive() && !rigid->isKinematicObject())
             CapSpin(*static_cast<Body*>(rigid->getUserPointer()));
     }

@@ -15,6 +15,7 @@ class btSequentialImpulseConstraintSolver;
 namespace engine::physics_internal {
 class ContactDispatcher;
 class LayerFilter;
+class QueryTrees;
 }  // namespace engine::physics_internal
 
 namespace engine {
@@ -38,6 +39,10 @@ struct PhysicsWorld::Impl {
     void RebuildShapes(physics_internal::Body& body);
     // Drops the broad-phase pairs that the layer matrix no longer allows.
     void DropFilteredPairs();
+    // Kinematic targets only reach the broad phase before a query or a step, so a body moved
+    // several times in between is boxed once.
+    void MarkAabbStale(physics_internal::Body& body);
+    void FlushAabbs() const;
 
     void ApplyPendingTorques(float dt);
     void CapSpin(physics_internal::Body& body);
@@ -79,6 +84,8 @@ struct PhysicsWorld::Impl {
     std::vector<ContactEvent> endedBeforeStep;
 
     std::vector<ShapeOverlap> queryScratch;
+    mutable std::vector<physics_internal::Body*> staleAabbs;
+    std::unique_ptr<physics_internal::QueryTrees> queryTrees;
 };
 
 }  // namespace engine

@@ -108,8 +108,7 @@ void PhysicsSystem::Prepare(Mirror& m) {
         m.seenScale = scale;
     }
     if (m.body && m.body->IsKinematic()) {
-        _world.MovePosition(m.handle, t.Position());
-        _world.MoveRotation(m.handle, t.Rotation());
+        _world.MovePose(m.handle, t.Position(), t.Rotation());
     } else {
         _world.SetPosition(m.handle, t.Position());
         _world.SetRotation(m.handle, t.Rotation());

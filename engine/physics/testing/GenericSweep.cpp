@@ -39,6 +39,7 @@ std::optional<CastHit> GenericSphereSweep(const PhysicsWorld& world, Vec3 origin
     btSphereShape sphere(radius);
     Closest result(from, to, layerMask, triggers);
     const btQuaternion none(0, 0, 0, 1);
+    world.Internals().FlushAabbs();
     world.Internals().world->convexSweepTest(&sphere, btTransform(none, from), btTransform(none, to), result);
     if (!result.hasHit()) return std::nullopt;
     const Body& body = *static_cast<const Body*>(result.m_hitCollisionObject->getUserPointer());
