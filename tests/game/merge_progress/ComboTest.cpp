@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ComboTest, LongestComboIsKeptAndReportedTwice) {
     GameDataZentak record;
     record.MaxCombo = 3;
-    SaveStorage::Save(SaveIds::GameDataZentak, record, true);
+    StoreRecord(record);
     Build();
     Chain(6, 1.0);  // steps 0 .. 5
     std::vector<int> reported;

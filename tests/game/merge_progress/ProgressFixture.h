@@ -194,6 +194,9 @@ protected:
         for (const std::string& e : EventNames()) n += e == name ? 1 : 0;
         return n;
     }
+    static void StoreRecord(const GameDataZentak& record) {
+        ASSERT_TRUE(SaveStorage::Save(SaveIds::GameDataZentak, record, true));
+    }
     GameDataZentak StoredRecord() const {
         return SaveStorage::Load<GameDataZentak>(SaveIds::GameDataZentak, GameDataZentak{}, true);
     }

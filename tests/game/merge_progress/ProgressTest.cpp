@@ -123,7 +123,7 @@ TEST_F(ProgressTest, WildcardWithASixtyFourScoresAndMakesAHundredTwentyEight) {
 TEST_F(ProgressTest, NewHighScoresGoToTheGameServices) {
     GameDataZentak record;
     record.HighScore = 10;
-    SaveStorage::Save(SaveIds::GameDataZentak, record, true);
+    StoreRecord(record);
     Build();
     int highScoreEvents = 0;
     auto heard = GameProgress::HighScoreChangedEvent.Subscribe([&](int) { ++highScoreEvents; });
@@ -194,7 +194,7 @@ TEST_F(ProgressTest, StartUpAnnouncesTheLoadedRecordOnceInOrder) {
     record.MaxFoundBlockIndex = 6;
     record.DynamiteCount = 12;
     record.UniqueBlockCount = 3;
-    SaveStorage::Save(SaveIds::GameDataZentak, record, true);
+    StoreRecord(record);
     std::vector<std::string> heard;
     auto s = GameProgress::ScoreChangedEvent.Subscribe([&](int o, int n) {
         heard.push_back("score " + engine::FormatInt(o) + " " + engine::FormatInt(n));
@@ -220,7 +220,7 @@ TEST_F(ProgressTest, RecordOutOfRangeIsBroughtBackInRange) {
     record.MaxFoundBlockIndex = 40;
     record.DynamiteCount = -3;
     record.Score = -10;
-    SaveStorage::Save(SaveIds::GameDataZentak, record, true);
+    StoreRecord(record);
     engine::LogCapture log;
     Build();
     EXPECT_EQ(progress->MaxFoundBlockIndex(), kNumbersCount - 1);
@@ -242,7 +242,7 @@ TEST_P(BadRecord, LoadsAsANewGameWithOneLogLine) {
     GameDataZentak record;
     record.Score = 999;
     record.DynamiteCount = 40;
-    SaveStorage::Save(SaveIds::GameDataZentak, record, true);
+    StoreRecord(record);
     GetParam().damage(SaveStorage::PathOf(SaveIds::GameDataZentak));
     engine::LogCapture log;
     Build();
@@ -394,7 +394,7 @@ TEST_F(ProgressTest, RestartResetsTheRunAndNeverWritesTheOldBoardBack) {
     record.DynamiteCount = 7;
     record.MaxCombo = 4;
     record.DeathCount = 3;
-    SaveStorage::Save(SaveIds::GameDataZentak, record, true);
+    StoreRecord(record);
     Build();
     Place({0, 0.5f, 7}, 3);
     Merge(6);
@@ -456,10 +456,10 @@ TEST_F(ProgressTest, GameOverIsReportedWithTheScore) {
 
 TEST_F(ProgressTest, OneLiveInstanceAndNoneOnceTheSceneIsGone) {
     Build();
-    engine::GameObject& second = world.CreateObject("Second");
-    second.AddComponent<GameProgress>(spawner);
+    const engine::Ref<engine::GameObject> second(&world.CreateObject("Second"));
+    second->AddComponent<GameProgress>(spawner);
     Run(0.1f);
-    EXPECT_TRUE(second.IsDestroying() || !world.Find("Second"));
+    EXPECT_FALSE(second) << "a second progress component removes itself";
     EXPECT_EQ(GameProgress::Agent(), progress);
     Merge(0);
     EXPECT_EQ(progress->Score(), 4) << "the duplicate scored nothing";

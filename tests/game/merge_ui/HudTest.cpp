@@ -158,10 +158,10 @@ TEST_F(PopUpTest, ComboCountsInGameTimeAndHidesEmpty) {
 TEST_F(PopUpTest, OneSwitchboardAndItsLinkFollowItsLife) {
     EXPECT_EQ(PopUpEnabler::Instance(), popUps);
     EXPECT_EQ(PopUpEnablerLink::Instance(), popUps);
-    engine::GameObject& second = world.CreateObject("Second");
-    second.AddComponent<PopUpEnabler>(Views());
+    const engine::Ref<engine::GameObject> second(&world.CreateObject("Second"));
+    second->AddComponent<PopUpEnabler>(Views());
     Frame();
-    EXPECT_TRUE(second.IsDestroying()) << "a second switchboard removes itself";
+    EXPECT_FALSE(second) << "a second switchboard removes itself";
     EXPECT_EQ(PopUpEnabler::Instance(), popUps);
 
     world.Destroy(Root().Owner());
