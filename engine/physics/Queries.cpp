@@ -103,6 +103,17 @@ struct Cast {
     }
 };
 
+// Whether a prim held in a ball of `bound` units about `center` lies beyond anything the
+// cast could record: farther from the path so far than the sphere and its skin reach.
+bool OutOfReach(const Cast& cast, Vec3 center, float bound) {
+    const Vec3 rel = center - cast.origin;
+    const float along = std::clamp(glm::dot(rel, cast.dir), 0.0f, cast.bestT);
+    const Vec3 off = rel - cast.dir * along;
+    // The slack covers rounding in the exact tests, which work in the prim's frame.
+    const float reach = bound + cast.radius + cast.skin + 1e-3f * (1.0f + bound + cast.radius);
+    return glm::dot(off, off) > reach * reach;
+}
+
 class TriangleCast : public btTriangleCallback {
 public:
     TriangleCast(Cast& cast, const Body& body, int shape, const Pose& pose)
@@ -125,6 +136,8 @@ private:
 void CastAgainst(Cast& cast, const Body& body) {
     const Pose bodyPose = BodyPose(body);
     for (const CastPrim& prim : body.prims) {
+        if (prim.kind != PrimKind::Mesh && prim.bound >= 0 && OutOfReach(cast, bodyPose.ToWorld(prim.position), prim.bound))
+            continue;
         const Pose pose = PrimPose(bodyPose, prim);
         if (prim.kind != PrimKind::Mesh) {
             cast.Test(

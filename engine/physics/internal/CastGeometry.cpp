@@ -439,4 +439,21 @@ SurfacePoint NearestOnPrim(const CastPrim& prim, Vec3 p) {
     return {std::numeric_limits<float>::infinity(), Vec3(0, 1, 0), p};
 }
 
+float BoundOf(const CastPrim& prim) {
+    switch (prim.kind) {
+        case PrimKind::Box: return glm::length(prim.halfExtents);
+        case PrimKind::Sphere: return prim.radius;
+        case PrimKind::Capsule: return prim.radius + prim.halfHeight;
+        case PrimKind::Cylinder: return std::sqrt(prim.radius * prim.radius + prim.halfHeight * prim.halfHeight);
+        case PrimKind::Hull: {
+            if (!prim.hull) return -1;
+            float far2 = 0;
+            for (const Vec3& v : prim.hull->vertices) far2 = std::max(far2, glm::dot(v, v));
+            return std::sqrt(far2);
+        }
+        case PrimKind::Mesh: return -1;
+    }
+    return -1;
+}
+
 }  // namespace engine::physics_internal

@@ -49,7 +49,11 @@ struct CastPrim {
     float halfHeight = 0;    // capsule: half the segment between cap centres; cylinder: half height
     std::shared_ptr<const HullGeometry> hull;
     const btBvhTriangleMeshShape* mesh = nullptr;  // owned by the body's shapes
+    float bound = -1;  // units, radius about `position` holding the whole prim; below 0: unknown
 };
+
+// Radius about the prim's origin that holds all of it (below 0 for meshes).
+float BoundOf(const CastPrim& prim);
 
 // Signed distance from a point to the surface (negative inside), the outward normal there
 // and the nearest surface point.

@@ -180,6 +180,7 @@ private:
         _children.push_back({Keep(std::move(shape)), prim.position, rotation});
         _prims.push_back(prim);
         _prims.back().shape = shapeIndex;
+        _prims.back().bound = BoundOf(prim);
     }
 
     void AddBox(Vec3 half, Vec3 center, Quat rotation) {
