@@ -20,6 +20,10 @@ public:
         _server.Get("/config.json", [this](const httplib::Request&, httplib::Response& res) { Answer(res); });
         _port = _server.bind_to_any_port("127.0.0.1");
         _thread = std::thread([this] { _server.listen_after_bind(); });
+        // A stop that comes before the listen loop runs is lost and the join would hang,
+        // so the server is only handed out once it listens.
+        for (int i = 0; i < 5000 && !_server.is_running(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ~LocalConfigServer() {
         {
