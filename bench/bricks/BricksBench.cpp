@@ -7,6 +7,8 @@
 // After the table it prints "ratio bricks_scene <ours / generic CPU time>" and the time of
 // one of our frames in milliseconds (at normal and at double speed).
 #include <benchmark/benchmark.h>
+
+#include "bench/common/BenchMain.h"
 #include <unistd.h>
 
 #include <algorithm>
@@ -171,21 +173,6 @@ void Generic(benchmark::State& state) {
 }
 
 // Keeps each workload's least CPU time per iteration over the repetitions.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min")
-                times[run.run_name.function_name] = run.GetAdjustedCPUTime();
-    }
-    std::map<std::string, double> times;  // ms per iteration
-};
-
-double Least(const std::vector<double>& values) {
-    return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -196,18 +183,9 @@ int main(int argc, char** argv) {
     for (auto* b : {benchmark::RegisterBenchmark("bricks_scene/ours", Ours, 1.0f),
                     benchmark::RegisterBenchmark("bricks_scene/ours_double_speed", Ours, 2.0f),
                     benchmark::RegisterBenchmark("bricks_scene/generic_sweep", Generic)})
-        b->Unit(benchmark::kMillisecond)->MinTime(0.3)->Repetitions(9)->ComputeStatistics("min", Least)->ReportAggregatesOnly(true);
-    // Repetitions take turns, so a busy spell of the machine hits every workload.
-    std::vector<char*> args(argv, argv + argc);
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    if (std::none_of(args.begin() + 1, args.end(), [](const char* a) {
-            return std::string_view(a).starts_with("--benchmark_enable_random_interleaving");
-        }))
-        args.insert(args.begin() + 1, interleave.data());
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
-    RatioReporter reporter;
+        bench::Repeat(b, 0.3, 9);
+    if (!bench::Initialize(argc, argv)) return 1;
+    bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto& t = reporter.times;
     const auto ours = t.find("bricks_scene/ours"), fast = t.find("bricks_scene/ours_double_speed"),

@@ -7,6 +7,8 @@
 // of our frames in milliseconds.
 #include <benchmark/benchmark.h>
 
+#include "bench/common/BenchMain.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -120,23 +122,6 @@ void Run(benchmark::State& state) {
     if (merges) state.counters["merges"] = benchmark::Counter(double(merges), benchmark::Counter::kAvgIterations);
 }
 
-// Keeps each workload's least CPU time per iteration over the repetitions.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "min") continue;
-            times[run.run_name.function_name] = run.GetAdjustedCPUTime();
-        }
-    }
-    std::map<std::string, double> times;  // ms per iteration
-};
-
-double Least(const std::vector<double>& values) {
-    return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -144,22 +129,9 @@ int main(int argc, char** argv) {
     engine::Application::SetHeadless(true);
     for (auto* b : {benchmark::RegisterBenchmark("merge_scene/ours", Run<OurScene>),
                     benchmark::RegisterBenchmark("merge_scene/raw", Run<RawScene>)})
-        b->Unit(benchmark::kMillisecond)
-            ->MinTime(0.3)
-            ->Repetitions(9)
-            ->ComputeStatistics("min", Least)
-            ->ReportAggregatesOnly(true);
-    // Repetitions of ours and raw take turns, so a busy spell of the machine hits both.
-    std::vector<char*> args(argv, argv + argc);
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    if (std::none_of(args.begin() + 1, args.end(), [](const char* a) {
-            return std::string_view(a).starts_with("--benchmark_enable_random_interleaving");
-        }))
-        args.insert(args.begin() + 1, interleave.data());
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
-    RatioReporter reporter;
+        bench::Repeat(b, 0.3, 9);
+    if (!bench::Initialize(argc, argv)) return 1;
+    bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto ours = reporter.times.find("merge_scene/ours"), raw = reporter.times.find("merge_scene/raw");
     if (ours != reporter.times.end() && raw != reporter.times.end() && raw->second > 0) {

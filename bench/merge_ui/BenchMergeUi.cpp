@@ -6,6 +6,8 @@
 // frame and what the effects and the interface add to it.
 #include <benchmark/benchmark.h>
 
+#include "bench/common/BenchMain.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -133,22 +135,6 @@ void Run(benchmark::State& state, Make make) {
         kFrames, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-// Keeps each workload's least CPU time per iteration over the repetitions.
-class LeastReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min")
-                times[run.run_name.function_name] = run.GetAdjustedCPUTime();
-    }
-    double Time(const std::string& name) const {
-        const auto it = times.find(name);
-        return it == times.end() ? 0.0 : it->second;
-    }
-    std::map<std::string, double> times;  // ms per iteration
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -171,29 +157,16 @@ int main(int argc, char** argv) {
                     benchmark::RegisterBenchmark("merge_ui/raw", [](benchmark::State& s) {
                         Run(s, [] { return std::make_unique<RawScene>(); });
                     })})
-        b->Unit(benchmark::kMillisecond)
-            ->MinTime(0.3)
-            ->Repetitions(7)
-            ->ComputeStatistics(
-                "min",
-                [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
-            ->ReportAggregatesOnly(true);
-    std::vector<char*> args(argv, argv + argc);
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    if (std::none_of(args.begin() + 1, args.end(), [](const char* a) {
-            return std::string_view(a).starts_with("--benchmark_enable_random_interleaving");
-        }))
-        args.insert(args.begin() + 1, interleave.data());
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
-    LeastReporter reporter;
+        bench::Repeat(b, 0.3, 7);
+    if (!bench::Initialize(argc, argv)) return 1;
+    bench::RatioReporter reporter;
+    const auto time = [&](const std::string& name) { return reporter.times.count(name) ? reporter.times.at(name) : 0.0; };
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double full = reporter.Time("merge_ui/full"),
-                 bare = reporter.Time("merge_ui/without_interface"),
-                 noEffects = reporter.Time("merge_ui/no_effects"),
-                 every = reporter.Time("merge_ui/merge_every_frame"),
-                 raw = reporter.Time("merge_ui/raw");
+    const double full = time("merge_ui/full"),
+                 bare = time("merge_ui/without_interface"),
+                 noEffects = time("merge_ui/no_effects"),
+                 every = time("merge_ui/merge_every_frame"),
+                 raw = time("merge_ui/raw");
     if (full > 0 && raw > 0) {
         std::printf("ratio merge_ui %s\n", engine::FormatFixed(full / raw, 2).c_str());
         std::printf("frame merge_ui %s ms\n", engine::FormatFixed(full / kFrames, 3).c_str());

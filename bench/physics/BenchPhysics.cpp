@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "RawWorlds.h"
+#include "bench/common/BenchMain.h"
 #include "engine/core/NumberText.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -169,32 +170,6 @@ void BallStreamRaw(benchmark::State& state) {
                   [&](Vec3 origin, Vec3 direction, float reach) { return raw.Cast(origin, direction, reach); });
 }
 
-// Keeps each workload's CPU time per iteration: the least over the repetitions (the run
-// least disturbed by the rest of the machine), else the single run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const std::string& name = run.run_name.function_name;
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min") {
-                times[name] = run.GetAdjustedCPUTime();
-                fromMin.insert(name);
-            } else if (run.run_type == Run::RT_Iteration && !fromMin.count(name)) {
-                const auto old = times.find(name);
-                const double t = run.GetAdjustedCPUTime();
-                times[name] = old == times.end() ? t : std::min(old->second, t);
-            }
-        }
-    }
-    std::map<std::string, double> times;
-    std::set<std::string> fromMin;
-};
-
-double Least(const std::vector<double>& values) {
-    return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
-}
-
 // Drives the stream with our casts and asks the solver's sweep the same questions.
 void ReportAgreement() {
     const BallStreamLayout layout = MakeBallStreamLayout(kBalls);
@@ -228,7 +203,7 @@ void ReportAgreement() {
                 same, casts, starts, grazes, ends, casts - same - starts - grazes - ends);
 }
 
-void PrintRatio(const RatioReporter& reporter, const std::string& workload) {
+void PrintRatio(const bench::RatioReporter& reporter, const std::string& workload) {
     const auto ours = reporter.times.find(workload + "/ours"), raw = reporter.times.find(workload + "/raw");
     if (ours == reporter.times.end() || raw == reporter.times.end() || raw->second <= 0) return;
     std::printf("ratio %s %s\n", workload.c_str(), FormatFixed(ours->second / raw->second, 2).c_str());
@@ -246,26 +221,12 @@ int main(int argc, char** argv) {
         {"ball_stream/raw", BallStreamRaw},
     };
     for (const auto& [name, run] : workloads)
-        benchmark::RegisterBenchmark(name, run)
-            ->Unit(benchmark::kMillisecond)
-            ->MinTime(0.2)
-            ->Repetitions(7)
-            ->ComputeStatistics("min", Least)
-            ->ReportAggregatesOnly(true);
-    // Repetitions of ours and raw take turns, so a busy spell of the machine hits both.
-    std::vector<char*> args(argv, argv + argc);
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    const bool chosen = std::any_of(args.begin() + 1, args.end(), [](const char* a) {
-        return std::string_view(a).starts_with("--benchmark_enable_random_interleaving");
-    });
-    if (!chosen) args.insert(args.begin() + 1, interleave.data());
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+        bench::Repeat(benchmark::RegisterBenchmark(name, run), 0.2, 7);
+    if (!bench::Initialize(argc, argv)) return 1;
     cpu_set_t cpus;
     if (sched_getaffinity(0, sizeof(cpus), &cpus) == 0 && CPU_COUNT(&cpus) > 1)
         std::printf("note: %d cores allowed; pin with taskset -c 0 for steady figures\n", CPU_COUNT(&cpus));
-    RatioReporter reporter;
+    bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     PrintRatio(reporter, "merge_board");
     PrintRatio(reporter, "merge_frame");
