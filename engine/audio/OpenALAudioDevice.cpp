@@ -187,8 +187,8 @@ std::unique_ptr<OpenALAudioDevice> OpenALAudioDevice::Open(const OpenALDeviceDef
     impl->device = device;
     impl->context = context;
     impl->maxVoices = std::max(1, def.maxVoices);
-    const ALCchar* spec = alcGetString(device, ALC_DEVICE_SPECIFIER);
-    impl->name = spec ? spec : "default";
+    const ALCchar* specifier = alcGetString(device, ALC_DEVICE_SPECIFIER);
+    impl->name = specifier ? specifier : "default";
     impl->canDetectLoss = alcIsExtensionPresent(device, "ALC_EXT_disconnect") == ALC_TRUE;
     // Every voice is a flat 2D sound: no distance attenuation.
     alDistanceModel(AL_NONE);

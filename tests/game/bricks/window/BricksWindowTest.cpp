@@ -32,22 +32,16 @@
 #include "game/foundation/utils/RandomExtensions.h"
 #include "game/scenes/bricks/BricksLayout.h"
 #include "game/scenes/bricks/BricksScene.h"
+#include "tests/support/WindowRig.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
-int Distance(const uint8_t* p, engine::Color c) {
-    const auto d = [](uint8_t v, float f) { return std::abs(int{v} - static_cast<int>(std::lround(f * 255))); };
-    return std::max({d(p[0], c.r), d(p[1], c.g), d(p[2], c.b)});
-}
+using testsupport::WindowRig;
 
 class BricksWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string why;
-        _display = engine::testing::VirtualDisplay::Acquire(why);
-        if (!_display) GTEST_SKIP() << "no virtual display could be started: " << why;
+        if (auto skip = _rig.Open()) GTEST_SKIP() << *skip;
         _folder = std::filesystem::temp_directory_path() / ("bricks-window-" + std::to_string(::getpid()));
         std::filesystem::remove_all(_folder);
         std::filesystem::create_directories(_folder);
@@ -55,63 +49,33 @@ protected:
         engine::Input::Reset();
         engine::Random::InitState(5);
         RandomExtensions::rng().Seed(5);
-        _platform = engine::CreateSdlPlatform({.width = 1280, .height = 720, .hidden = true});
-        if (!_platform && !_display->Started())
-            GTEST_SKIP() << "the display " << _display->Name() << " offers no OpenGL 3.3 window";
-        ASSERT_NE(_platform, nullptr);
         _world = std::make_unique<engine::World>();
         _world->AddSystem<engine::PhysicsSystem>();
         _world->AddSystem<engine::TweenSystem>();
         _world->AddSystem<engine::AudioWorld>(std::make_unique<engine::NullAudioDevice>());
         engine::EventSystem::Install(*_world);
-        _renderer = &_platform->Install(*_world);
+        _rig.Install(*_world);
         _world->SetBuildList({{"BricksBreaker", scenes::BuildBricksScene}});
         _world->LoadScene(0);
         _spawner = _world->FindObjectOfType<BricksBreaker::BallsSpawner>();
     }
     void TearDown() override {
-        if (_platform) _platform->Uninstall();
+        _rig.Close();
         _world.reset();
-        _platform.reset();
         std::filesystem::remove_all(_folder);
     }
-    void Frame() {
-        engine::Input::NewFrame();
-        _platform->PumpEvents(*_world);
-        _world->Tick(kFrame);
-        _platform->Present();
+    void Frame() { _rig.Frame(*_world); }
+    void Run(float seconds) { _rig.Run(*_world, seconds); }
+    engine::Bitmap Picture(const char* step) { return _rig.Picture(*_world, "zentak-bricks", step); }
+    static engine::Vec2 ScreenOf(engine::Vec3 world) { return WindowRig::ScreenOf(world); }
+    static const uint8_t* PixelAt(const engine::Bitmap& image, engine::Vec3 world) {
+        return WindowRig::PixelAt(image, world);
     }
-    void Run(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) Frame();
-    }
-    engine::Bitmap Picture(const char* step) {
-        engine::Input::NewFrame();
-        _platform->PumpEvents(*_world);
-        _world->Tick(kFrame);
-        engine::Bitmap image = _renderer->ReadScreen();
-        _platform->Present();
-        const auto dir = std::filesystem::path(::testing::TempDir()) / "zentak-bricks";
-        std::filesystem::create_directories(dir);
-        engine::WritePngFile(dir / (std::string(step) + ".png"), image);
-        return image;
-    }
-    engine::Vec2 ScreenOf(engine::Vec3 world) const {
-        const engine::Vec3 s = engine::Camera::Main()->WorldToScreenPoint(world);
-        return {s.x, s.y};
-    }
-    const uint8_t* PixelAt(const engine::Bitmap& image, engine::Vec3 world) const {
-        const engine::Vec2 s = ScreenOf(world);
-        const float scale = static_cast<float>(image.width) / static_cast<float>(engine::Screen::Width());
-        const int x = std::clamp(static_cast<int>(s.x * scale), 0, image.width - 1);
-        const int y = std::clamp(image.height - 1 - static_cast<int>(s.y * scale), 0, image.height - 1);
-        return image.Pixel(x, y);
-    }
+    static int Distance(const uint8_t* p, engine::Color c) { return WindowRig::Distance(p, c); }
 
     std::filesystem::path _folder;
-    std::unique_ptr<engine::testing::VirtualDisplay> _display;
-    std::unique_ptr<engine::PlatformBackend> _platform;
+    WindowRig _rig;
     std::unique_ptr<engine::World> _world;
-    engine::Renderer* _renderer = nullptr;
     BricksBreaker::BallsSpawner* _spawner = nullptr;
 };
 
@@ -132,14 +96,14 @@ TEST_F(BricksWindow, ShowsTheBoardAimsAndFiresThroughTheWindow) {
 
     // Press over the board and hold: the aiming line is drawn.
     const engine::Vec2 aim = ScreenOf({5.5f, 0, 6.5f});
-    engine::sdl::testing::PushMouseButton(*_platform, aim, true);
+    engine::sdl::testing::PushMouseButton(_rig.Platform(), aim, true);
     Frame();
     Frame();
-    EXPECT_GE(_renderer->LastFrame().lineSegments, 2);
+    EXPECT_GE(_rig.Renderer().LastFrame().lineSegments, 2);
     const engine::Bitmap aiming = Picture("aiming");
     EXPECT_NE(aiming.rgba, start.rgba);
 
-    engine::sdl::testing::PushMouseButton(*_platform, aim, false);
+    engine::sdl::testing::PushMouseButton(_rig.Platform(), aim, false);
     Frame();
     EXPECT_EQ(_spawner->CurrentBall(), nullptr);
     Run(0.3f);

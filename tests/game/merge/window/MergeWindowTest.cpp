@@ -24,75 +24,41 @@
 #include "game/merge/SkinManager.h"
 #include "game/merge/Spawner.h"
 #include "game/scenes/merge/MergeScene.h"
+#include "tests/support/WindowRig.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
-int Distance(const uint8_t* p, engine::Color c) {
-    const auto d = [](uint8_t v, float f) { return std::abs(int{v} - static_cast<int>(std::lround(f * 255))); };
-    return std::max({d(p[0], c.r), d(p[1], c.g), d(p[2], c.b)});
-}
+using testsupport::WindowRig;
 
 class MergeWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string why;
-        _display = engine::testing::VirtualDisplay::Acquire(why);
-        if (!_display) GTEST_SKIP() << "no virtual display could be started: " << why;
+        if (auto skip = _rig.Open()) GTEST_SKIP() << *skip;
         engine::Input::Reset();
         engine::Prefs::DeleteAll();
         engine::Random::InitState(5);
-        _platform = engine::CreateSdlPlatform({.width = 1280, .height = 720, .hidden = true});
-        if (!_platform && !_display->Started())
-            GTEST_SKIP() << "the display " << _display->Name() << " offers no OpenGL 3.3 window";
-        ASSERT_NE(_platform, nullptr);
         _world = std::make_unique<engine::World>();
         _world->AddSystem<engine::PhysicsSystem>();
         _world->AddSystem<engine::TweenSystem>();
-        _renderer = &_platform->Install(*_world);
+        _rig.Install(*_world);
         scenes::BuildMergeSceneWith(scenes::MergeSceneDef{});
         _spawner = _world->FindObjectOfType<Spawner>();
     }
     void TearDown() override {
-        if (_platform) _platform->Uninstall();
+        _rig.Close();
         _world.reset();
-        _platform.reset();
         engine::Prefs::DeleteAll();
     }
-    void Frame() {
-        engine::Input::NewFrame();
-        _platform->PumpEvents(*_world);
-        _world->Tick(kFrame);
-        _platform->Present();
+    void Frame() { _rig.Frame(*_world); }
+    void Run(float seconds) { _rig.Run(*_world, seconds); }
+    engine::Bitmap Picture(const char* step) { return _rig.Picture(*_world, "zentak-merge", step); }
+    static const uint8_t* PixelAt(const engine::Bitmap& image, engine::Vec3 world) {
+        return WindowRig::PixelAt(image, world);
     }
-    void Run(float seconds) {
-        for (int i = 0; i < int(seconds / kFrame); ++i) Frame();
-    }
-    engine::Bitmap Picture(const char* step) {
-        engine::Input::NewFrame();
-        _platform->PumpEvents(*_world);
-        _world->Tick(kFrame);
-        engine::Bitmap image = _renderer->ReadScreen();
-        _platform->Present();
-        const auto dir = std::filesystem::path(::testing::TempDir()) / "zentak-merge";
-        std::filesystem::create_directories(dir);
-        engine::WritePngFile(dir / (std::string(step) + ".png"), image);
-        return image;
-    }
-    // The picture's pixel at a world point (rows top to bottom).
-    const uint8_t* PixelAt(const engine::Bitmap& image, engine::Vec3 world) const {
-        const engine::Vec3 s = engine::Camera::Main()->WorldToScreenPoint(world);
-        const float scale = float(image.width) / float(engine::Screen::Width());
-        const int x = std::clamp(int(s.x * scale), 0, image.width - 1);
-        const int y = std::clamp(image.height - 1 - int(s.y * scale), 0, image.height - 1);
-        return image.Pixel(x, y);
-    }
+    static int Distance(const uint8_t* p, engine::Color c) { return WindowRig::Distance(p, c); }
 
-    std::unique_ptr<engine::testing::VirtualDisplay> _display;
-    std::unique_ptr<engine::PlatformBackend> _platform;
+    WindowRig _rig;
     std::unique_ptr<engine::World> _world;
-    engine::Renderer* _renderer = nullptr;
     Spawner* _spawner = nullptr;
 };
 
@@ -116,14 +82,14 @@ TEST_F(MergeWindow, ShowsTheBoardAndPlaysADragThroughTheWindow) {
     // Press behind the launch line, drag to the right, let go: through SDL's event queue.
     const engine::Vec3 aim = engine::Camera::Main()->WorldToScreenPoint({1.5f, 0, -0.6f});
     const engine::Vec2 from{aim.x - 200, aim.y}, to{aim.x, aim.y};
-    engine::sdl::testing::PushMouseButton(*_platform, from, true);
+    engine::sdl::testing::PushMouseButton(_rig.Platform(), from, true);
     Frame();
     for (int i = 0; i < 20; ++i) {
-        engine::sdl::testing::PushMouseButton(*_platform, to, true);
+        engine::sdl::testing::PushMouseButton(_rig.Platform(), to, true);
         Frame();
     }
     EXPECT_NEAR(waiting->GetTransform().Position().x, 1.5f, 0.05f);
-    engine::sdl::testing::PushMouseButton(*_platform, to, false);
+    engine::sdl::testing::PushMouseButton(_rig.Platform(), to, false);
     Frame();
     EXPECT_EQ(_spawner->CurrentBlock(), nullptr);
     Run(0.5f);
