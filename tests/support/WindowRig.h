@@ -27,9 +27,10 @@ public:
 
     // Opens the window; the reason to skip the test when no display or GL 3.3 window can
     // be had, nothing when it is open.
-    std::optional<std::string> Open(int width = 1280, int height = 720) {
+    std::optional<std::string> Open(int width = 1280, int height = 720, int displayWidth = 1280,
+                                    int displayHeight = 720) {
         std::string why;
-        _display = engine::testing::VirtualDisplay::Acquire(why);
+        _display = engine::testing::VirtualDisplay::Acquire(why, displayWidth, displayHeight);
         if (!_display) return "no virtual display could be started: " + why;
         _platform = engine::CreateSdlPlatform({.width = width, .height = height, .hidden = true});
         if (!_platform) return "the display " + _display->Name() + " offers no OpenGL 3.3 window";

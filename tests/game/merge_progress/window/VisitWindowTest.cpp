@@ -39,10 +39,10 @@
 #include "game/shell/MainMenu.h"
 #include "game/shell/ShellStyle.h"
 #include "tests/engine/services/ServicesTestSupport.h"
+#include "tests/support/WindowRig.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;  // s
 
 struct WindowCase {
     const char* name;
@@ -88,15 +88,8 @@ double Changed(const engine::Bitmap& a, const engine::Bitmap& b, engine::UiRect 
 class VisitWindow : public ::testing::TestWithParam<WindowCase> {
 protected:
     void SetUp() override {
-        std::string why;
-        _display = engine::testing::VirtualDisplay::Acquire(why, 1700, 1000);
-        if (!_display) GTEST_SKIP() << "no virtual display could be started: " << why;
+        if (auto skip = _rig.Open(GetParam().width, GetParam().height, 1700, 1000)) GTEST_SKIP() << *skip;
         engine::Input::Reset();
-        _platform = engine::CreateSdlPlatform(
-            {.width = GetParam().width, .height = GetParam().height, .hidden = true});
-        if (!_platform && !_display->Started())
-            GTEST_SKIP() << "the display " << _display->Name() << " offers no OpenGL 3.3 window";
-        ASSERT_NE(_platform, nullptr);
         Combo::Reset();
         engine::Random::InitState(9);
         engine::Application::SetDataFolder(_data.Path());
@@ -106,29 +99,21 @@ protected:
         cmd.mode = app::CommandLine::Mode::Headless;  // no sound device
         _world = std::make_unique<engine::World>();
         app::InstallSystems(*_world, cmd);
-        _renderer = &_platform->Install(*_world);
+        _rig.Install(*_world);
         std::string error;
         ASSERT_TRUE(app::StartGame(*_world, cmd, _beforeFrame, error)) << error;
     }
     void TearDown() override {
-        if (_platform) _platform->Uninstall();
+        _rig.Close();
         if (_world) _world->RunQuitSequence();
         _world.reset();
-        _platform.reset();
         engine::Prefs::Close();
         engine::RemoteConfigService::ResetDefault();
         engine::Time::SetTimeScale(1);
     }
 
-    void Frame() {
-        engine::Input::NewFrame();
-        _platform->PumpEvents(*_world);
-        _world->Tick(kFrame);
-        _platform->Present();
-    }
-    void Run(float seconds) {
-        for (int i = 0; i < int(seconds / kFrame); ++i) Frame();
-    }
+    void Frame() { _rig.Frame(*_world); }
+    void Run(float seconds) { _rig.Run(*_world, seconds); }
     bool FramesUntil(const std::function<bool()>& done, int frames = 600) {
         for (int i = 0; i < frames && !done(); ++i) {
             Frame();
@@ -137,14 +122,7 @@ protected:
         return done();
     }
     engine::Bitmap Picture(const std::string& step) {
-        engine::Input::NewFrame();
-        _platform->PumpEvents(*_world);
-        _world->Tick(kFrame);
-        engine::Bitmap image = _renderer->ReadScreen();
-        _platform->Present();
-        const auto dir = std::filesystem::path(::testing::TempDir()) / "zentak-visit";
-        engine::WritePngFile(dir / (std::string(GetParam().name) + "-" + step + ".png"), image);
-        return image;
+        return _rig.Picture(*_world, "zentak-visit", std::string(GetParam().name) + "-" + step);
     }
     engine::GameObject* Find(const char* name) const { return _world->Find(name); }
     engine::UiRect RectOf(const char* name) const {
@@ -154,9 +132,9 @@ protected:
     }
     void Click(const char* name) {
         const engine::Vec2 at = RectOf(name).Center();
-        engine::sdl::testing::PushMouseButton(*_platform, at, true);
+        engine::sdl::testing::PushMouseButton(_rig.Platform(), at, true);
         Frame();
-        engine::sdl::testing::PushMouseButton(*_platform, at, false);
+        engine::sdl::testing::PushMouseButton(_rig.Platform(), at, false);
         Frame();
     }
     GameLogic::State State() const { return GameLogic::Instance()->CurrentState(); }
@@ -164,13 +142,13 @@ protected:
     void Shoot(float x) {
         const engine::Vec3 aim = engine::Camera::Main()->WorldToScreenPoint({x, 0, -0.6f});
         const engine::Vec2 to{aim.x, aim.y};
-        engine::sdl::testing::PushMouseButton(*_platform, to, true);
+        engine::sdl::testing::PushMouseButton(_rig.Platform(), to, true);
         Frame();
         for (int i = 0; i < 25; ++i) {
-            engine::sdl::testing::PushMouseButton(*_platform, to, true);
+            engine::sdl::testing::PushMouseButton(_rig.Platform(), to, true);
             Frame();
         }
-        engine::sdl::testing::PushMouseButton(*_platform, to, false);
+        engine::sdl::testing::PushMouseButton(_rig.Platform(), to, false);
         Frame();
         Run(1.2f);  // the next item is in place
     }
@@ -202,10 +180,8 @@ protected:
     }
 
     servicestest::TempFolder _data;
-    std::unique_ptr<engine::testing::VirtualDisplay> _display;
-    std::unique_ptr<engine::PlatformBackend> _platform;
+    testsupport::WindowRig _rig;
     std::unique_ptr<engine::World> _world;
-    engine::Renderer* _renderer = nullptr;
     std::function<void(engine::World&)> _beforeFrame;
 };
 
@@ -216,9 +192,9 @@ TEST_P(VisitWindow, MenuGameShotsPauseResumeLeaveMenu) {
     ASSERT_NE(merge, nullptr);
     const engine::Vec2 at =
         merge->Owner().GetComponent<engine::RectTransform>()->ScreenRect().Center();
-    engine::sdl::testing::PushMouseButton(*_platform, at, true);
+    engine::sdl::testing::PushMouseButton(_rig.Platform(), at, true);
     Frame();
-    engine::sdl::testing::PushMouseButton(*_platform, at, false);
+    engine::sdl::testing::PushMouseButton(_rig.Platform(), at, false);
     ASSERT_TRUE(FramesUntil([&] { return State() == GameLogic::State::InGame; }));
     Run(2.5f);  // the start layout lands, the score counts in
     const engine::Bitmap game = Picture("2-game");
