@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
         EventCase{"dynamite button", [](MergeTest& test) { test.Click("Dynamite"); },
                   {"first_use_dynamite", "click_hud_dynamite"}},
         EventCase{"wildcard button", [](MergeTest& test) { test.Click("Wildcard"); }, {"click_hud_wildcard"}},
-        EventCase{"a drag and a shot", [](MergeTest& test) { test.DragAndShoot(1.0f); }, {}},
+        EventCase{"a drag and a shot", [](MergeTest& test) { test.ShootAt(1.0f); }, {}},
         EventCase{"a right click on a button",
                   [](MergeTest& test) {
                       const engine::Vec2 p = test.CenterOf("Dynamite");

@@ -49,7 +49,7 @@ TEST_F(BadInputTest, DragThatStartsOnTheInterfaceNeitherMovesNorShoots) {
     EXPECT_NEAR(WaitingX(), 0.0f, 1e-4f);
     EXPECT_EQ(float(progress->ProgressData().DynamiteCount), dynamiteBefore) << "no click either";
     // A fresh press on the board works again.
-    DragAndShoot(1.5f);
+    ShootAt(1.5f);
     EXPECT_EQ(spawner->CurrentBlock(), nullptr);
     ExpectBoardConsistent();
 }
@@ -123,7 +123,7 @@ TEST_F(BadInputTest, ShotWhileBlocksMergeUpTheBoardGoesAhead) {
     Place({0.0f, 0.5f, 10}, 4);
     ASSERT_TRUE(RunUntil([&] { return a->IsMergingNow(); }, 0.5f));
     Item* waiting = spawner->CurrentBlock();
-    DragAndShoot(1.5f, 10);
+    ShootAt(1.5f, 10);
     EXPECT_EQ(spawner->CurrentBlock(), nullptr);
     Frame();
     EXPECT_GT(waiting->GetComponent<engine::Rigidbody>()->Velocity().z, 5.0f);

@@ -22,7 +22,7 @@ TEST_F(MergeTest, ShotBlockSlidesUpTheBoardWithItsTiltFrozenForAtLeastASecond) {
     auto* body = item->GetComponent<engine::Rigidbody>();
     const float startZ = item->GetTransform().Position().z;
 
-    DragAndShoot(0.0f, 2);
+    ShootAt(0.0f, 2);
     EXPECT_EQ(spawner->CurrentBlock(), nullptr);
     Frame();
     EXPECT_GT(body->Velocity().z, 5.0f);
@@ -61,7 +61,7 @@ TEST_F(MergeTest, DragSlidesTheWaitingBlockAlongTheLaunchLineAndStopsAtItsEnds) 
 
 TEST_F(MergeTest, NextBlockWaitsOneSecondAfterTheShot) {
     Build();
-    DragAndShoot(0.0f, 2);
+    ShootAt(0.0f, 2);
     const double shotAt = world.GetTime().time;
     ASSERT_TRUE(RunUntil([&] { return spawner->CurrentBlock() != nullptr; }, 3.0f));
     EXPECT_NEAR(world.GetTime().time - shotAt, 1.0, 1.5 * kFrame);
@@ -172,7 +172,7 @@ TEST_F(MergeTest, ArmedDynamiteIsChargedAndTheSetAsideBlockReturnsAfterTheShot) 
     Click("Dynamite");
     EXPECT_EQ(fake.record.DynamiteCount, 1);
 
-    DragAndShoot(0.0f, 2);
+    ShootAt(0.0f, 2);
     const double shotAt = world.GetTime().time;
     ASSERT_TRUE(RunUntil([&] { return spawner->CurrentBlock() != nullptr; }, 3.0f));
     EXPECT_NEAR(world.GetTime().time - shotAt, 1.0, 1.5 * kFrame);
@@ -190,7 +190,7 @@ TEST_F(MergeTest, ArmButtonsDoNothingWithAnEmptyStockOrDuringTheCountdown) {
     EXPECT_EQ(spawner->CurrentBlock(), waiting);
     EXPECT_EQ(fake.dynamiteChanges, 0);
 
-    DragAndShoot(0.0f, 2);
+    ShootAt(0.0f, 2);
     Click("Wildcard");  // counting down
     EXPECT_EQ(spawner->CurrentBlock(), nullptr);
     EXPECT_EQ(fake.uniqueChanges, 0);
@@ -214,7 +214,7 @@ TEST_F(MergeTest, ASecondSetAsideGoesBackToThePoolInsteadOfHidingABlockForGood) 
     EXPECT_FALSE(IsOut(spawner->Pool(), maxBlock)) << "the 8192 block went back to the pool";
     EXPECT_EQ(spawner->PreviousBlock(), original);
 
-    DragAndShoot(0.0f, 2);
+    ShootAt(0.0f, 2);
     Run(1.1f);
     EXPECT_EQ(spawner->CurrentBlock(), original);
     EXPECT_EQ(original->Index(), 2);
@@ -270,7 +270,7 @@ TEST_F(MergeTest, LaunchSoundPlaysOnTheShot) {
     auto* source = spawner->GetComponent<engine::AudioSource>();
     ASSERT_NE(source, nullptr);
     EXPECT_FALSE(source->IsPlaying());
-    DragAndShoot(0.0f, 2);
+    ShootAt(0.0f, 2);
     EXPECT_TRUE(source->IsPlaying());
     EXPECT_NE(audio.Clip("block_launch"), nullptr);
 }

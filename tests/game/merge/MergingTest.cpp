@@ -148,7 +148,7 @@ TEST_P(WildcardTest, WildcardMergesWithAnyNumberedBlock) {
     ASSERT_NE(wildcard, nullptr);
     auto* look = wildcard->Owner().GetComponentInChildren<engine::MeshRenderer>();
     const engine::Color before = look->GetMaterial().color;
-    DragAndShoot(0.0f, 2);
+    ShootAt(0.0f, 2);
 
     bool keptColour = true;
     RunUntil([&] {
@@ -193,7 +193,7 @@ TEST_P(DynamiteTest, DynamiteRemovesExactlyTheBlockItHits) {
     Click("Dynamite");
     auto* dynamite = dynamic_cast<Dynamite*>(spawner->CurrentBlock());
     ASSERT_NE(dynamite, nullptr);
-    DragAndShoot(0.0f, 2);
+    ShootAt(0.0f, 2);
     ASSERT_TRUE(RunUntil([&] { return hits > 0; }, 3.0f));
     Run(0.5f);
     EXPECT_EQ(hits, 1);
@@ -211,7 +211,7 @@ TEST_F(MergeTest, DynamiteRollingIntoAWildcardLeavesBothOnTheBoard) {
     Build();
     UseFakeProgress({.DynamiteCount = 1, .UniqueBlockCount = 1});
     spawner->SetUniqueBlockAtStart();
-    DragAndShoot(0.0f, 2);
+    ShootAt(0.0f, 2);
     Run(4.0f);  // the wildcard comes to rest up the board
     auto* wildcard = world.FindObjectOfType<UniqueBlock>();
     ASSERT_NE(wildcard, nullptr);
@@ -221,7 +221,7 @@ TEST_F(MergeTest, DynamiteRollingIntoAWildcardLeavesBothOnTheBoard) {
     spawner->SetDynamiteAtStart();
     auto* dynamite = dynamic_cast<Dynamite*>(spawner->CurrentBlock());
     ASSERT_NE(dynamite, nullptr);
-    DragAndShoot(wildcard->GetTransform().Position().x, 20);
+    ShootAt(wildcard->GetTransform().Position().x, 20);
     Run(4.0f);
     EXPECT_EQ(hits, 0);
     EXPECT_TRUE(IsOut(spawner->Pool(), wildcard));
@@ -320,7 +320,7 @@ TEST_F(MergeTest, LayoutBlockLeavingMidDropDoesNotCarryItsLandingIntoTheNextUse)
 
 TEST_F(MergeTest, ClonesComeBackFromThePoolResetForTheirNextUse) {
     Build();
-    DragAndShoot(0.0f, 2);
+    ShootAt(0.0f, 2);
     Frame();
     auto* first = dynamic_cast<Block*>(BoardBlocks().at(0));
     ASSERT_GT(first->GetComponent<engine::Rigidbody>()->Speed(), 1.0f);

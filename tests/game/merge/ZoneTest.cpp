@@ -122,7 +122,7 @@ TEST_F(ZoneTest, ShotBlockIsNotCountedBeforeOneSecondAfterTheShot) {
     Run(0.5f);
     Item* shot = spawner->CurrentBlock();
     auto* zone = shot->GetComponent<ZoneChecker>();
-    DragAndShoot(0.0f, 2);
+    ShootAt(0.0f, 2);
     const double shotAt = world.GetTime().time;
     ASSERT_TRUE(RunUntil([&] { return zone->IsStayingInDeadZone(); }, 2.0f));
     const double countedAfter = world.GetTime().time - shotAt;

@@ -24,6 +24,7 @@
 #include "engine/services/RecordingAnalyticsService.h"
 #include "engine/services/RemoteConfigService.h"
 #include "engine/tween/scene/TweenSystem.h"
+#include "tests/support/MergeSceneTestBase.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -89,41 +90,18 @@ private:
     }
 };
 
-// The merge scene alone in a fresh world: physics, tweens, a silent sound device, a
-// 1280 x 720 screen, saves in a fresh folder, default remote values, recorded analytics.
-class MergeSceneTest : public ::testing::Test {
+// The merge scene's test world (see MergeSceneTestBase) with a silent sound device and
+// recorded vibration.
+class MergeSceneTest : public testsupport::MergeSceneTestBase {
 protected:
-    MergeSceneTest() {
-        engine::Input::Reset();
-        engine::Screen::SetSize(1280, 720);
-        engine::Prefs::DeleteAll();
-        engine::RemoteConfigService::ResetDefault();
-        previousAnalytics = engine::AnalyticsService::SetDefault(analytics);
-        engine::Random::InitState(77);
+    MergeSceneTest() : MergeSceneTestBase(77) {
         engine::Vibration::ClearCalls();
         engine::Vibration::SetEnabled(true);
-        SaveStorage::Configure({.folder = folder.Path()});
-        Combo::Reset();
-        world.AddSystem<engine::PhysicsSystem>();
-        world.AddSystem<engine::TweenSystem>();
         auto device = std::make_unique<engine::NullAudioDevice>();
         sound = device.get();
         audio = &world.AddSystem<engine::AudioWorld>(std::move(device));
     }
-    ~MergeSceneTest() override {
-        engine::AnalyticsService::SetDefault(previousAnalytics);
-        engine::Input::Reset();
-        engine::Prefs::DeleteAll();
-        engine::Time::SetTimeScale(1);
-    }
 
-    // An empty board (no start layout) with one block waiting.
-    static scenes::MergeSceneDef QuietDef() {
-        scenes::MergeSceneDef def;
-        def.layouts = std::vector<StartBlockPlacementTemplate>{};
-        def.prewarmBlocks = 0;
-        return def;
-    }
     void Build(const scenes::MergeSceneDef& def = QuietDef()) {
         agents = world.CreateObject("Agents").AddComponent<RecordingAgents>();
         scenes::BuildMergeSceneWith(def);
@@ -134,48 +112,15 @@ protected:
         Frame();
     }
 
-    void Frame(const std::function<void()>& feed = {}) {
-        engine::Input::NewFrame();
-        if (feed) feed();
-        world.Tick(kFrame);
-    }
-    void Run(float seconds) {
-        const int frames = static_cast<int>(seconds / kFrame + 0.5f);
-        for (int i = 0; i < frames; ++i) Frame();
-    }
     // Frames until game time reaches `t` (s).
     void RunTo(double t) {
         while (engine::Time::Now() + kFrame * 0.5 < t) Frame();
-    }
-    bool RunUntil(const std::function<bool()>& done, float seconds) {
-        const int frames = static_cast<int>(seconds / kFrame + 0.5f);
-        for (int i = 0; i < frames && !done(); ++i) Frame();
-        return done();
-    }
-    void Click(const char* name) {
-        engine::GameObject* object = world.Find(name);
-        ASSERT_NE(object, nullptr) << name;
-        const engine::Vec2 p = object->GetComponent<engine::RectTransform>()->ScreenRect().Center();
-        Frame([&] { engine::Input::PointerDown(0, p); });
-        Frame([&] { engine::Input::PointerUp(0, p); });
-    }
-    // Presses the board just behind the launch line at `x` and lets go: the waiting item
-    // slides there and is shot.
-    void ShootAt(float x, int holdFrames = 30) {
-        const engine::Vec3 s = engine::Camera::Main()->WorldToScreenPoint({x, 0, -0.6f});
-        const engine::Vec2 p(s.x, s.y);
-        Frame([&] { engine::Input::PointerDown(0, p); });
-        for (int i = 0; i < holdFrames; ++i) Frame([&] { engine::Input::PointerMove(0, p); });
-        Frame([&] { engine::Input::PointerUp(0, p); });
     }
     engine::Text* TextOf(const char* name) {
         engine::GameObject* object = world.Find(name);
         return object ? object->GetComponent<engine::Text>() : nullptr;
     }
 
-    Block* Place(engine::Vec3 position, int index) {
-        return spawner->CreateBlockFromSave(BlockData(position, index));
-    }
     std::vector<Block*> BoardBlocks() const {
         std::vector<Block*> out;
         for (Block* b : world.FindObjectsOfType<Block>())
@@ -204,15 +149,9 @@ protected:
         return SaveStorage::Load<std::vector<BlockData>>(SaveIds::ZentakBlocksData, {}, false);
     }
 
-    servicestest::TempFolder folder;
-    engine::World world;
     engine::AudioWorld* audio = nullptr;
     engine::NullAudioDevice* sound = nullptr;  // what played
-    std::shared_ptr<engine::RecordingAnalyticsService> analytics =
-        std::make_shared<engine::RecordingAnalyticsService>();
-    std::shared_ptr<engine::AnalyticsService> previousAnalytics;
     RecordingAgents* agents = nullptr;
-    Spawner* spawner = nullptr;
     DeadZone* deadZone = nullptr;
     GameProgress* progress = nullptr;
 };
