@@ -23,7 +23,7 @@
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/audio/scene/AudioWorld.h"
 #include "engine/core/Application.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
@@ -77,7 +77,7 @@ struct BricksBoard {
         Tick();
         world.Find("Finish Zone")->SetActive(false);
 
-        auto* generator = world.FindObjectOfType<BricksBreaker::ItemsGenerator>();
+        auto* generator = world.FindComponent<BricksBreaker::ItemsGenerator>();
         for (IPool* pool : generator->Pools()) pool->DespawnAll();
         const ItemType kinds[] = {ItemType::Cube, ItemType::Triangle, ItemType::Cylinder};
         for (int i = 0; i < kItems; ++i) {
@@ -85,7 +85,7 @@ struct BricksBoard {
             generator->SpawnFromData(
                 ItemData(kinds[i % 3], {static_cast<float>(x), 0, static_cast<float>(2 + row)}, 1 << 28));
         }
-        world.FindObjectOfType<BricksBreaker::GameProgressBricksBreaker>()->AddBalls(kBalls - 1);
+        world.FindComponent<BricksBreaker::GameProgressBricksBreaker>()->AddBalls(kBalls - 1);
 
         // Fire the stream through the touch panel and let every ball leave.
         const engine::Vec3 s = engine::Camera::Main()->WorldToScreenPoint({5.2f, 0, 4});
@@ -93,7 +93,7 @@ struct BricksBoard {
         Tick();
         engine::Input::MouseButton(0, false, {s.x, s.y});
         Tick();
-        auto* spawner = world.FindObjectOfType<BricksBreaker::BallsSpawner>();
+        auto* spawner = world.FindComponent<BricksBreaker::BallsSpawner>();
         while (spawner->IsShooting()) Tick();
         engine::Time::SetTimeScale(1);
     }
@@ -105,7 +105,7 @@ struct BricksBoard {
     }
     int Flying() const {
         int n = 0;
-        for (BricksBreaker::Ball* b : world.FindObjectOfType<BricksBreaker::BallsSpawner>()->BallPool().SpawnedItems())
+        for (BricksBreaker::Ball* b : world.FindComponent<BricksBreaker::BallsSpawner>()->BallPool().SpawnedItems())
             n += b->IsShot() ? 1 : 0;
         return n;
     }

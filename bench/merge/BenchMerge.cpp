@@ -68,7 +68,7 @@ struct OurScene {
         world.AddSystem<engine::TweenSystem>();
         world.AddSystem<engine::AudioWorld>(std::make_unique<engine::NullAudioDevice>());
         scenes::BuildMergeSceneWith(BenchDef());
-        spawner = world.FindObjectOfType<Spawner>();
+        spawner = world.FindComponent<Spawner>();
         camera = engine::Camera::Main();
         for (const BlockPositionIndex& b : scenes::CrowdedBoardBlocks())
             spawner->CreateBlockFromSave(BlockData(b.Position, b.Index));

@@ -21,7 +21,7 @@
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/audio/scene/AudioWorld.h"
 #include "engine/core/Application.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
@@ -73,12 +73,12 @@ public:
         _world.AddSystem<engine::AudioWorld>(std::make_unique<engine::NullAudioDevice>());
         scenes::BuildMergeSceneWith(Def(true));
         if (variant == Variant::WithoutInterface || variant == Variant::NoEffects)
-            _world.FindObjectOfType<FXSpawner>()->SetEnabled(false);
+            _world.FindComponent<FXSpawner>()->SetEnabled(false);
         // Without the interface: only the touch panel that takes the board's presses stays.
         if (variant == Variant::WithoutInterface)
             for (engine::Transform* child : _world.Find("HUD")->GetTransform().Children())
                 if (child->Owner().Name() != "TouchPanel") child->Owner().SetActive(false);
-        _spawner = _world.FindObjectOfType<Spawner>();
+        _spawner = _world.FindComponent<Spawner>();
         for (const BlockPositionIndex& b : scenes::CrowdedBoardBlocks())
             _spawner->CreateBlockFromSave(BlockData(b.Position, b.Index));
         for (int i = 0; i < 60; ++i) Frame(kLaunchPeriod / 2);

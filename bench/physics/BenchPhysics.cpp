@@ -86,8 +86,8 @@ public:
     int frames = 0;
 
 protected:
-    void OnUpdate() override { ++frames; }
-    void OnContactEnter(const ContactInfo&) override { ++contacts; }
+    void OnFrame() override { ++frames; }
+    void OnContact(const ContactInfo&) override { ++contacts; }
 };
 
 struct SceneBoard {

@@ -8,32 +8,32 @@
 
 namespace engine {
 
-class GameObject;
+class SceneObject;
 class Transform;
 class World;
 
 // What a component hears about a physical contact that began.
 struct ContactInfo {
-    GameObject* other = nullptr;
+    SceneObject* other = nullptr;
     Vec3 point{0, 0, 0};
     Vec3 normal{0, 0, 0};             // points from the other body towards this one
     Vec3 relativeVelocity{0, 0, 0};   // units/s
 };
 
 // Behaviour attached to a scene object. The world calls the hooks:
-//   OnCreate      once, when added (also on an inactive object)
-//   OnEnable      each time it becomes active and enabled in the hierarchy
-//   OnDisable     each time it stops being so (also before destruction)
-//   OnStart       once, before its first OnUpdate
-//   OnUpdate / OnFixedUpdate (0.02 s steps) / OnLateUpdate   while active
-//   OnContactEnter / OnTriggerEnter   once per new physical pair
+//   OnCreated         once, when added (also on an inactive object)
+//   OnBecameActive    each time it becomes active and enabled in the hierarchy
+//   OnBecameInactive  each time it stops being so (also before destruction)
+//   OnFirstRun        once, before its first OnFrame
+//   OnFrame / OnFixedStep (0.02 s steps) / OnAfterFrame   while active
+//   OnContact / OnTriggerEntered   once per new physical pair
 //   OnAppPause / OnAppFocus / OnAppQuit   application notifications (active only)
-//   OnDestroy     once, at the end of the frame it was destroyed in
+//   OnDestroyed       once, at the end of the frame it was destroyed in
 // The base hooks are empty. The frame stops calling a per-frame, after-frame or fixed-step
 // hook that a component does not override (so overrides never call those base versions).
 class Component : public Object {
 public:
-    GameObject& Owner() const { return *_owner; }
+    SceneObject& Owner() const { return *_owner; }
     Transform& GetTransform() const;
     World& GetWorld() const;
 
@@ -52,28 +52,28 @@ public:
 protected:
     Component() = default;
 
-    virtual void OnCreate() {}
-    virtual void OnEnable() {}
-    virtual void OnDisable() {}
-    virtual void OnStart() {}
-    virtual void OnUpdate() { _unusedHooks |= kNoUpdate; }
-    virtual void OnFixedUpdate() { _unusedHooks |= kNoFixedUpdate; }
-    virtual void OnLateUpdate() { _unusedHooks |= kNoLateUpdate; }
-    virtual void OnDestroy() {}
-    virtual void OnContactEnter(const ContactInfo&) {}
-    virtual void OnTriggerEnter(GameObject&) {}
+    virtual void OnCreated() {}
+    virtual void OnBecameActive() {}
+    virtual void OnBecameInactive() {}
+    virtual void OnFirstRun() {}
+    virtual void OnFrame() { _unusedHooks |= kNoFrame; }
+    virtual void OnFixedStep() { _unusedHooks |= kNoFixedStep; }
+    virtual void OnAfterFrame() { _unusedHooks |= kNoAfterFrame; }
+    virtual void OnDestroyed() {}
+    virtual void OnContact(const ContactInfo&) {}
+    virtual void OnTriggerEntered(SceneObject&) {}
     virtual void OnAppPause(bool) {}
     virtual void OnAppFocus(bool) {}
     virtual void OnAppQuit() {}
 
 private:
-    friend class GameObject;
+    friend class SceneObject;
     friend class World;
     friend struct ComponentHooks;
 
-    static constexpr uint8_t kNoUpdate = 1, kNoFixedUpdate = 2, kNoLateUpdate = 4;
+    static constexpr uint8_t kNoFrame = 1, kNoFixedStep = 2, kNoAfterFrame = 4;
 
-    GameObject* _owner = nullptr;
+    SceneObject* _owner = nullptr;
     uint8_t _unusedHooks = 0;  // hooks found not overridden at their first call
     bool _enabled = true;
     bool _notifiedActive = false;
@@ -84,8 +84,8 @@ private:
 
 // Lets engine modules (physics) deliver the hooks they own.
 struct ComponentHooks {
-    static void Contact(Component& c, const ContactInfo& info) { c.OnContactEnter(info); }
-    static void Trigger(Component& c, GameObject& other) { c.OnTriggerEnter(other); }
+    static void Contact(Component& c, const ContactInfo& info) { c.OnContact(info); }
+    static void Trigger(Component& c, SceneObject& other) { c.OnTriggerEntered(other); }
 };
 
 }  // namespace engine

@@ -1,12 +1,12 @@
 #include "engine/core/Scene.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 
 namespace engine {
 
-std::vector<GameObject*> Scene::RootObjects() const {
-    std::vector<GameObject*> roots;
-    for (GameObject* object : _objects)
+std::vector<SceneObject*> Scene::RootObjects() const {
+    std::vector<SceneObject*> roots;
+    for (SceneObject* object : _objects)
         if (!object->GetTransform().Parent()) roots.push_back(object);
     return roots;
 }

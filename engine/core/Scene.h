@@ -6,7 +6,7 @@
 
 namespace engine {
 
-class GameObject;
+class SceneObject;
 class Scene;
 
 // A code-defined scene of the build list: its builder creates the scene's objects.
@@ -21,7 +21,7 @@ public:
     int BuildIndex() const { return _buildIndex; }
     bool IsLoaded() const { return _loaded; }
     // Objects without a parent, in creation order.
-    std::vector<GameObject*> RootObjects() const;
+    std::vector<SceneObject*> RootObjects() const;
     int Handle() const { return _handle; }
 
 private:
@@ -32,7 +32,7 @@ private:
     int _buildIndex;
     int _handle;
     bool _loaded = false;
-    std::vector<GameObject*> _objects;  // every object of the scene, creation order
+    std::vector<SceneObject*> _objects;  // every object of the scene, creation order
 };
 
 // Progress of an asynchronous scene load or unload.

@@ -4,7 +4,7 @@
 
 namespace engine {
 
-GameObject& ScenePool::Take(const Prefab& templ, Vec3 position, Quat rotation, Transform* parent) {
+SceneObject& ScenePool::Take(const Template& templ, Vec3 position, Quat rotation, Transform* parent) {
     // Clones destroyed with their scene drop out of the pool.
     std::erase_if(_entries, [](const Entry& e) { return !e.clone; });
     Entry* chosen = nullptr;
@@ -14,11 +14,11 @@ GameObject& ScenePool::Take(const Prefab& templ, Vec3 position, Quat rotation, T
             break;
         }
     if (!chosen) {
-        GameObject& clone = _world.Instantiate(templ, parent, false);
-        _entries.push_back({&templ, Ref<GameObject>(&clone), false, 0});
+        SceneObject& clone = _world.Clone(templ, parent, false);
+        _entries.push_back({&templ, Ref<SceneObject>(&clone), false, 0});
         chosen = &_entries.back();
     }
-    GameObject& clone = *chosen->clone.Get();
+    SceneObject& clone = *chosen->clone.Get();
     if (clone.GetTransform().Parent() != parent) clone.GetTransform().SetParent(parent, false);
     clone.GetTransform().SetPositionAndRotation(position, rotation);
     chosen->out = true;
@@ -31,7 +31,7 @@ GameObject& ScenePool::Take(const Prefab& templ, Vec3 position, Quat rotation, T
     return clone;
 }
 
-bool ScenePool::Return(GameObject& clone) {
+bool ScenePool::Return(SceneObject& clone) {
     for (auto& e : _entries)
         if (e.clone.Is(&clone)) {
             if (!e.out) return false;
@@ -46,35 +46,35 @@ bool ScenePool::Return(GameObject& clone) {
     return false;
 }
 
-bool ScenePool::IsHandedOut(const GameObject& clone) const {
+bool ScenePool::IsHandedOut(const SceneObject& clone) const {
     for (const auto& e : _entries)
         if (e.clone.Is(&clone)) return e.out;
     return false;
 }
 
-std::vector<GameObject*> ScenePool::Collect(const Prefab* templ) const {
+std::vector<SceneObject*> ScenePool::Collect(const Template* templ) const {
     std::vector<const Entry*> out;
     for (const auto& e : _entries)
         if ((!templ || e.templ == templ) && e.out && e.clone) out.push_back(&e);
     std::sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->takenOrder < b->takenOrder; });
-    std::vector<GameObject*> result;
+    std::vector<SceneObject*> result;
     for (auto* e : out) result.push_back(e->clone.Get());
     return result;
 }
 
-std::vector<GameObject*> ScenePool::HandedOut(const Prefab& templ) const { return Collect(&templ); }
-std::vector<GameObject*> ScenePool::HandedOutAll() const { return Collect(nullptr); }
+std::vector<SceneObject*> ScenePool::HandedOut(const Template& templ) const { return Collect(&templ); }
+std::vector<SceneObject*> ScenePool::HandedOutAll() const { return Collect(nullptr); }
 
-size_t ScenePool::FreeCount(const Prefab& templ) const {
+size_t ScenePool::FreeCount(const Template& templ) const {
     return static_cast<size_t>(std::count_if(_entries.begin(), _entries.end(), [&](const Entry& e) {
         return e.templ == &templ && !e.out && e.clone;
     }));
 }
 
-void ScenePool::Prewarm(const Prefab& templ, int count, Transform* parent) {
+void ScenePool::Prewarm(const Template& templ, int count, Transform* parent) {
     for (int i = 0; i < count; ++i) {
-        GameObject& clone = _world.Instantiate(templ, parent, false);
-        _entries.push_back({&templ, Ref<GameObject>(&clone), false, 0});
+        SceneObject& clone = _world.Clone(templ, parent, false);
+        _entries.push_back({&templ, Ref<SceneObject>(&clone), false, 0});
     }
 }
 

@@ -14,25 +14,25 @@ public:
 
     // A clone of `templ` at `position`/`rotation` under `parent` (world root if none),
     // active. Created inactive first, so its enable call comes once.
-    GameObject& Take(const Prefab& templ, Vec3 position, Quat rotation, Transform* parent = nullptr);
+    SceneObject& Take(const Template& templ, Vec3 position, Quat rotation, Transform* parent = nullptr);
     // Deactivates and frees a clone handed out by this pool; false if it was not out.
-    bool Return(GameObject& clone);
-    bool IsHandedOut(const GameObject& clone) const;
+    bool Return(SceneObject& clone);
+    bool IsHandedOut(const SceneObject& clone) const;
     // Clones of `templ` currently handed out, in the order they were taken.
-    std::vector<GameObject*> HandedOut(const Prefab& templ) const;
-    std::vector<GameObject*> HandedOutAll() const;
-    size_t FreeCount(const Prefab& templ) const;
+    std::vector<SceneObject*> HandedOut(const Template& templ) const;
+    std::vector<SceneObject*> HandedOutAll() const;
+    size_t FreeCount(const Template& templ) const;
     // Creates free clones up front.
-    void Prewarm(const Prefab& templ, int count, Transform* parent = nullptr);
+    void Prewarm(const Template& templ, int count, Transform* parent = nullptr);
 
 private:
     struct Entry {
-        const Prefab* templ;
-        Ref<GameObject> clone;
+        const Template* templ;
+        Ref<SceneObject> clone;
         bool out;
         uint64_t takenOrder;
     };
-    std::vector<GameObject*> Collect(const Prefab* templ) const;
+    std::vector<SceneObject*> Collect(const Template* templ) const;
     std::vector<Entry> _entries;
     World& _world;
     uint64_t _takeCounter = 0;

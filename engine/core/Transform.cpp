@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 
 namespace engine {
 

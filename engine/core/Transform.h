@@ -7,16 +7,16 @@
 
 namespace engine {
 
-class GameObject;
+class SceneObject;
 
 // Position, rotation and scale of a scene object relative to its parent.
 class Transform {
 public:
-    explicit Transform(GameObject& owner) : _owner(owner) {}
+    explicit Transform(SceneObject& owner) : _owner(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
-    GameObject& Owner() const { return _owner; }
+    SceneObject& Owner() const { return _owner; }
     Transform* Parent() const { return _parent; }
     const std::vector<Transform*>& Children() const { return _children; }
     Transform* Find(std::string_view childName) const;
@@ -55,12 +55,12 @@ public:
     uint64_t Version() const;
 
 private:
-    friend class GameObject;
+    friend class SceneObject;
     friend class World;
     void Detach();
     void MarkDirty();
 
-    GameObject& _owner;
+    SceneObject& _owner;
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
     Vec3 _localPosition{0, 0, 0};

@@ -65,10 +65,10 @@ Scene& World::SceneForNewObject(Transform* parent) {
     return scene;
 }
 
-GameObject& World::CreateObject(std::string name, Transform* parent) {
+SceneObject& World::CreateObject(std::string name, Transform* parent) {
     Scene& scene = SceneForNewObject(parent);
-    auto object = std::unique_ptr<GameObject>(new GameObject(*this, &scene, std::move(name)));
-    GameObject& ref = *object;
+    auto object = std::unique_ptr<SceneObject>(new SceneObject(*this, &scene, std::move(name)));
+    SceneObject& ref = *object;
     if (_creatingInactive) {
         ref._activeSelf = false;
         _creatingInactive = false;
@@ -79,15 +79,15 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
     return ref;
 }
 
-GameObject& World::Instantiate(const Prefab& prefab, Transform* parent, bool active) {
+SceneObject& World::Clone(const Template& templ, Transform* parent, bool active) {
     _creatingInactive = true;
-    GameObject& root = CreateObject(prefab.name, parent);
-    if (prefab.build) prefab.build(root);
+    SceneObject& root = CreateObject(templ.name, parent);
+    if (templ.build) templ.build(root);
     if (active) root.SetActive(true);
     return root;
 }
 
-void World::MoveToScene(GameObject& object, Scene& scene) {
+void World::MoveToScene(SceneObject& object, Scene& scene) {
     if (object._scene == &scene) return;
     auto& from = object._scene->_objects;
     from.erase(std::remove(from.begin(), from.end(), &object), from.end());
@@ -96,13 +96,13 @@ void World::MoveToScene(GameObject& object, Scene& scene) {
     for (Transform* child : object.GetTransform().Children()) MoveToScene(child->Owner(), scene);
 }
 
-void World::DontDestroyOnLoad(GameObject& object) {
-    GameObject* root = &object;
+void World::KeepAcrossLoads(SceneObject& object) {
+    SceneObject* root = &object;
     while (Transform* parent = root->GetTransform().Parent()) root = &parent->Owner();
     MoveToScene(*root, *_persistent);
 }
 
-void World::Destroy(GameObject& object) {
+void World::Destroy(SceneObject& object) {
     if (object._destroyRequested || object._destroying) return;
     // Torn down at the end of the frame; until then it lives on as before.
     object._destroyRequested = true;
@@ -116,9 +116,9 @@ void World::Destroy(Component& component) {
         _pendingComponents.push_back(&component);
 }
 
-GameObject* World::Find(std::string_view name) const {
+SceneObject* World::Find(std::string_view name) const {
     for (const auto& scene : _scenes)
-        for (GameObject* object : scene->_objects)
+        for (SceneObject* object : scene->_objects)
             if (object->Name() == name && object->ActiveInHierarchy()) return object;
     return nullptr;
 }
@@ -140,7 +140,7 @@ void World::RunStarts() {
             continue;
         }
         c->_started = true;
-        c->OnStart();
+        c->OnFirstRun();
     }
 }
 
@@ -149,9 +149,9 @@ void World::RefreshComponent(Component& c) {
     if (desired == c._notifiedActive) return;
     c._notifiedActive = desired;
     if (desired) {
-        c.OnEnable();
+        c.OnBecameActive();
     } else {
-        c.OnDisable();
+        c.OnBecameInactive();
         StopAllRoutines(c);
     }
 }
@@ -269,7 +269,7 @@ void World::StepOperation(AsyncOperation& op) {
 
 void World::UnloadNow(Scene& scene) {
     scene._loaded = false;
-    for (GameObject* root : scene.RootObjects()) Destroy(*root);
+    for (SceneObject* root : scene.RootObjects()) Destroy(*root);
     if (_activeScene == &scene) {
         _activeScene = nullptr;
         for (const auto& s : _scenes)
@@ -290,7 +290,7 @@ void World::FlushDestroyed() {
             if (c->_destroyed) continue;
             c->_destroyed = true;
             RefreshComponent(*c);
-            c->OnDestroy();
+            c->OnDestroyed();
             auto& list = c->_owner->_components;
             auto it = std::find_if(list.begin(), list.end(),
                                    [c](const auto& p) { return p.get() == c; });
@@ -300,7 +300,7 @@ void World::FlushDestroyed() {
         }
         auto objects = std::move(_pendingObjects);
         _pendingObjects.clear();
-        for (GameObject* object : objects)
+        for (SceneObject* object : objects)
             if (_objects.count(object)) DestroyNow(*object);
     }
     std::erase(_components, nullptr);
@@ -309,27 +309,27 @@ void World::FlushDestroyed() {
     });
 }
 
-void World::DestroyNow(GameObject& object) {
+void World::DestroyNow(SceneObject& object) {
     if (object._destroying) return;
     // Mark the whole subtree first so every component sees itself inactive.
-    std::vector<GameObject*> subtree;
-    std::function<void(GameObject&)> collect = [&](GameObject& o) {
+    std::vector<SceneObject*> subtree;
+    std::function<void(SceneObject&)> collect = [&](SceneObject& o) {
         subtree.push_back(&o);
         for (Transform* child : o.GetTransform().Children()) collect(child->Owner());
     };
     collect(object);
-    for (GameObject* o : subtree) o->_destroying = true;
-    for (GameObject* o : subtree)
+    for (SceneObject* o : subtree) o->_destroying = true;
+    for (SceneObject* o : subtree)
         for (size_t i = 0; i < o->_components.size(); ++i) RefreshComponent(*o->_components[i]);
-    for (GameObject* o : subtree)
+    for (SceneObject* o : subtree)
         for (size_t i = 0; i < o->_components.size(); ++i) {
             Component& c = *o->_components[i];
             if (c._destroyed) continue;
             c._destroyed = true;
-            c.OnDestroy();
+            c.OnDestroyed();
         }
     object.GetTransform().Detach();
-    for (GameObject* o : subtree) {
+    for (SceneObject* o : subtree) {
         for (auto& c : o->_components) {
             std::replace(_components.begin(), _components.end(), c.get(), static_cast<Component*>(nullptr));
             std::erase(_awaitingStart, c.get());
@@ -441,7 +441,7 @@ void World::RunFixedSteps() {
         _time.fixedTime += step;
         _time.deltaTime = step;
         ForEachActive([](Component& c) {
-            if (!(c._unusedHooks & Component::kNoFixedUpdate)) c.OnFixedUpdate();
+            if (!(c._unusedHooks & Component::kNoFixedStep)) c.OnFixedStep();
         });
         ForEachSystem([&](WorldSystem& s) { s.FixedStep(step); });
     }
@@ -465,14 +465,14 @@ void World::Tick(float realDeltaSeconds) {
 
     RunStarts();
     ForEachActive([](Component& c) {
-        if (c._started && !(c._unusedHooks & Component::kNoUpdate)) c.OnUpdate();
+        if (c._started && !(c._unusedHooks & Component::kNoFrame)) c.OnFrame();
     });
     RunRoutines();
-    ForEachSystem([&](WorldSystem& s) { s.AfterUpdate(); });
+    ForEachSystem([&](WorldSystem& s) { s.AfterPerFrame(); });
     ForEachActive([](Component& c) {
-        if (c._started && !(c._unusedHooks & Component::kNoLateUpdate)) c.OnLateUpdate();
+        if (c._started && !(c._unusedHooks & Component::kNoAfterFrame)) c.OnAfterFrame();
     });
-    ForEachSystem([&](WorldSystem& s) { s.AfterLateUpdate(); });
+    ForEachSystem([&](WorldSystem& s) { s.AfterAfterFrame(); });
     ProcessSceneOperations();
     FlushDestroyed();
     ForEachSystem([&](WorldSystem& s) { s.EndFrame(); });
@@ -508,7 +508,7 @@ void World::Teardown() {
     _operations.clear();
     for (const auto& scene : _scenes) {
         scene->_loaded = false;
-        for (GameObject* root : scene->RootObjects()) _pendingObjects.push_back(root);
+        for (SceneObject* root : scene->RootObjects()) _pendingObjects.push_back(root);
     }
     FlushDestroyed();
     _objects.clear();

@@ -7,16 +7,16 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 
 namespace engine {
 
 // A template for clones: `build` fills an already created, inactive root object.
-struct Prefab {
+struct Template {
     std::string name;
-    std::function<void(GameObject& root)> build;
+    std::function<void(SceneObject& root)> build;
 };
 
 // Engine modules (physics, tweens, interface, rendering) hook into the frame here.
@@ -25,8 +25,8 @@ public:
     virtual ~WorldSystem() = default;
     virtual void BeginFrame() {}            // before any component call (input, interface)
     virtual void FixedStep(float) {}        // after the components' fixed-step calls
-    virtual void AfterUpdate() {}           // after per-frame calls and routines
-    virtual void AfterLateUpdate() {}       // after the after-frame calls
+    virtual void AfterPerFrame() {}           // after per-frame calls and routines
+    virtual void AfterAfterFrame() {}       // after the after-frame calls
     virtual void EndFrame() {}              // after deferred destruction (drawing)
     virtual void OnAppPause(bool) {}        // the app went to the background or came back
 };
@@ -43,15 +43,15 @@ public:
     static World* Current();
 
     // Objects
-    GameObject& CreateObject(std::string name, Transform* parent = nullptr);
-    // A clone of `prefab`, created inactive (no enable call) and activated if `active`.
-    GameObject& Instantiate(const Prefab& prefab, Transform* parent = nullptr, bool active = true);
-    void Destroy(GameObject& object);
+    SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
+    // A clone of `templ`, created inactive (no enable call) and activated if `active`.
+    SceneObject& Clone(const Template& templ, Transform* parent = nullptr, bool active = true);
+    void Destroy(SceneObject& object);
     void Destroy(Component& component);
-    void DontDestroyOnLoad(GameObject& object);
-    GameObject* Find(std::string_view name) const;  // active objects only
+    void KeepAcrossLoads(SceneObject& object);
+    SceneObject* Find(std::string_view name) const;  // active objects only
     template <class T>
-    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> FindComponents(bool includeInactive = false) const {
         std::vector<T*> out;
         for (Component* c : _components)
             if (auto* t = dynamic_cast<T*>(c); t && (includeInactive || c->IsActiveAndEnabled()))
@@ -59,7 +59,7 @@ public:
         return out;
     }
     template <class T>
-    T* FindObjectOfType(bool includeInactive = false) const {
+    T* FindComponent(bool includeInactive = false) const {
         for (Component* c : _components)
             if (auto* t = dynamic_cast<T*>(c); t && (includeInactive || c->IsActiveAndEnabled()))
                 return t;
@@ -123,20 +123,20 @@ public:
     bool IsRoutineRunning(RoutineHandle handle) const;
 
 private:
-    friend class GameObject;
+    friend class SceneObject;
     friend class Component;
     struct RoutineEntry;
 
     Scene& NewScene(std::string name, int buildIndex);
     Scene& SceneForNewObject(Transform* parent);
-    void MoveToScene(GameObject& object, Scene& scene);
+    void MoveToScene(SceneObject& object, Scene& scene);
     void Register(Component& component);
     void RefreshComponent(Component& component);
     void ProcessSceneOperations();
     void StepOperation(AsyncOperation& op);
     void UnloadNow(Scene& scene);
     void FlushDestroyed();
-    void DestroyNow(GameObject& object);
+    void DestroyNow(SceneObject& object);
     void RunRoutines();
     void ResumeRoutine(size_t index);
     void RunFixedSteps();
@@ -164,10 +164,10 @@ private:
     int _nextSceneHandle = 1;
     std::vector<std::shared_ptr<AsyncOperation>> _operations;
 
-    std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> _objects;
+    std::unordered_map<const SceneObject*, std::unique_ptr<SceneObject>> _objects;
     std::vector<Component*> _components;  // creation order; null once destroyed
     std::vector<Component*> _awaitingStart;  // created, first-run call not yet made
-    std::vector<GameObject*> _pendingObjects;
+    std::vector<SceneObject*> _pendingObjects;
     std::vector<Component*> _pendingComponents;
     bool _creatingInactive = false;
 

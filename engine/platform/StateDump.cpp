@@ -27,7 +27,7 @@ std::string TypeName(const Component& c) {
 
 nlohmann::json Vec(Vec3 v) { return {v.x, v.y, v.z}; }
 
-nlohmann::json DumpObject(GameObject& object) {
+nlohmann::json DumpObject(SceneObject& object) {
     nlohmann::json o;
     o["name"] = object.Name();
     o["id"] = object.InstanceId();
@@ -63,7 +63,7 @@ std::string StateDump::Collect(World& world) {
         s["buildIndex"] = scene->BuildIndex();
         s["active"] = scene == world.ActiveScene();
         nlohmann::json objects = nlohmann::json::array();
-        for (GameObject* object : scene->RootObjects()) objects.push_back(DumpObject(*object));
+        for (SceneObject* object : scene->RootObjects()) objects.push_back(DumpObject(*object));
         s["objects"] = objects;
         scenes.push_back(s);
     }

@@ -6,7 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Application.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -77,7 +77,7 @@ Camera* Camera::Main() {
     World* world = World::Current();
     if (!world) return nullptr;
     Camera* first = nullptr;
-    for (Camera* c : world->FindObjectsOfType<Camera>()) {
+    for (Camera* c : world->FindComponents<Camera>()) {
         if (c->Owner().CompareTag("MainCamera")) return c;
         if (!first) first = c;
     }

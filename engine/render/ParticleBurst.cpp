@@ -3,25 +3,25 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 
 namespace engine {
 
-void ParticleBurst::OnCreate() {
+void ParticleBurst::OnCreated() {
     // Seeded from the engine's source so a seeded headless run replays the same bursts.
     _random.Seed(Random::NextUInt());
 }
 
-void ParticleBurst::OnEnable() {
+void ParticleBurst::OnBecameActive() {
     if (_settings.playOnEnable) Play();
 }
 
-void ParticleBurst::OnDisable() {
+void ParticleBurst::OnBecameInactive() {
     Stop();
 }
 
-void ParticleBurst::OnUpdate() {
+void ParticleBurst::OnFrame() {
     Simulate(_settings.unscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime());
 }
 

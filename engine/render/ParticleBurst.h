@@ -51,10 +51,10 @@ public:
     static float Fade(const Particle& p);
 
 protected:
-    void OnCreate() override;
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnUpdate() override;
+    void OnCreated() override;
+    void OnBecameActive() override;
+    void OnBecameInactive() override;
+    void OnFrame() override;
 
 private:
     Settings _settings;

@@ -5,7 +5,7 @@
 #include <exception>
 
 #include "engine/core/Application.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
@@ -89,7 +89,7 @@ void Renderer::Render() {
     const int width = Screen::Width(), height = Screen::Height();
 
     ArmCaptures();
-    std::vector<Camera*> cameras = _world.FindObjectsOfType<Camera>();
+    std::vector<Camera*> cameras = _world.FindComponents<Camera>();
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
         return a->GetSettings().depth < b->GetSettings().depth;
     });

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Font.h"
 
@@ -35,7 +35,7 @@ const TextLayout& TextMesh::Layout() const {
     return _layout;
 }
 
-std::vector<TextMesh*> AddFaceLabels(GameObject& cube, const FaceLabelsDef& def) {
+std::vector<TextMesh*> AddFaceLabels(SceneObject& cube, const FaceLabelsDef& def) {
     struct Face {
         const char* name;
         Vec3 normal, up;
@@ -52,7 +52,7 @@ std::vector<TextMesh*> AddFaceLabels(GameObject& cube, const FaceLabelsDef& def)
     const float lift = def.faceSize * 0.5f + 0.002f;
     std::vector<TextMesh*> labels;
     for (const Face& f : kFaces) {
-        GameObject& label = cube.GetWorld().CreateObject(f.name, &cube.GetTransform());
+        SceneObject& label = cube.GetWorld().CreateObject(f.name, &cube.GetTransform());
         label.GetTransform().SetLocalPosition(f.normal * lift);
         // The reader looks into the face: forward = -normal.
         label.GetTransform().SetLocalRotation(glm::quatLookAtLH(-f.normal, f.up));

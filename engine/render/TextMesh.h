@@ -54,6 +54,6 @@ struct FaceLabelsDef {
 // Six labels on the faces of a unit cube owned by `cube`, one child object per face
 // ("Label+X", "Label-X", ...), each facing outwards and upright (top and bottom faces
 // read upright from -Z). Returned in the order +X, -X, +Y, -Y, +Z, -Z.
-std::vector<TextMesh*> AddFaceLabels(GameObject& cube, const FaceLabelsDef& def);
+std::vector<TextMesh*> AddFaceLabels(SceneObject& cube, const FaceLabelsDef& def);
 
 }  // namespace engine

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Application.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/ui/EventSystem.h"
@@ -25,7 +25,7 @@ Canvas::~Canvas() {
     detail::UnregisterCanvas(*this);
 }
 
-void Canvas::OnCreate() {
+void Canvas::OnCreated() {
     detail::RegisterCanvas(*this);
     static const World* warned = nullptr;
     if (!GetWorld().GetSystem<EventSystem>() && warned != &GetWorld()) {
@@ -77,7 +77,7 @@ bool Canvas::IsRootCanvas() const {
     return true;
 }
 
-Canvas* Canvas::RootOf(const GameObject& object) {
+Canvas* Canvas::RootOf(const SceneObject& object) {
     Canvas* root = nullptr;
     for (const Transform* t = &object.GetTransform(); t; t = t->Parent())
         if (Canvas* c = t->Owner().GetComponent<Canvas>()) root = c;

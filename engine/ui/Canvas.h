@@ -44,10 +44,10 @@ public:
     // True when no ancestor carries a canvas.
     bool IsRootCanvas() const;
     // The topmost canvas at or above `object`, or null.
-    static Canvas* RootOf(const GameObject& object);
+    static Canvas* RootOf(const SceneObject& object);
 
 protected:
-    void OnCreate() override;
+    void OnCreated() override;
 
 private:
     int _sortOrder = 0;

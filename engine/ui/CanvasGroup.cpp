@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -17,7 +17,7 @@ void CanvasGroup::SetAlpha(float alpha) {
     _alpha = std::clamp(alpha, 0.0f, 1.0f);
 }
 
-GroupState GroupState::With(const GameObject& object) const {
+GroupState GroupState::With(const SceneObject& object) const {
     GroupState out = *this;
     for (const CanvasGroup* g : object.GetComponents<CanvasGroup>()) {
         if (!g->IsActiveAndEnabled()) continue;
@@ -29,8 +29,8 @@ GroupState GroupState::With(const GameObject& object) const {
     return out;
 }
 
-GroupState GroupState::Of(const GameObject& object) {
-    std::vector<const GameObject*> chain;
+GroupState GroupState::Of(const SceneObject& object) {
+    std::vector<const SceneObject*> chain;
     for (const Transform* t = &object.GetTransform(); t; t = t->Parent())
         chain.push_back(&t->Owner());
     GroupState state;

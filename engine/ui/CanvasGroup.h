@@ -3,7 +3,7 @@
 
 namespace engine {
 
-class GameObject;
+class SceneObject;
 
 // Fades and gates a whole subtree (panels). Nested groups multiply their alpha and combine
 // their switches, unless a group ignores its parents. A disabled group has no effect.
@@ -35,9 +35,9 @@ struct GroupState {
     bool blocksRaycasts = true;
 
     // This state with the groups on `object` (its own, not its ancestors') applied.
-    GroupState With(const GameObject& object) const;
+    GroupState With(const SceneObject& object) const;
     // Every group from the root canvas down to `object`.
-    static GroupState Of(const GameObject& object);
+    static GroupState Of(const SceneObject& object);
 };
 
 }  // namespace engine

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/internal/Walk.h"
 

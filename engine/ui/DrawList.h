@@ -9,7 +9,7 @@
 #include "engine/ui/UiRect.h"
 
 namespace engine {
-class GameObject;
+class SceneObject;
 class World;
 }  // namespace engine
 
@@ -20,7 +20,7 @@ enum class DrawKind { Image, Text };
 // One element to draw, in screen pixels (origin bottom-left). Items come back to front.
 struct UiDrawItem {
     DrawKind kind = DrawKind::Image;
-    const GameObject* object = nullptr;
+    const SceneObject* object = nullptr;
     int canvasSortOrder = 0;
     // The element's box scaled about its pivot, before rotation.
     UiRect rect;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Input.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
@@ -14,7 +14,7 @@ namespace {
 
 using HandlerList = std::vector<std::pair<Component*, PointerHandler*>>;
 
-HandlerList HandlersOn(const GameObject& object) {
+HandlerList HandlersOn(const SceneObject& object) {
     HandlerList out;
     for (const auto& c : object.Components())
         if (c->IsActiveAndEnabled())
@@ -22,13 +22,13 @@ HandlerList HandlersOn(const GameObject& object) {
     return out;
 }
 
-GameObject* HandlerObject(GameObject& hit) {
+SceneObject* HandlerObject(SceneObject& hit) {
     for (Transform* t = &hit.GetTransform(); t; t = t->Parent())
         if (!HandlersOn(t->Owner()).empty()) return &t->Owner();
     return nullptr;
 }
 
-Selectable* SelectableAbove(GameObject& hit) {
+Selectable* SelectableAbove(SceneObject& hit) {
     for (Transform* t = &hit.GetTransform(); t; t = t->Parent())
         for (Selectable* s : t->Owner().GetComponents<Selectable>())
             if (s->IsActiveAndEnabled()) return s;
@@ -37,7 +37,7 @@ Selectable* SelectableAbove(GameObject& hit) {
 
 // Handlers are collected first: a call may switch objects off, so each is rechecked.
 template <class Call>
-void Dispatch(GameObject* target, Call call) {
+void Dispatch(SceneObject* target, Call call) {
     if (!target) return;
     for (auto [component, handler] : HandlersOn(*target))
         if (component->IsActiveAndEnabled()) call(*handler);
@@ -55,12 +55,12 @@ EventSystem* EventSystem::Current() {
     return world ? world->GetSystem<EventSystem>() : nullptr;
 }
 
-GameObject* EventSystem::CurrentSelected() const {
-    GameObject* selected = _selected.Get();
+SceneObject* EventSystem::CurrentSelected() const {
+    SceneObject* selected = _selected.Get();
     return selected && selected->ActiveInHierarchy() ? selected : nullptr;
 }
 
-void EventSystem::SetSelected(GameObject* object) {
+void EventSystem::SetSelected(SceneObject* object) {
     _selected = object;
 }
 
@@ -79,7 +79,7 @@ std::vector<UiHit> EventSystem::RaycastAll(Vec2 screenPoint) const {
     return hits;
 }
 
-GameObject* EventSystem::Raycast(Vec2 screenPoint) const {
+SceneObject* EventSystem::Raycast(Vec2 screenPoint) const {
     const auto hits = RaycastAll(screenPoint);
     return hits.empty() ? nullptr : hits.front().object;
 }
@@ -90,18 +90,18 @@ bool EventSystem::IsPointerOverUI(int pointerId) const {
     return pointerId == 0 && Raycast(Input::MousePosition()) != nullptr;
 }
 
-bool EventSystem::IsPressed(const GameObject& object) const {
+bool EventSystem::IsPressed(const SceneObject& object) const {
     for (const Pointer& p : _pointers)
         if (p.pressed.Is(&object) && p.over.Is(&object)) return true;
     return false;
 }
 
-bool EventSystem::IsHovered(const GameObject& object) const {
+bool EventSystem::IsHovered(const SceneObject& object) const {
     return _hovered.Is(&object);
 }
 
-GameObject* EventSystem::HandlerTarget(Vec2 screenPoint) const {
-    GameObject* hit = Raycast(screenPoint);
+SceneObject* EventSystem::HandlerTarget(Vec2 screenPoint) const {
+    SceneObject* hit = Raycast(screenPoint);
     return hit ? HandlerObject(*hit) : nullptr;
 }
 
@@ -184,20 +184,20 @@ void EventSystem::Process(int id, PointerButton button, Phase phase, Vec2 positi
     Release(ended, ended.over.Get(), phase == Phase::Cancel);
 }
 
-void EventSystem::Press(Pointer& p, GameObject* hit) {
+void EventSystem::Press(Pointer& p, SceneObject* hit) {
     if (p.button == PointerButton::Left) {
         Selectable* s = hit ? SelectableAbove(*hit) : nullptr;
         SetSelected(s && s->IsInteractable() ? &s->Owner() : nullptr);
     }
-    GameObject* target = hit ? HandlerObject(*hit) : nullptr;
+    SceneObject* target = hit ? HandlerObject(*hit) : nullptr;
     p.pressed = target;
     p.over = target;
     const PointerEvent e{p.id, p.button, p.position, p.pressPosition, {0, 0}};
     Dispatch(target, [&](PointerHandler& h) { h.OnPointerDown(e); });
 }
 
-void EventSystem::Release(Pointer& p, GameObject* target, bool cancelled) {
-    GameObject* pressed = p.pressed.Get();
+void EventSystem::Release(Pointer& p, SceneObject* target, bool cancelled) {
+    SceneObject* pressed = p.pressed.Get();
     if (!pressed) return;
     const PointerEvent e{p.id, p.button, p.position, p.pressPosition, {0, 0}};
     Dispatch(pressed, [&](PointerHandler& h) { h.OnPointerUp(e); });
@@ -215,7 +215,7 @@ void EventSystem::UpdateHover() {
 
 void EventSystem::HandleKeys() {
     if (Input::GetKeyDown(Key::Return) || Input::GetKeyDown(Key::PadSouth)) {
-        if (GameObject* selected = CurrentSelected())
+        if (SceneObject* selected = CurrentSelected())
             for (Selectable* s : selected->GetComponents<Selectable>())
                 if (s->IsActiveAndEnabled()) s->OnSubmit();
     }
@@ -228,7 +228,7 @@ void EventSystem::HandleKeys() {
     for (const auto& [key, direction] : keys) {
         if (!Input::GetKeyDown(key)) continue;
         bool used = false;
-        if (GameObject* selected = CurrentSelected())
+        if (SceneObject* selected = CurrentSelected())
             for (Selectable* s : selected->GetComponents<Selectable>())
                 if (!used && s->IsActiveAndEnabled()) used = s->OnMove(direction);
         if (!used) Navigate(direction);
@@ -237,12 +237,12 @@ void EventSystem::HandleKeys() {
 
 void EventSystem::Navigate(MoveDirection direction) {
     struct Candidate {
-        GameObject* object;
+        SceneObject* object;
         const Canvas* canvas;
         Vec2 center;
     };
     std::vector<Candidate> candidates;
-    GameObject* current = CurrentSelected();
+    SceneObject* current = CurrentSelected();
     std::optional<Vec2> from;
     detail::WalkCanvases(_world, [&](const detail::WalkNode& n) {
         const Vec2 center = n.node.toScreen.Apply(n.node.local.Center());
@@ -265,7 +265,7 @@ void EventSystem::Navigate(MoveDirection direction) {
                       : direction == MoveDirection::Right ? Vec2(1, 0)
                       : direction == MoveDirection::Up    ? Vec2(0, 1)
                                                           : Vec2(0, -1);
-    GameObject* best = nullptr;
+    SceneObject* best = nullptr;
     float bestScore = 0;
     for (const Candidate& c : candidates) {
         const Vec2 v = c.center - *from;

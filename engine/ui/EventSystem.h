@@ -9,12 +9,12 @@
 namespace engine {
 
 class Canvas;
-class GameObject;
+class SceneObject;
 class Graphic;
 class Selectable;
 
 struct UiHit {
-    GameObject* object = nullptr;  // the hit element
+    SceneObject* object = nullptr;  // the hit element
     Graphic* graphic = nullptr;
     const Canvas* canvas = nullptr;  // its root canvas
 };
@@ -38,22 +38,22 @@ public:
     static EventSystem* Current();
 
     // Null when nothing is selected or the selected object is gone or inactive.
-    GameObject* CurrentSelected() const;
-    void SetSelected(GameObject* object);
+    SceneObject* CurrentSelected() const;
+    void SetSelected(SceneObject* object);
 
     // Hits at a screen point (pixels), topmost first: graphics that are raycast targets,
     // active and enabled, on enabled canvases, not under a group that lets presses through.
     std::vector<UiHit> RaycastAll(Vec2 screenPoint) const;
     // The topmost hit element, or null.
-    GameObject* Raycast(Vec2 screenPoint) const;
+    SceneObject* Raycast(Vec2 screenPoint) const;
     // Whether the touch with this finger id (or, for id 0 with no touch, the mouse) is
     // over an element.
     bool IsPointerOverUI(int pointerId) const;
-    bool IsPointerOverGameObject() const { return IsPointerOverUI(0); }
+    bool IsPointerOverSceneObject() const { return IsPointerOverUI(0); }
 
     // State read by selectables for their tints.
-    bool IsPressed(const GameObject& object) const;  // held down with the pointer over it
-    bool IsHovered(const GameObject& object) const;  // under the mouse, nothing pressed
+    bool IsPressed(const SceneObject& object) const;  // held down with the pointer over it
+    bool IsHovered(const SceneObject& object) const;  // under the mouse, nothing pressed
 
     bool NavigationEnabled() const { return _navigation; }
     void SetNavigationEnabled(bool on) { _navigation = on; }
@@ -64,8 +64,8 @@ private:
     struct Pointer {
         int id = 0;
         PointerButton button = PointerButton::Left;
-        Ref<GameObject> pressed;
-        Ref<GameObject> over;
+        Ref<SceneObject> pressed;
+        Ref<SceneObject> over;
         Vec2 pressPosition{0, 0};
         Vec2 position{0, 0};
         bool seen = false;
@@ -74,16 +74,16 @@ private:
 
     Pointer* Find(int id);
     void Process(int id, PointerButton button, Phase phase, Vec2 position);
-    void Press(Pointer& p, GameObject* target);
-    void Release(Pointer& p, GameObject* target, bool cancelled);
-    GameObject* HandlerTarget(Vec2 screenPoint) const;
+    void Press(Pointer& p, SceneObject* target);
+    void Release(Pointer& p, SceneObject* target, bool cancelled);
+    SceneObject* HandlerTarget(Vec2 screenPoint) const;
     void UpdateHover();
     void HandleKeys();
     void Navigate(MoveDirection direction);
 
     World& _world;
-    Ref<GameObject> _selected;
-    Ref<GameObject> _hovered;
+    Ref<SceneObject> _selected;
+    Ref<SceneObject> _hovered;
     std::vector<Pointer> _pointers;
     Vec2 _lastMouse{0, 0};
     bool _mouseSeen = false;

@@ -1,17 +1,17 @@
 #include "engine/ui/Graphic.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 
 namespace engine {
 
-void Graphic::OnCreate() {
+void Graphic::OnCreated() {
     if (!Owner().GetComponent<RectTransform>()) Owner().AddComponent<RectTransform>();
 }
 
 RectTransform& Graphic::Rect() const {
-    // Added in OnCreate; a second one is added back if someone destroyed it.
+    // Added in OnCreated; a second one is added back if someone destroyed it.
     if (auto* rect = Owner().GetComponent<RectTransform>()) return *rect;
     return *Owner().AddComponent<RectTransform>();
 }

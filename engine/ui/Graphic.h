@@ -26,7 +26,7 @@ public:
 
 protected:
     explicit Graphic(bool raycastTarget) : _raycastTarget(raycastTarget) {}
-    void OnCreate() override;
+    void OnCreated() override;
 
 private:
     friend class Selectable;

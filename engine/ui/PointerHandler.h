@@ -3,7 +3,7 @@
 
 namespace engine {
 
-class GameObject;
+class SceneObject;
 
 enum class PointerButton { Left, Right, Middle };
 // A direction key or the pad's directions.

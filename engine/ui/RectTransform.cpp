@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Application.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/internal/RectNode.h"
@@ -49,7 +49,7 @@ UiRect ScreenBounds(const RectNode& node) {
 
 namespace {
 
-const Canvas* RootCanvasOn(const GameObject& object) {
+const Canvas* RootCanvasOn(const SceneObject& object) {
     const Canvas* canvas = object.GetComponent<Canvas>();
     return canvas && canvas->IsRootCanvas() ? canvas : nullptr;
 }
@@ -57,7 +57,7 @@ const Canvas* RootCanvasOn(const GameObject& object) {
 }  // namespace
 }  // namespace detail
 
-void RectTransform::OnCreate() {
+void RectTransform::OnCreated() {
     const Vec3 p = GetTransform().LocalPosition();
     _written = {p.x, p.y};
     _layout.anchoredPosition = _written;

@@ -79,7 +79,7 @@ public:
     detail::RectNode Node() const;
 
 protected:
-    void OnCreate() override;
+    void OnCreated() override;
 
 private:
     detail::RectNode ParentNode() const;

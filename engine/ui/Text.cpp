@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Log.h"
 
 namespace engine {

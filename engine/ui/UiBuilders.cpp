@@ -10,13 +10,13 @@
 namespace engine::ui {
 namespace {
 
-GameObject& CreateChild(Transform& parent, const std::string& name, const RectLayout& layout) {
-    GameObject& object = parent.Owner().GetWorld().CreateObject(name, &parent);
+SceneObject& CreateChild(Transform& parent, const std::string& name, const RectLayout& layout) {
+    SceneObject& object = parent.Owner().GetWorld().CreateObject(name, &parent);
     object.AddComponent<RectTransform>()->SetLayout(layout);
     return object;
 }
 
-Image& AddImage(GameObject& object, Color color, const std::string& sprite) {
+Image& AddImage(SceneObject& object, Color color, const std::string& sprite) {
     auto* image = object.AddComponent<Image>();
     image->SetColor(color);
     image->SetSprite(sprite);
@@ -47,7 +47,7 @@ RectLayout Pinned(Vec2 anchor, Vec2 size, Vec2 offset) {
 
 Canvas& CreateCanvas(World& world, const CanvasDef& def) {
     EventSystem::Install(world);
-    GameObject& object = world.CreateObject(def.name, def.parent);
+    SceneObject& object = world.CreateObject(def.name, def.parent);
     auto* canvas = object.AddComponent<Canvas>();
     canvas->SetSortOrder(def.sortOrder);
     canvas->SetScaling(def.scaling);
@@ -70,7 +70,7 @@ Text& CreateText(Transform& parent, const TextDef& def) {
 }
 
 CanvasGroup& CreatePanel(Transform& parent, const PanelDef& def) {
-    GameObject& object = CreateChild(parent, def.name, def.layout);
+    SceneObject& object = CreateChild(parent, def.name, def.layout);
     AddImage(object, def.color, {});
     auto* group = object.AddComponent<CanvasGroup>();
     group->SetAlpha(def.alpha);
@@ -78,7 +78,7 @@ CanvasGroup& CreatePanel(Transform& parent, const PanelDef& def) {
 }
 
 Button& CreateButton(Transform& parent, const ButtonDef& def) {
-    GameObject& object = CreateChild(parent, def.name, def.layout);
+    SceneObject& object = CreateChild(parent, def.name, def.layout);
     AddImage(object, def.color, def.sprite);
     auto* button = object.AddComponent<Button>();
     if (!def.label.empty())
@@ -91,19 +91,19 @@ Button& CreateButton(Transform& parent, const ButtonDef& def) {
 }
 
 Slider& CreateSlider(Transform& parent, const SliderDef& def) {
-    GameObject& object = CreateChild(parent, def.name, def.layout);
+    SceneObject& object = CreateChild(parent, def.name, def.layout);
     AddImage(object, def.background, {});
     auto* slider = object.AddComponent<Slider>();
 
     const bool horizontal = def.direction == SliderDirection::LeftToRight ||
                             def.direction == SliderDirection::RightToLeft;
-    GameObject& fillArea = CreateChild(object.GetTransform(), "Fill Area", Stretch());
+    SceneObject& fillArea = CreateChild(object.GetTransform(), "Fill Area", Stretch());
     Image& fill = CreateImage(
         fillArea.GetTransform(),
         {.name = "Fill", .layout = Stretch(), .color = def.fill, .raycastTarget = false});
     // The handle's centre travels the full length, so its area is inset by half a handle.
     const Vec2 inset = horizontal ? Vec2(def.handleSize * 0.5f, 0) : Vec2(0, def.handleSize * 0.5f);
-    GameObject& handleArea =
+    SceneObject& handleArea =
         CreateChild(object.GetTransform(), "Handle Area", Stretch(inset, inset));
     const Vec2 handleSize = horizontal ? Vec2(def.handleSize, 0) : Vec2(0, def.handleSize);
     Image& handle =
@@ -122,7 +122,7 @@ Slider& CreateSlider(Transform& parent, const SliderDef& def) {
 }
 
 Toggle& CreateToggle(Transform& parent, const ToggleDef& def) {
-    GameObject& object = CreateChild(parent, def.name, def.layout);
+    SceneObject& object = CreateChild(parent, def.name, def.layout);
     AddImage(object, def.box, {});
     auto* toggle = object.AddComponent<Toggle>();
     Image& check = CreateImage(object.GetTransform(), {.name = "Checkmark",

@@ -23,7 +23,7 @@ void Increment(int& counter) {
 }
 }  // namespace
 
-void AnalyticsManager::OnCreate() {
+void AnalyticsManager::OnCreated() {
     _instance = this;
     Load();
 }

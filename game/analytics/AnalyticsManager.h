@@ -52,7 +52,7 @@ public:
     static IRateUsAgent* RateUsAgent();
 
 protected:
-    void OnCreate() override;
+    void OnCreated() override;
     void OnAppPause(bool paused) override;
     void OnAppQuit() override;
 

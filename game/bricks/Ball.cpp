@@ -1,6 +1,6 @@
 #include "game/bricks/Ball.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "game/bricks/FinishZone.h"
 #include "game/bricks/RaycastMover.h"
 #include "game/bricks/item/IDamageable.h"
@@ -8,13 +8,13 @@
 
 namespace BricksBreaker {
 
-void Ball::OnCreate() { _mover = GetComponent<RaycastMover>(); }
+void Ball::OnCreated() { _mover = GetComponent<RaycastMover>(); }
 
-void Ball::OnEnable() {
+void Ball::OnBecameActive() {
     _recall = ::UI::BricksBreaker::UIViewerGame::ReturningToFinishEvent.Subscribe([this] { ReturningToFinish(); });
 }
 
-void Ball::OnDisable() {
+void Ball::OnBecameInactive() {
     _recall.Reset();
     _shot = false;
 }
@@ -31,12 +31,12 @@ void Ball::ReturningToFinish() {
     BallReturnedEvent.Raise();
 }
 
-void Ball::OnContactEnter(const engine::ContactInfo& contact) {
+void Ball::OnContact(const engine::ContactInfo& contact) {
     if (!contact.other) return;
     if (auto* damageable = contact.other->GetComponent<IDamageable>()) damageable->TakeDamage(_power);
 }
 
-void Ball::OnTriggerEnter(engine::GameObject& other) {
+void Ball::OnTriggerEntered(engine::SceneObject& other) {
     if (other.GetComponent<FinishZone>()) ReturningToFinish();
 }
 

@@ -23,11 +23,11 @@ public:
     RaycastMover* Mover() const { return _mover; }
 
 protected:
-    void OnCreate() override;
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnContactEnter(const engine::ContactInfo& contact) override;
-    void OnTriggerEnter(engine::GameObject& other) override;
+    void OnCreated() override;
+    void OnBecameActive() override;
+    void OnBecameInactive() override;
+    void OnContact(const engine::ContactInfo& contact) override;
+    void OnTriggerEntered(engine::SceneObject& other) override;
 
 private:
     int _power = kPower;

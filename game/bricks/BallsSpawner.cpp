@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/scene/Physics.h"
 #include "engine/render/Camera.h"
 #include "game/bricks/Ball.h"
@@ -17,15 +17,15 @@ BallsSpawner::BallsSpawner(Def def)
     : _def(std::move(def)), _trajectoryRenderer(_def.trajectoryRenderer), _camera(_def.camera) {}
 BallsSpawner::~BallsSpawner() = default;
 
-void BallsSpawner::OnCreate() { _pool = std::make_unique<PoolBase<Ball>>(_def.ballTemplate, _def.poolSize, GetTransform()); }
+void BallsSpawner::OnCreated() { _pool = std::make_unique<PoolBase<Ball>>(_def.ballTemplate, _def.poolSize, GetTransform()); }
 
-void BallsSpawner::OnEnable() {
+void BallsSpawner::OnBecameActive() {
     _inputMoving = TouchInput::InputMovingEvent.Subscribe([this](engine::Vec2 p, int) { OnInputMoving(p); });
     _inputEnded = TouchInput::InputEndedEvent.Subscribe([this](engine::Vec2, int) { OnInputEnded(); });
     _ballReturned = Ball::BallReturnedEvent.Subscribe([this] { OnBallReturned(); });
 }
 
-void BallsSpawner::OnDisable() {
+void BallsSpawner::OnBecameInactive() {
     _inputMoving.Reset();
     _inputEnded.Reset();
     _ballReturned.Reset();

@@ -24,7 +24,7 @@ class TrajectoryRenderer;
 class BallsSpawner : public engine::Component {
 public:
     struct Def {
-        engine::Prefab ballTemplate;
+        engine::Template ballTemplate;
         int poolSize = 30;
         TrajectoryRenderer* trajectoryRenderer = nullptr;
         uint32_t touchLayerMask = 0;      // the aiming surface
@@ -57,9 +57,9 @@ public:
     const PoolBase<Ball>& BallPool() const { return *_pool; }
 
 protected:
-    void OnCreate() override;
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnCreated() override;
+    void OnBecameActive() override;
+    void OnBecameInactive() override;
 
 private:
     void OnInputMoving(engine::Vec2 position);

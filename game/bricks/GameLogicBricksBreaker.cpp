@@ -1,6 +1,6 @@
 #include "game/bricks/GameLogicBricksBreaker.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "game/bricks/AdsLink.h"
@@ -21,12 +21,12 @@ GameLogicBricksBreaker::GameLogicBricksBreaker(const Def& def)
       _generator(def.generator),
       _uiManager(def.uiManager) {}
 
-void GameLogicBricksBreaker::OnCreate() {
+void GameLogicBricksBreaker::OnCreated() {
     if (_ballsSpawner && _gameProgressBricksBreaker) _ballsSpawner->Init(*_gameProgressBricksBreaker.Get());
     if (_gameProgressBricksBreaker && _generator) _gameProgressBricksBreaker->Init(*_generator.Get());
 }
 
-void GameLogicBricksBreaker::OnEnable() {
+void GameLogicBricksBreaker::OnBecameActive() {
     _allBallsReturned = BallsSpawner::AllBallsRetunedEvent.Subscribe([this] { OnAllBallsReturned(); });
     if (BallsSpawner* spawner = _ballsSpawner.Get())
         _shotOffAllBalls = spawner->ShotOffAllBallsEvent.Subscribe([this] { OnShotOffAllBalls(); });
@@ -36,7 +36,7 @@ void GameLogicBricksBreaker::OnEnable() {
     _restart = GameLogic::ClickRestartGameEvent.Subscribe([this] { OnClickRestartGame(); });
 }
 
-void GameLogicBricksBreaker::OnDisable() {
+void GameLogicBricksBreaker::OnBecameInactive() {
     _allBallsReturned.Reset();
     _shotOffAllBalls.Reset();
     _pickedUpBall.Reset();
@@ -46,7 +46,7 @@ void GameLogicBricksBreaker::OnDisable() {
     EndTurn();
 }
 
-void GameLogicBricksBreaker::OnStart() {
+void GameLogicBricksBreaker::OnFirstRun() {
     BallsSpawner* spawner = _ballsSpawner.Get();
     GameProgressBricksBreaker* progress = _gameProgressBricksBreaker.Get();
     ItemsGenerator* generator = _generator.Get();

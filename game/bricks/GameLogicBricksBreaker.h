@@ -45,10 +45,10 @@ public:
     int PickedUpBallsInThisRound() const { return _pickedUpBallsInThisRound; }
 
 protected:
-    void OnCreate() override;
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnStart() override;
+    void OnCreated() override;
+    void OnBecameActive() override;
+    void OnBecameInactive() override;
+    void OnFirstRun() override;
 
 private:
     void OnAllBallsReturned();

@@ -60,16 +60,16 @@ std::vector<ItemData> GameProgressBricksBreaker::DefaultItemData() {
     return out;
 }
 
-void GameProgressBricksBreaker::OnCreate() { _defaultItemData = DefaultItemData(); }
+void GameProgressBricksBreaker::OnCreated() { _defaultItemData = DefaultItemData(); }
 
-void GameProgressBricksBreaker::OnEnable() {
+void GameProgressBricksBreaker::OnBecameActive() {
     _addingScore = Cube::AddingScoreEvent.Subscribe([this](int score) { OnAddingScore(score); });
     _gameOver = AlongZMover::GameOverEvent.Subscribe([this] { OnGameOver(); });
     _roundCompleted = GameLogicBricksBreaker::RoundComplitedEvent.Subscribe([this](int, int) { OnRoundCompleted(); });
     _minuteTicked = AnalyticsManager::MinuteTickedEvent.Subscribe([this] { OnMinuteTicked(); });
 }
 
-void GameProgressBricksBreaker::OnDisable() {
+void GameProgressBricksBreaker::OnBecameInactive() {
     _addingScore.Reset();
     _gameOver.Reset();
     _roundCompleted.Reset();

@@ -51,9 +51,9 @@ public:
     static std::vector<ItemData> DefaultItemData();
 
 protected:
-    void OnCreate() override;
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnCreated() override;
+    void OnBecameActive() override;
+    void OnBecameInactive() override;
 
 private:
     static void Store(int& field, engine::Event<int>& changed, int value);

@@ -14,7 +14,7 @@ bool Touches(int other) {
 
 bool Layers::Collide(int a, int b) { return (a == kBall && Touches(b)) || (b == kBall && Touches(a)); }
 
-void LayerMatrix::OnCreate() {
+void LayerMatrix::OnCreated() {
     engine::PhysicsSystem* physics = engine::PhysicsSystem::Current();
     if (!physics) {
         engine::Log::Error("bricks breaker: physics is not installed; balls will not bounce");
@@ -28,7 +28,7 @@ void LayerMatrix::OnCreate() {
         }
 }
 
-void LayerMatrix::OnDestroy() {
+void LayerMatrix::OnDestroyed() {
     engine::PhysicsSystem* physics = engine::PhysicsSystem::Current();
     if (!physics) return;
     for (const Pair& p : _previous) physics->Bodies().SetLayerCollision(p.a, p.b, p.collided);

@@ -29,8 +29,8 @@ namespace BricksBreaker {
 // there when it goes, so a scene loaded later finds the matrix as it left it.
 class LayerMatrix : public engine::Component {
 protected:
-    void OnCreate() override;
-    void OnDestroy() override;
+    void OnCreated() override;
+    void OnDestroyed() override;
 
 private:
     struct Pair {

@@ -23,11 +23,11 @@ public:
     engine::Vec3 MoveDirection() const { return _moveDirection; }
 
 protected:
-    void OnCreate() override;
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnUpdate() override;
-    void OnContactEnter(const engine::ContactInfo& contact) override;
+    void OnCreated() override;
+    void OnBecameActive() override;
+    void OnBecameInactive() override;
+    void OnFrame() override;
+    void OnContact(const engine::ContactInfo& contact) override;
 
 private:
     int _speed = 3;

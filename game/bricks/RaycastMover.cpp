@@ -14,14 +14,14 @@ engine::Vec3 Horizontal(engine::Vec3 v) { return {v.x, 0, v.z}; }
 
 }  // namespace
 
-void RaycastMover::OnEnable() {
+void RaycastMover::OnBecameActive() {
     // A pooled ball starts still where it stands, not at the last flight's surface.
     _collisionPoint = GetTransform().Position();
     _moveDirection = {0, 0, 0};
     _canMove = false;
 }
 
-void RaycastMover::OnDisable() { _canMove = false; }
+void RaycastMover::OnBecameInactive() { _canMove = false; }
 
 void RaycastMover::Shoot(engine::Vec3 direction) {
     engine::Vec3 flat = Horizontal(direction);
@@ -56,13 +56,13 @@ void RaycastMover::CheckCollision(engine::Vec3 direction) {
     _moveDirection = length < kMinLength ? engine::Vec3(0, 0, 0) : mirrored / length;
 }
 
-void RaycastMover::OnUpdate() {
+void RaycastMover::OnFrame() {
     if (!_canMove) return;
     engine::Transform& t = GetTransform();
     t.SetPosition(MoveTowards(t.Position(), _collisionPoint, static_cast<float>(_speed) * engine::Time::DeltaTime()));
 }
 
-void RaycastMover::OnFixedUpdate() {
+void RaycastMover::OnFixedStep() {
     if (!_canMove) return;
     const engine::Vec3 left = _collisionPoint - GetTransform().Position();
     if (glm::dot(left, left) < kLookAheadSquared) CheckCollision(_moveDirection);

@@ -39,10 +39,10 @@ public:
     engine::Vec3 CollisionPoint() const { return _collisionPoint; }
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnUpdate() override;
-    void OnFixedUpdate() override;
+    void OnBecameActive() override;
+    void OnBecameInactive() override;
+    void OnFrame() override;
+    void OnFixedStep() override;
 
 private:
     int _speed = 20;

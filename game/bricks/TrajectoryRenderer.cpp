@@ -1,6 +1,6 @@
 #include "game/bricks/TrajectoryRenderer.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/scene/Physics.h"
 #include "engine/render/LineRenderer.h"
 
@@ -8,7 +8,7 @@ namespace BricksBreaker {
 
 TrajectoryRenderer::TrajectoryRenderer(const Def& def) : _layerMask(def.layerMask), _ballTarget(def.ballTarget) {}
 
-void TrajectoryRenderer::OnCreate() { _lineRenderer = GetComponent<engine::LineRenderer>(); }
+void TrajectoryRenderer::OnCreated() { _lineRenderer = GetComponent<engine::LineRenderer>(); }
 
 engine::Vec3 TrajectoryRenderer::GetNextPoint(engine::Vec3 p, engine::Vec3 d) {
     const auto hit = engine::Physics::SphereCast(p, kRadius, d, kMaxDistance, _layerMask);
@@ -22,7 +22,7 @@ void TrajectoryRenderer::DrawTrajectory(engine::Vec3 startPoint, engine::Vec3 di
     const engine::Vec3 start{startPoint.x, kHeight, startPoint.z};
     const engine::Vec3 first = GetNextPoint(start, direction);
     const engine::Vec3 second = GetNextPoint(first, _nextDirection);
-    if (engine::GameObject* target = _ballTarget.Get()) {
+    if (engine::SceneObject* target = _ballTarget.Get()) {
         if (!target->ActiveSelf()) target->SetActive(true);
         target->GetTransform().SetPosition(second);
     }
@@ -31,7 +31,7 @@ void TrajectoryRenderer::DrawTrajectory(engine::Vec3 startPoint, engine::Vec3 di
 
 void TrajectoryRenderer::ClearPoints() {
     if (_lineRenderer) _lineRenderer->SetPositionCount(0);
-    if (engine::GameObject* target = _ballTarget.Get()) target->SetActive(false);
+    if (engine::SceneObject* target = _ballTarget.Get()) target->SetActive(false);
 }
 
 }  // namespace BricksBreaker

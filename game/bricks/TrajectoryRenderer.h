@@ -6,7 +6,7 @@
 #include "engine/core/Object.h"
 
 namespace engine {
-class GameObject;
+class SceneObject;
 class LineRenderer;
 }  // namespace engine
 
@@ -18,7 +18,7 @@ class TrajectoryRenderer : public engine::Component {
 public:
     struct Def {
         uint32_t layerMask = 0;                // what the preview casts against
-        engine::GameObject* ballTarget = nullptr;  // marker at the end of the preview
+        engine::SceneObject* ballTarget = nullptr;  // marker at the end of the preview
     };
     static constexpr float kHeight = 0.3f;       // units above the board
     static constexpr float kRadius = 0.3f;       // units, as the ball's cast
@@ -34,14 +34,14 @@ public:
     // the mirrored direction left in NextDirection().
     engine::Vec3 GetNextPoint(engine::Vec3 startPoint, engine::Vec3 direction);
     engine::Vec3 NextDirection() const { return _nextDirection; }
-    engine::GameObject* BallTarget() const { return _ballTarget.Get(); }
+    engine::SceneObject* BallTarget() const { return _ballTarget.Get(); }
 
 protected:
-    void OnCreate() override;
+    void OnCreated() override;
 
 private:
     uint32_t _layerMask = 0;
-    engine::Ref<engine::GameObject> _ballTarget;
+    engine::Ref<engine::SceneObject> _ballTarget;
     engine::LineRenderer* _lineRenderer = nullptr;
     engine::Vec3 _nextDirection{0, 0, 0};
 };

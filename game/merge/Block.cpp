@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/scene/AudioSource.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
 #include "engine/core/Random.h"
@@ -33,8 +33,8 @@ Block::Block(Settings settings, Look look)
       _setBlockOnField(std::move(settings.setBlockOnField)),
       _view(look.view) {}
 
-void Block::OnCreate() {
-    Item::OnCreate();
+void Block::OnCreated() {
+    Item::OnCreated();
     _impactAudioSource = GetComponent<engine::AudioSource>();
     _skinChanged = SkinManager::SkinChangedEvent.Subscribe([this] { ApplySkin(); });
     ApplySkin();
@@ -42,15 +42,15 @@ void Block::OnCreate() {
     BuildCreateBlockSequence();
 }
 
-void Block::OnStart() { MergeBlocksTime(); }
+void Block::OnFirstRun() { MergeBlocksTime(); }
 
-void Block::OnEnable() {
+void Block::OnBecameActive() {
     _isMergingNow = false;
     ApplySkin();
 }
 
-void Block::OnDisable() {
-    Item::OnDisable();
+void Block::OnBecameInactive() {
+    Item::OnBecameInactive();
     _createBlockSequence.Pause();
     // A landing cut short must not leave the next use floating or squashed.
     if (auto* body = Rigidbody()) body->SetKinematic(false);
@@ -58,7 +58,7 @@ void Block::OnDisable() {
     AbandonMerge();
 }
 
-void Block::OnDestroy() {
+void Block::OnDestroyed() {
     _skinChanged.Reset();
     _createBlockSequence.Kill();
 }
@@ -171,9 +171,9 @@ BlockData Block::GetBlockData() const {
     return BlockData(GetTransform().Position(), GetTransform().Rotation(), _index, _isEmptyBlock, IsOnTheStart());
 }
 
-void Block::OnContactEnter(const engine::ContactInfo& contact) {
+void Block::OnContact(const engine::ContactInfo& contact) {
     if (!contact.other) return;
-    engine::GameObject& other = *contact.other;
+    engine::SceneObject& other = *contact.other;
     // Of a touching pair only the object with the lower instance number acts.
     if (Block* block = other.GetComponent<Block>()) {
         if (Owner().InstanceId() < other.InstanceId() && block->_index == _index && !_isEmptyBlock &&

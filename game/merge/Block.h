@@ -55,12 +55,12 @@ public:
     BlockData GetBlockData() const;
 
 protected:
-    void OnCreate() override;
-    void OnStart() override;
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;
-    void OnContactEnter(const engine::ContactInfo& contact) override;
+    void OnCreated() override;
+    void OnFirstRun() override;
+    void OnBecameActive() override;
+    void OnBecameInactive() override;
+    void OnDestroyed() override;
+    void OnContact(const engine::ContactInfo& contact) override;
 
 private:
     void ApplySkin();

@@ -16,7 +16,7 @@ BlockView::BlockView(Settings settings, engine::MeshRenderer* renderer, std::vec
     for (auto* t : stackText) _stackText.emplace_back(t);
 }
 
-void BlockView::OnStart() {
+void BlockView::OnFirstRun() {
     if (_updateAtStart) SetBlockValue();
 }
 

@@ -29,7 +29,7 @@ public:
     void SetBlockNumber();
 
 protected:
-    void OnStart() override;
+    void OnFirstRun() override;
 
 private:
     std::shared_ptr<const ::Skin> _skin;

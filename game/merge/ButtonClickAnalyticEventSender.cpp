@@ -1,6 +1,6 @@
 #include "game/merge/ButtonClickAnalyticEventSender.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "game/analytics/Analytics.h"
 #include "game/analytics/AnalyticsCatalogue.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/scene/TweenSystem.h"
@@ -20,7 +20,7 @@ constexpr AlarmStretch kAlarmStretches[] = {{4, 0.5f}, {8, 0.25f}, {16, 0.125f},
 }  // namespace
 
 void DeadZone::SetAlarmZone(engine::MeshRenderer* spriteAlarmZone) { _spriteAlarmZone = spriteAlarmZone; }
-void DeadZone::SetGameOverPanel(engine::GameObject* gameOverPanel) { _gameOverPanel = gameOverPanel; }
+void DeadZone::SetGameOverPanel(engine::SceneObject* gameOverPanel) { _gameOverPanel = gameOverPanel; }
 
 engine::Color DeadZone::OverlayColor() const {
     const auto* overlay = _spriteAlarmZone.Get();
@@ -31,7 +31,7 @@ void DeadZone::SetOverlayColor(engine::Color color) {
     if (auto* overlay = _spriteAlarmZone.Get()) overlay->SetColor(color);
 }
 
-void DeadZone::OnStart() {
+void DeadZone::OnFirstRun() {
     _timeLeft = _countdownTime;
     engine::Color start = OverlayColor();
     start.a = 0;
@@ -48,17 +48,17 @@ void DeadZone::OnStart() {
     _alarmSequence.SetAutoKill(false).SetLink(LifeToken()).Pause();
 }
 
-void DeadZone::OnEnable() {
+void DeadZone::OnBecameActive() {
     _entered = ZoneChecker::EnterDeadZoneEvent.Subscribe([this](int delta) { OnZoneEvent(delta); });
     _exited = ZoneChecker::ExitDeadZoneEvent.Subscribe([this](int delta) { OnZoneEvent(delta); });
 }
 
-void DeadZone::OnDisable() {
+void DeadZone::OnBecameInactive() {
     _entered.Reset();
     _exited.Reset();
 }
 
-void DeadZone::OnDestroy() {
+void DeadZone::OnDestroyed() {
     _alarmSequence.Kill();
     _alarmFade.Kill();
 }
@@ -86,7 +86,7 @@ void DeadZone::OnZoneEvent(int delta) {
     }
 }
 
-void DeadZone::OnUpdate() {
+void DeadZone::OnFrame() {
     if (_haveBlockInZone && _timeLeft > 0) _timeLeft -= engine::Time::DeltaTime();
     // Ends also on a countdown that lands exactly on zero.
     if (_haveBlockInZone && _timeLeft <= 0 && !_isGameOver) {

@@ -5,7 +5,7 @@
 #include "engine/tween/Sequence.h"
 
 namespace engine {
-class GameObject;
+class SceneObject;
 class MeshRenderer;
 }  // namespace engine
 
@@ -23,7 +23,7 @@ public:
 
     // Scene links: the overlay drawn over the dead zone and the game-over screen.
     void SetAlarmZone(engine::MeshRenderer* spriteAlarmZone);
-    void SetGameOverPanel(engine::GameObject* gameOverPanel);
+    void SetGameOverPanel(engine::SceneObject* gameOverPanel);
 
     static inline engine::Event<> ClearingTheZoneEvent;
     static inline engine::Event<> GameOverEvent;
@@ -38,11 +38,11 @@ public:
     bool IsAlarmPlaying() const { return _alarmSequence.IsPlaying(); }
 
 protected:
-    void OnStart() override;
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnUpdate() override;
-    void OnDestroy() override;
+    void OnFirstRun() override;
+    void OnBecameActive() override;
+    void OnBecameInactive() override;
+    void OnFrame() override;
+    void OnDestroyed() override;
 
 private:
     void OnZoneEvent(int delta);
@@ -50,7 +50,7 @@ private:
     void SetOverlayColor(engine::Color color);
 
     engine::Ref<engine::MeshRenderer> _spriteAlarmZone;
-    engine::Ref<engine::GameObject> _gameOverPanel;
+    engine::Ref<engine::SceneObject> _gameOverPanel;
     engine::Sequence _alarmSequence;
     engine::Tween _alarmFade;
     int _countBlocksInZone = 0;

@@ -1,9 +1,9 @@
 #include "game/merge/Dynamite.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "game/merge/Block.h"
 
-void Dynamite::OnContactEnter(const engine::ContactInfo& contact) {
+void Dynamite::OnContact(const engine::ContactInfo& contact) {
     if (!contact.other) return;
     Block* block = contact.other->GetComponent<Block>();
     if (!block) return;

@@ -10,5 +10,5 @@ public:
     static inline engine::Event<engine::Vec3> DynamiteCollidedEvent;
 
 protected:
-    void OnContactEnter(const engine::ContactInfo& contact) override;
+    void OnContact(const engine::ContactInfo& contact) override;
 };

@@ -2,7 +2,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "game/merge/SkinLooks.h"
 
@@ -16,24 +16,24 @@ void Tilt(engine::Transform& t, float degrees) {
 
 }  // namespace
 
-Field::Field(Settings settings, std::vector<engine::GameObject*> skinView)
+Field::Field(Settings settings, std::vector<engine::SceneObject*> skinView)
     : _rotationAngle(settings.rotationAngle) {
     for (auto* o : skinView) _skinView.emplace_back(o);
 }
 
-void Field::OnCreate() {
+void Field::OnCreated() {
     _mainCamera = engine::Camera::Main();
     _skinChanged = SkinManager::SkinChangedEvent.Subscribe([this] { Apply(); });
     Apply();
 }
 
-void Field::OnStart() {
+void Field::OnFirstRun() {
     Tilt(GetTransform(), _rotationAngle);
     if (auto* camera = _mainCamera.Get()) Tilt(camera->GetTransform(), _rotationAngle);
 }
 
-void Field::OnDestroy() { _skinChanged.Reset(); }
+void Field::OnDestroyed() { _skinChanged.Reset(); }
 
 void Field::Apply() {
-    ShowCurrentSkinLook(_skinView, [](engine::GameObject& view, bool on) { view.SetActive(on); });
+    ShowCurrentSkinLook(_skinView, [](engine::SceneObject& view, bool on) { view.SetActive(on); });
 }

@@ -7,7 +7,7 @@
 
 namespace engine {
 class Camera;
-class GameObject;
+class SceneObject;
 }  // namespace engine
 
 // The board: shows the board look of the current skin (one scene object per skin) and,
@@ -17,18 +17,18 @@ public:
     struct Settings {
         float rotationAngle = 0;  // degrees about X
     };
-    Field(Settings settings, std::vector<engine::GameObject*> skinView);
+    Field(Settings settings, std::vector<engine::SceneObject*> skinView);
 
 protected:
-    void OnCreate() override;
-    void OnStart() override;
-    void OnDestroy() override;
+    void OnCreated() override;
+    void OnFirstRun() override;
+    void OnDestroyed() override;
 
 private:
     void Apply();
 
     float _rotationAngle;
-    std::vector<engine::Ref<engine::GameObject>> _skinView;
+    std::vector<engine::Ref<engine::SceneObject>> _skinView;
     engine::Ref<engine::Camera> _mainCamera;
     engine::Subscription _skinChanged;
 };

@@ -1,19 +1,19 @@
 #include "game/merge/Item.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/ScenePool.h"
 #include "engine/physics/scene/Rigidbody.h"
 #include "engine/tween/scene/TransformTweens.h"
 #include "game/merge/Mover.h"
 #include "game/merge/ZoneChecker.h"
 
-void Item::OnCreate() {
+void Item::OnCreated() {
     _rigidbody = GetComponent<engine::Rigidbody>();
     _zoneChecker = GetComponent<::ZoneChecker>();
     _mover = GetComponent<::Mover>();
 }
 
-void Item::OnDisable() { engine::tweens::KillAll(Owner()); }
+void Item::OnBecameInactive() { engine::tweens::KillAll(Owner()); }
 
 void Item::Shoot() {
     if (!Owner().ActiveInHierarchy()) return;

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Object.h"
 
 class Mover;
@@ -34,9 +34,9 @@ public:
 
 protected:
     // Finds the rigid body, mover and zone checker on the same object.
-    void OnCreate() override;
+    void OnCreated() override;
     // A pooled item going inactive drops the tweens it started.
-    void OnDisable() override;
+    void OnBecameInactive() override;
 
     engine::Rigidbody* Rigidbody() const { return _rigidbody; }
     ::ZoneChecker* ZoneChecker() const { return _zoneChecker; }

@@ -2,7 +2,7 @@
 
 #include "engine/audio/scene/AudioSource.h"
 #include "engine/audio/scene/AudioWorld.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/scene/Collider.h"
 #include "engine/physics/scene/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
@@ -30,7 +30,7 @@ std::vector<engine::AudioClipPtr> Clips(const std::vector<std::string>& names) {
 }
 
 // The parts every item shares: body, box, mover, zone checker and a sound source.
-void AddItemBody(engine::GameObject& root, const ItemTemplateSettings& s, engine::Shape shape) {
+void AddItemBody(engine::SceneObject& root, const ItemTemplateSettings& s, engine::Shape shape) {
     root.AddComponent<engine::Rigidbody>(
         engine::Rigidbody::Settings{.mass = s.mass, .angularDrag = s.angularDrag});
     root.AddComponent<engine::Collider>(engine::Collider::Settings{.shape = std::move(shape), .friction = s.friction});
@@ -39,8 +39,8 @@ void AddItemBody(engine::GameObject& root, const ItemTemplateSettings& s, engine
     root.AddComponent<engine::AudioSource>();
 }
 
-engine::GameObject& AddView(engine::GameObject& root, engine::Vec3 halfExtents) {
-    engine::GameObject& view = root.GetWorld().CreateObject("View", &root.GetTransform());
+engine::SceneObject& AddView(engine::SceneObject& root, engine::Vec3 halfExtents) {
+    engine::SceneObject& view = root.GetWorld().CreateObject("View", &root.GetTransform());
     view.GetTransform().SetLocalScale(halfExtents * 2.0f);
     return view;
 }
@@ -50,13 +50,13 @@ struct BlockLook {
     engine::Color color;
 };
 
-std::shared_ptr<const engine::Prefab> BlockTemplate(const std::vector<BlockLook>& looks, const SkinAsset& asset,
+std::shared_ptr<const engine::Template> BlockTemplate(const std::vector<BlockLook>& looks, const SkinAsset& asset,
                                                     const ItemTemplateSettings& s) {
     Block::Settings block{.damageColor = asset.damageColor, .setBlockOnField = Clip(asset.setBlockOnFieldSound)};
     const engine::Color labelColor = asset.labelColor;
-    return std::make_shared<const engine::Prefab>(engine::Prefab{
-        "Block", [looks, block, labelColor, s](engine::GameObject& root) {
-            engine::GameObject& view = AddView(root, s.halfExtents);
+    return std::make_shared<const engine::Template>(engine::Template{
+        "Block", [looks, block, labelColor, s](engine::SceneObject& root) {
+            engine::SceneObject& view = AddView(root, s.halfExtents);
             // One renderer per skin on the view itself; only the current skin's draws.
             std::vector<engine::MeshRenderer*> renderers;
             for (const BlockLook& look : looks)
@@ -68,11 +68,11 @@ std::shared_ptr<const engine::Prefab> BlockTemplate(const std::vector<BlockLook>
         }});
 }
 
-std::shared_ptr<const engine::Prefab> DynamiteTemplate(const SkinAsset& asset, const ItemTemplateSettings& s) {
+std::shared_ptr<const engine::Template> DynamiteTemplate(const SkinAsset& asset, const ItemTemplateSettings& s) {
     const engine::Color color = asset.dynamiteColor, labelColor = asset.labelColor;
-    return std::make_shared<const engine::Prefab>(engine::Prefab{
-        "Dynamite", [color, labelColor, s](engine::GameObject& root) {
-            engine::GameObject& view = AddView(root, s.halfExtents);
+    return std::make_shared<const engine::Template>(engine::Template{
+        "Dynamite", [color, labelColor, s](engine::SceneObject& root) {
+            engine::SceneObject& view = AddView(root, s.halfExtents);
             view.AddComponent<engine::MeshRenderer>(engine::PrimitiveShape::Cylinder, engine::Material{.color = color});
             engine::AddFaceLabels(view, {.color = labelColor, .text = "TNT"});
             AddItemBody(root, s,
@@ -81,13 +81,13 @@ std::shared_ptr<const engine::Prefab> DynamiteTemplate(const SkinAsset& asset, c
         }});
 }
 
-std::shared_ptr<const engine::Prefab> UniqueBlockTemplate(const SkinAsset& asset, const ItemTemplateSettings& s) {
+std::shared_ptr<const engine::Template> UniqueBlockTemplate(const SkinAsset& asset, const ItemTemplateSettings& s) {
     const engine::Color color = asset.uniqueBlockColor;
     const engine::Color labelColor = asset.colors.empty() ? asset.emptyBlockColor : asset.colors.front();
     const engine::PrimitiveShape shape = asset.blockShape;
-    return std::make_shared<const engine::Prefab>(engine::Prefab{
-        "UniqueBlock", [color, labelColor, shape, s](engine::GameObject& root) {
-            engine::GameObject& view = AddView(root, s.halfExtents);
+    return std::make_shared<const engine::Template>(engine::Template{
+        "UniqueBlock", [color, labelColor, shape, s](engine::SceneObject& root) {
+            engine::SceneObject& view = AddView(root, s.halfExtents);
             view.AddComponent<engine::MeshRenderer>(shape, engine::Material{.color = color});
             engine::AddFaceLabels(view, {.color = labelColor, .text = "*"});
             AddItemBody(root, s, engine::BoxShape{.halfExtents = s.halfExtents});
@@ -95,8 +95,8 @@ std::shared_ptr<const engine::Prefab> UniqueBlockTemplate(const SkinAsset& asset
         }});
 }
 
-std::shared_ptr<const engine::Prefab> ExplosionTemplate() {
-    return std::make_shared<const engine::Prefab>(engine::Prefab{"Explosion", [](engine::GameObject& root) {
+std::shared_ptr<const engine::Template> ExplosionTemplate() {
+    return std::make_shared<const engine::Template>(engine::Template{"Explosion", [](engine::SceneObject& root) {
         root.AddComponent<engine::ParticleBurst>(engine::ParticleBurst::Settings{.count = 24});
         root.AddComponent<FXExplosion>();
     }});

@@ -1,10 +1,10 @@
 #include "game/merge/Mover.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/scene/Rigidbody.h"
 
-void Mover::OnCreate() { _rigidbody = GetComponent<engine::Rigidbody>(); }
+void Mover::OnCreated() { _rigidbody = GetComponent<engine::Rigidbody>(); }
 
 void Mover::Shoot() {
     _isMoving = true;
@@ -15,7 +15,7 @@ void Mover::Shoot() {
     _countdownRotation = _rotationDelay;
 }
 
-void Mover::OnUpdate() {
+void Mover::OnFrame() {
     if (_countdownRotation > 0) _countdownRotation -= engine::Time::DeltaTime();
     // A resting body reads exactly zero (the physics layer zeroes sleeping bodies).
     if (_isMoving && _countdownRotation <= 0 && _rigidbody && _rigidbody->Speed() == 0) {
@@ -24,7 +24,7 @@ void Mover::OnUpdate() {
     }
 }
 
-void Mover::OnDisable() {
+void Mover::OnBecameInactive() {
     if (_rigidbody) {
         _rigidbody->SetVelocity(engine::Vec3(0));
         _rigidbody->SetAngularVelocity(engine::Vec3(0));

@@ -21,10 +21,10 @@ public:
     bool IsMoving() const { return _isMoving; }
 
 protected:
-    void OnCreate() override;
-    void OnUpdate() override;
+    void OnCreated() override;
+    void OnFrame() override;
     // Back to the pool: no motion, upright, full size, free to turn.
-    void OnDisable() override;
+    void OnBecameInactive() override;
 
 private:
     int _shootPower = 23;

@@ -4,8 +4,8 @@
 
 namespace {
 
-std::shared_ptr<const engine::Prefab> OrBare(std::shared_ptr<const engine::Prefab> templ, const char* name) {
-    return templ ? std::move(templ) : std::make_shared<const engine::Prefab>(engine::Prefab{name, {}});
+std::shared_ptr<const engine::Template> OrBare(std::shared_ptr<const engine::Template> templ, const char* name) {
+    return templ ? std::move(templ) : std::make_shared<const engine::Template>(engine::Template{name, {}});
 }
 
 engine::AudioClipPtr PickOne(const std::vector<engine::AudioClipPtr>& clips) {

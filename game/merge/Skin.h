@@ -16,10 +16,10 @@ inline constexpr int kMaxMergeIndex = kNumbersCount - 2;
 // What one skin is made of; filled from the skin data file and the template builders.
 struct SkinDef {
     std::string label;
-    std::shared_ptr<const engine::Prefab> blockTemplate;
-    std::shared_ptr<const engine::Prefab> dynamiteTemplate;
-    std::shared_ptr<const engine::Prefab> uniqueBlockTemplate;
-    std::shared_ptr<const engine::Prefab> explosionTemplate;
+    std::shared_ptr<const engine::Template> blockTemplate;
+    std::shared_ptr<const engine::Template> dynamiteTemplate;
+    std::shared_ptr<const engine::Template> uniqueBlockTemplate;
+    std::shared_ptr<const engine::Template> explosionTemplate;
     std::vector<engine::Color> colors;  // colour of value index i is element i
     engine::Color emptyBlockColor{0.62f, 0.64f, 0.67f, 1};
     std::vector<engine::AudioClipPtr> destroyAudioClips;
@@ -44,10 +44,10 @@ public:
     engine::Color ColorOf(int index) const;
 
     // A template without a builder makes bare objects; never null.
-    const engine::Prefab& BlockTemplate() const { return *_blockTemplate; }
-    const engine::Prefab& DynamiteTemplate() const { return *_dynamiteTemplate; }
-    const engine::Prefab& UniqueBlockTemplate() const { return *_uniqueBlockTemplate; }
-    const engine::Prefab& ExplosionTemplate() const { return *_explosionTemplate; }
+    const engine::Template& BlockTemplate() const { return *_blockTemplate; }
+    const engine::Template& DynamiteTemplate() const { return *_dynamiteTemplate; }
+    const engine::Template& UniqueBlockTemplate() const { return *_uniqueBlockTemplate; }
+    const engine::Template& ExplosionTemplate() const { return *_explosionTemplate; }
 
     // One clip of the list, drawn uniformly on every read; null when the list is empty.
     engine::AudioClipPtr DestroyBlockClip() const;
@@ -57,10 +57,10 @@ public:
 
 private:
     std::string _label;
-    std::shared_ptr<const engine::Prefab> _blockTemplate;
-    std::shared_ptr<const engine::Prefab> _dynamiteTemplate;
-    std::shared_ptr<const engine::Prefab> _uniqueBlockTemplate;
-    std::shared_ptr<const engine::Prefab> _explosionTemplate;
+    std::shared_ptr<const engine::Template> _blockTemplate;
+    std::shared_ptr<const engine::Template> _dynamiteTemplate;
+    std::shared_ptr<const engine::Template> _uniqueBlockTemplate;
+    std::shared_ptr<const engine::Template> _explosionTemplate;
     std::vector<engine::Color> _colors;
     engine::Color _emptyBlockColor;
     std::vector<engine::AudioClipPtr> _destroyAudioClips;

@@ -1,6 +1,6 @@
 #include "game/merge/SkinManager.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
 #include "engine/core/Prefs.h"
@@ -15,7 +15,7 @@ SkinManager::SkinManager(std::vector<std::shared_ptr<const ::Skin>> skins) : _sk
     }
 }
 
-void SkinManager::OnCreate() {
+void SkinManager::OnCreated() {
     if (!_instance) _instance = this;
     else GetWorld().Destroy(Owner());
 

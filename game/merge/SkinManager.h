@@ -35,7 +35,7 @@ public:
     void ChangeSkin(int index);
 
 protected:
-    void OnCreate() override;
+    void OnCreated() override;
 
 private:
     std::vector<std::shared_ptr<const ::Skin>> _skins;

@@ -8,12 +8,12 @@ SkinViewChanger::SkinViewChanger(std::vector<engine::MeshRenderer*> skinRenderer
     for (auto* r : skinRenderers) _skinRenderers.emplace_back(r);
 }
 
-void SkinViewChanger::OnCreate() {
+void SkinViewChanger::OnCreated() {
     _skinChanged = SkinManager::SkinChangedEvent.Subscribe([this] { Apply(); });
     Apply();
 }
 
-void SkinViewChanger::OnDestroy() { _skinChanged.Reset(); }
+void SkinViewChanger::OnDestroyed() { _skinChanged.Reset(); }
 
 void SkinViewChanger::Apply() {
     ShowCurrentSkinLook(_skinRenderers, [](engine::MeshRenderer& r, bool on) { r.SetEnabled(on); });

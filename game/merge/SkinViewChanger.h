@@ -16,8 +16,8 @@ public:
     explicit SkinViewChanger(std::vector<engine::MeshRenderer*> skinRenderers);
 
 protected:
-    void OnCreate() override;
-    void OnDestroy() override;
+    void OnCreated() override;
+    void OnDestroyed() override;
 
 private:
     void Apply();

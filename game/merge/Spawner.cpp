@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/scene/AudioSource.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
@@ -49,7 +49,7 @@ Spawner::Spawner(const Settings& settings)
       _maxIndexBlockForSpawn(settings.maxIndexBlockForSpawn),
       _isTouch(settings.isTouch) {}
 
-void Spawner::OnCreate() {
+void Spawner::OnCreated() {
     _mainCamera = engine::Camera::Main();
     _audioSource = GetComponent<engine::AudioSource>();
     _pool = std::make_shared<engine::ScenePool>(GetWorld());
@@ -61,7 +61,7 @@ void Spawner::SetGameProgress(engine::Component* progress) {
         engine::Log::Error("Spawner: the progress link does not keep the game's progress");
 }
 
-void Spawner::SetTouchPanel(engine::GameObject* touchPanel) { _touchPanel = touchPanel; }
+void Spawner::SetTouchPanel(engine::SceneObject* touchPanel) { _touchPanel = touchPanel; }
 
 void Spawner::SetStartBlockPlacementTemplates(std::vector<StartBlockPlacementTemplate> templates) {
     _startBlockPlacementTemplates = std::move(templates);
@@ -91,8 +91,8 @@ bool Spawner::IsCountingDown() const {
 bool Spawner::IsLayingOut() const { return _layoutJob && GetWorld().IsRoutineRunning(_layoutJob); }
 
 template <class T>
-T* Spawner::Take(const engine::Prefab& templ, engine::Vec3 position, engine::Quat rotation) {
-    engine::GameObject& clone = _pool->Take(templ, position, rotation, &GetTransform());
+T* Spawner::Take(const engine::Template& templ, engine::Vec3 position, engine::Quat rotation) {
+    engine::SceneObject& clone = _pool->Take(templ, position, rotation, &GetTransform());
     T* item = clone.GetComponent<T>();
     if (!item) {
         engine::Log::Error("Spawner: the template \"" + templ.name + "\" does not make the item asked for");
@@ -103,7 +103,7 @@ T* Spawner::Take(const engine::Prefab& templ, engine::Vec3 position, engine::Qua
     return item;
 }
 
-void Spawner::OnUpdate() {
+void Spawner::OnFrame() {
     // The waiting item can be merged or blown away where it stands; the next one follows.
     if (_currentBlock.WasSet() && !_currentBlock.Active()) {
         _currentBlock.Reset();
@@ -116,7 +116,7 @@ void Spawner::ReadInput() {
     Item* current = CurrentBlock();
     if (!current || IsLeaving(*current)) return;
     const engine::EventSystem* events = engine::EventSystem::Current();
-    const engine::GameObject* selected = events ? events->CurrentSelected() : nullptr;
+    const engine::SceneObject* selected = events ? events->CurrentSelected() : nullptr;
     const bool onTouchPanel = _touchPanel.Is(selected);
     if (_isTouch) {
         if (engine::Input::TouchCount() != 1 || !onTouchPanel) return;
@@ -231,7 +231,7 @@ void Spawner::CheckStart() {
 // What arming one kind of special item takes: its template, its stock and its charge.
 template <class T>
 struct Spawner::SpecialItem {
-    const engine::Prefab& (::Skin::*templ)() const;
+    const engine::Template& (::Skin::*templ)() const;
     int GameDataZentak::*stock;
     void (IGameProgress::*charge)(int);
     engine::Event<>& used;

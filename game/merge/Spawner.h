@@ -15,8 +15,8 @@ class IGameProgress;
 namespace engine {
 class AudioSource;
 class Camera;
-class GameObject;
-struct Prefab;
+class SceneObject;
+struct Template;
 class ScenePool;
 }  // namespace engine
 
@@ -45,7 +45,7 @@ public:
 
     // Scene links. `progress` is a component that implements IGameProgress.
     void SetGameProgress(engine::Component* progress);
-    void SetTouchPanel(engine::GameObject* touchPanel);
+    void SetTouchPanel(engine::SceneObject* touchPanel);
     void SetStartBlockPlacementTemplates(std::vector<StartBlockPlacementTemplate> templates);
 
     // Called by the progress component.
@@ -74,14 +74,14 @@ public:
     float OffsetEdge() const { return _offsetEdge; }
 
 protected:
-    void OnCreate() override;
-    void OnUpdate() override;
+    void OnCreated() override;
+    void OnFrame() override;
 
 private:
     IGameProgress* Progress() const;
     engine::Camera* MainCamera();
     template <class T>
-    T* Take(const engine::Prefab& templ, engine::Vec3 position, engine::Quat rotation);
+    T* Take(const engine::Template& templ, engine::Vec3 position, engine::Quat rotation);
     void ReadInput();
     void SlideTo(engine::Vec2 screenPoint);
     void ShootCurrent();
@@ -104,7 +104,7 @@ private:
     float _offsetEdge = 1.8f;
     int _maxIndexBlockForSpawn = 4;
     engine::Ref<engine::Component> _gameProgress;
-    engine::Ref<engine::GameObject> _touchPanel;
+    engine::Ref<engine::SceneObject> _touchPanel;
     std::vector<StartBlockPlacementTemplate> _startBlockPlacementTemplates;
     ItemRef<> _currentBlock;
     ItemRef<> _previousBlock;

@@ -7,7 +7,7 @@
 Storage::Storage(engine::Component* gameProgress, ::Spawner* spawner, std::shared_ptr<const ::Skin> skin)
     : _gameProgress(gameProgress), _spawner(spawner), _skin(std::move(skin)) {}
 
-void Storage::OnCreate() {
+void Storage::OnCreated() {
     if (!_link) _link = this;
 }
 

@@ -22,7 +22,7 @@ public:
     const ::Skin* Skin() const { return _skin.get(); }
 
 protected:
-    void OnCreate() override;
+    void OnCreated() override;
 
 private:
     engine::Ref<engine::Component> _gameProgress;

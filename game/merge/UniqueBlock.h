@@ -8,5 +8,5 @@ public:
     bool IsMergingNow = false;
 
 protected:
-    void OnEnable() override { IsMergingNow = false; }
+    void OnBecameActive() override { IsMergingNow = false; }
 };

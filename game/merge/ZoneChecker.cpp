@@ -1,6 +1,6 @@
 #include "game/merge/ZoneChecker.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "game/merge/DeadZone.h"
 
@@ -9,13 +9,13 @@ engine::Routine ZoneChecker::ExitFromStart() {
     _isOnTheStart = false;
 }
 
-void ZoneChecker::OnEnable() {
+void ZoneChecker::OnBecameActive() {
     _clearing = DeadZone::ClearingTheZoneEvent.Subscribe([this] {
         if (!_isOnTheStart && GetTransform().Position().z < _clearZoneLinePositionZ) Owner().SetActive(false);
     });
 }
 
-void ZoneChecker::OnDisable() {
+void ZoneChecker::OnBecameInactive() {
     _clearing.Reset();
     _isOnTheStart = false;
     Uncount();
@@ -27,7 +27,7 @@ void ZoneChecker::Uncount() {
     ExitDeadZoneEvent.Raise(-1);
 }
 
-void ZoneChecker::OnUpdate() {
+void ZoneChecker::OnFrame() {
     if (_timeLeft > 0) _timeLeft -= engine::Time::DeltaTime();
     if (_isOnTheStart || _timeLeft > 0) return;
     const float z = GetTransform().Position().z;

@@ -30,9 +30,9 @@ public:
     engine::Routine ExitFromStart();
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnUpdate() override;
+    void OnBecameActive() override;
+    void OnBecameInactive() override;
+    void OnFrame() override;
 
 private:
     void Uncount();

@@ -1,11 +1,11 @@
 #include "game/merge_ui/AutoDisabler.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/tween/scene/TweenSystem.h"
 
-void AutoDisabler::OnEnable() {
+void AutoDisabler::OnBecameActive() {
     _timer.Kill();
-    engine::GameObject* owner = &Owner();
+    engine::SceneObject* owner = &Owner();
     _timer = engine::Tweens()
                  .DelayedCall(_disableTime, [owner] { owner->SetActive(false); })
                  .SetLink(owner->LifeToken());

@@ -11,7 +11,7 @@ public:
     explicit AutoDisabler(float disableTime) : _disableTime(disableTime) {}
 
 protected:
-    void OnEnable() override;
+    void OnBecameActive() override;
 
 private:
     float _disableTime = kDefaultDisableTime;

@@ -5,7 +5,7 @@
 class DeadZone;
 class ProgressBarDrawer;
 namespace engine {
-class GameObject;
+class SceneObject;
 }
 
 // Shows the dead zone's countdown on a progress bar while the alarm runs: full when it
@@ -13,15 +13,15 @@ class GameObject;
 class CountdownBar : public engine::Component {
 public:
     // `countdownTime` (s) is the dead zone's full countdown.
-    CountdownBar(DeadZone* deadZone, ProgressBarDrawer* bar, engine::GameObject* view,
+    CountdownBar(DeadZone* deadZone, ProgressBarDrawer* bar, engine::SceneObject* view,
                  float countdownTime);
 
 protected:
-    void OnUpdate() override;
+    void OnFrame() override;
 
 private:
     engine::Ref<DeadZone> _deadZone;
     engine::Ref<ProgressBarDrawer> _bar;
-    engine::Ref<engine::GameObject> _view;
+    engine::Ref<engine::SceneObject> _view;
     float _countdownTime;
 };

@@ -7,7 +7,7 @@
 #include "game/merge/DeadZone.h"
 
 namespace engine {
-class GameObject;
+class SceneObject;
 }
 
 // Settings of the game-over screen for the offer of another go: the ad placement, the dead
@@ -16,7 +16,7 @@ class GameOverPanel : public engine::Component {
 public:
     static constexpr const char* kDefaultAdsPlacementName = "Rebirth";
 
-    GameOverPanel(DeadZone* deadZone, engine::GameObject* adsErrorPopUp,
+    GameOverPanel(DeadZone* deadZone, engine::SceneObject* adsErrorPopUp,
                   std::string adsPlacementName = kDefaultAdsPlacementName)
         : _adsPlacementName(std::move(adsPlacementName)),
           _deadZone(deadZone),
@@ -24,10 +24,10 @@ public:
 
     const std::string& AdsPlacementName() const { return _adsPlacementName; }
     DeadZone* GetDeadZone() const { return _deadZone.Get(); }
-    engine::GameObject* AdsErrorPopUp() const { return _adsErrorPopUp.Get(); }
+    engine::SceneObject* AdsErrorPopUp() const { return _adsErrorPopUp.Get(); }
 
 private:
     std::string _adsPlacementName;
     engine::Ref<DeadZone> _deadZone;
-    engine::Ref<engine::GameObject> _adsErrorPopUp;
+    engine::Ref<engine::SceneObject> _adsErrorPopUp;
 };

@@ -1,11 +1,11 @@
 #include "game/merge_ui/HideBeyondScreenComponent.h"
 
 #include "engine/core/Application.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/tween/scene/TweenSystem.h"
 #include "engine/ui/RectTransform.h"
 
-void HideBeyondScreenComponent::OnStart() {
+void HideBeyondScreenComponent::OnFirstRun() {
     _rectTransform = GetComponent<engine::RectTransform>();
     if (!_rectTransform) return;
     _startPoint = _rectTransform->AnchoredPosition();
@@ -16,7 +16,7 @@ void HideBeyondScreenComponent::OnStart() {
         _rectTransform->SetAnchoredPosition(HiddenPoint());
 }
 
-void HideBeyondScreenComponent::OnEnable() {
+void HideBeyondScreenComponent::OnBecameActive() {
     if (!_started) return;
     Show();
     _timer.Kill();

@@ -40,8 +40,8 @@ public:
     bool IsStarted() const { return _started; }
 
 protected:
-    void OnStart() override;
-    void OnEnable() override;
+    void OnFirstRun() override;
+    void OnBecameActive() override;
 
 private:
     void SlideTo(engine::Vec2 anchored);

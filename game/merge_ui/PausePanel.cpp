@@ -1,12 +1,12 @@
 #include "game/merge_ui/PausePanel.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/tween/scene/TweenSystem.h"
 
-void PausePanel::OnEnable() {
+void PausePanel::OnBecameActive() {
     engine::Time::SetTimeScale(0);
-    if (engine::GameObject* button = _button.Get()) {
+    if (engine::SceneObject* button = _button.Get()) {
         _showButton.Kill();
         _showButton = engine::Tweens()
                           .DelayedCall(_delayActivate, [button] { button->SetActive(true); })
@@ -15,8 +15,8 @@ void PausePanel::OnEnable() {
     }
 }
 
-void PausePanel::OnDisable() {
+void PausePanel::OnBecameInactive() {
     engine::Time::SetTimeScale(1);
     _showButton.Kill();
-    if (engine::GameObject* button = _button.Get()) button->SetActive(false);
+    if (engine::SceneObject* button = _button.Get()) button->SetActive(false);
 }

@@ -4,7 +4,7 @@
 #include "engine/tween/Tween.h"
 
 namespace engine {
-class GameObject;
+class SceneObject;
 }
 
 // Stops game time while it is open (time scale 0) and restores it (1) when it closes,
@@ -13,16 +13,16 @@ class PausePanel : public engine::Component {
 public:
     static constexpr float kDefaultDelayActivate = 1.5f;  // s of real time
 
-    explicit PausePanel(engine::GameObject* button = nullptr,
+    explicit PausePanel(engine::SceneObject* button = nullptr,
                         float delayActivate = kDefaultDelayActivate)
         : _button(button), _delayActivate(delayActivate) {}
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnBecameActive() override;
+    void OnBecameInactive() override;
 
 private:
-    engine::Ref<engine::GameObject> _button;
+    engine::Ref<engine::SceneObject> _button;
     float _delayActivate;
     engine::Tween _showButton;
 };

@@ -1,6 +1,6 @@
 #include "game/merge_ui/PopUpEnabler.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/NumberText.h"
 #include "engine/core/World.h"
 #include "engine/tween/scene/TweenSystem.h"
@@ -37,7 +37,7 @@ PopUpEnabler::PopUpEnabler(const Views& views)
       _forTestPopUp(views.forTestPopUp),
       _forTestPopUpText(views.forTestPopUpText) {}
 
-void PopUpEnabler::OnCreate() {
+void PopUpEnabler::OnCreated() {
     if (_instance && !_instance.Is(this)) {
         GetWorld().Destroy(Owner());
         return;
@@ -46,8 +46,8 @@ void PopUpEnabler::OnCreate() {
     PopUpEnablerLink::Slot().Set(*this, *this);
 }
 
-void PopUpEnabler::Show(const engine::Ref<engine::GameObject>& view) {
-    if (engine::GameObject* o = view.Get()) o->SetActive(true);
+void PopUpEnabler::Show(const engine::Ref<engine::SceneObject>& view) {
+    if (engine::SceneObject* o = view.Get()) o->SetActive(true);
 }
 
 void PopUpEnabler::ShowDynamitePopUp(int value) {
@@ -61,7 +61,7 @@ void PopUpEnabler::ShowUniquePopUp(int value) {
 }
 
 void PopUpEnabler::ShowAdsErrorPopUp() {
-    engine::GameObject* popUp = _adsErrorPopUp.Get();
+    engine::SceneObject* popUp = _adsErrorPopUp.Get();
     if (popUp && !popUp->ActiveSelf()) popUp->SetActive(true);
 }
 

@@ -6,7 +6,7 @@
 #include "game/merge/progress/ProgressLinks.h"
 
 namespace engine {
-class GameObject;
+class SceneObject;
 class Text;
 }  // namespace engine
 
@@ -16,14 +16,14 @@ class Text;
 class PopUpEnabler : public engine::Component, public IPopUpEnabler {
 public:
     struct Views {
-        engine::GameObject* dynamitePopUp = nullptr;
+        engine::SceneObject* dynamitePopUp = nullptr;
         engine::Text* dynamitePopUpText = nullptr;
-        engine::GameObject* uniquePopUp = nullptr;
+        engine::SceneObject* uniquePopUp = nullptr;
         engine::Text* uniquePopUpText = nullptr;
-        engine::GameObject* adsErrorPopUp = nullptr;
+        engine::SceneObject* adsErrorPopUp = nullptr;
         engine::Text* comboTitleText = nullptr;
         engine::Text* comboNumberText = nullptr;
-        engine::GameObject* forTestPopUp = nullptr;
+        engine::SceneObject* forTestPopUp = nullptr;
         engine::Text* forTestPopUpText = nullptr;
     };
     static constexpr float kComboCountTime = 0.2f;  // s of game time
@@ -43,20 +43,20 @@ public:
     void ShowTestPopUp(const std::string& text) override;
 
 protected:
-    void OnCreate() override;
+    void OnCreated() override;
 
 private:
-    static void Show(const engine::Ref<engine::GameObject>& view);
+    static void Show(const engine::Ref<engine::SceneObject>& view);
 
     static inline engine::Ref<PopUpEnabler> _instance;
 
-    engine::Ref<engine::GameObject> _dynamitePopUp;
+    engine::Ref<engine::SceneObject> _dynamitePopUp;
     engine::Ref<engine::Text> _dynamitePopUpText;
-    engine::Ref<engine::GameObject> _uniquePopUp;
+    engine::Ref<engine::SceneObject> _uniquePopUp;
     engine::Ref<engine::Text> _uniquePopUpText;
-    engine::Ref<engine::GameObject> _adsErrorPopUp;
+    engine::Ref<engine::SceneObject> _adsErrorPopUp;
     engine::Ref<engine::Text> _comboTitleText;
     engine::Ref<engine::Text> _comboNumberText;
-    engine::Ref<engine::GameObject> _forTestPopUp;
+    engine::Ref<engine::SceneObject> _forTestPopUp;
     engine::Ref<engine::Text> _forTestPopUpText;
 };

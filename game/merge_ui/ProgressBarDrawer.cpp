@@ -14,11 +14,11 @@ ProgressBarDrawer::ProgressBarDrawer(engine::RectTransform* barMask, engine::Ima
       _speed(std::isfinite(speed) ? speed : 0.0f),
       _repeatWidth(std::isfinite(repeatWidth) && repeatWidth > 0 ? repeatWidth : 1.0f) {}
 
-void ProgressBarDrawer::OnCreate() {
+void ProgressBarDrawer::OnCreated() {
     if (_barMaskRectTransform) _barMaskWidth = _barMaskRectTransform->Size().x;
 }
 
-void ProgressBarDrawer::OnUpdate() {
+void ProgressBarDrawer::OnFrame() {
     if (!_barRawImage) return;
     engine::UiRect uv = _barRawImage->UvRect();
     // Kept within one repeat so hours of scrolling lose no precision.

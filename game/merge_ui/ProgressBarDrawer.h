@@ -25,8 +25,8 @@ public:
     float BarMaskWidth() const { return _barMaskWidth; }
 
 protected:
-    void OnCreate() override;
-    void OnUpdate() override;
+    void OnCreated() override;
+    void OnFrame() override;
 
 private:
     engine::RectTransform* _barMaskRectTransform;

@@ -1,11 +1,11 @@
 #include "game/merge_ui/UIHudPanel.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Log.h"
 #include "game/merge/progress/ProgressLinks.h"
 
-void UIHudPanel::OnStart() {
-    if (engine::GameObject* buttons = _gameServicesButtons.Get()) buttons->SetActive(true);
+void UIHudPanel::OnFirstRun() {
+    if (engine::SceneObject* buttons = _gameServicesButtons.Get()) buttons->SetActive(true);
 }
 
 void UIHudPanel::AddDynamiteForVideo() {

@@ -3,14 +3,14 @@
 #include "engine/core/Object.h"
 
 namespace engine {
-class GameObject;
+class SceneObject;
 }
 
 // The HUD's offers of dynamite and wildcard blocks for watching an ad, and the group of
 // game-services buttons, shown once the HUD first runs.
 class UIHudPanel : public engine::Component {
 public:
-    explicit UIHudPanel(engine::GameObject* gameServicesButtons)
+    explicit UIHudPanel(engine::SceneObject* gameServicesButtons)
         : _gameServicesButtons(gameServicesButtons) {}
 
     // Bound to the offer buttons; the advertising component shows the ad and grants the
@@ -19,8 +19,8 @@ public:
     void AddUniqueBlockForVideo();
 
 protected:
-    void OnStart() override;
+    void OnFirstRun() override;
 
 private:
-    engine::Ref<engine::GameObject> _gameServicesButtons;
+    engine::Ref<engine::SceneObject> _gameServicesButtons;
 };

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/tween/scene/TweenSystem.h"
 #include "engine/ui/Text.h"
 #include "game/merge/Skin.h"
@@ -15,9 +15,9 @@ UI_GameOverPanel::UI_GameOverPanel(const Views& views)
       _maxBlockText(views.maxBlockText),
       _buttonRestart(views.buttonRestart) {}
 
-void UI_GameOverPanel::OnEnable() {
+void UI_GameOverPanel::OnBecameActive() {
     // The panel can open again in the same scene after play went on: the button waits anew.
-    if (engine::GameObject* button = _buttonRestart.Get()) {
+    if (engine::SceneObject* button = _buttonRestart.Get()) {
         button->SetActive(false);
         _showRestart.Kill();
         _showRestart = engine::Tweens()
@@ -41,6 +41,6 @@ void UI_GameOverPanel::OnEnable() {
         CountLabel(*t, 0, maxBlock, kMaxBlockCountTime, CounterFormat::Plain, true);
 }
 
-void UI_GameOverPanel::OnDisable() {
+void UI_GameOverPanel::OnBecameInactive() {
     _showRestart.Kill();
 }

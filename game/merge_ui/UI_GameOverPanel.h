@@ -4,7 +4,7 @@
 #include "engine/tween/Tween.h"
 
 namespace engine {
-class GameObject;
+class SceneObject;
 class Text;
 }  // namespace engine
 
@@ -17,7 +17,7 @@ public:
         engine::Text* scoreGameOverText = nullptr;
         engine::Text* highScoreText = nullptr;
         engine::Text* maxBlockText = nullptr;
-        engine::GameObject* buttonRestart = nullptr;
+        engine::SceneObject* buttonRestart = nullptr;
     };
     static constexpr float kRestartDelay = 2.5f;    // s of real time
     static constexpr float kScoreCountTime = 1.0f;  // s of real time
@@ -27,13 +27,13 @@ public:
     explicit UI_GameOverPanel(const Views& views);
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnBecameActive() override;
+    void OnBecameInactive() override;
 
 private:
     engine::Ref<engine::Text> _scoreGameOverText;
     engine::Ref<engine::Text> _highScoreText;
     engine::Ref<engine::Text> _maxBlockText;
-    engine::Ref<engine::GameObject> _buttonRestart;
+    engine::Ref<engine::SceneObject> _buttonRestart;
     engine::Tween _showRestart;
 };

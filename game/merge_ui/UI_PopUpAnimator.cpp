@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/tween/scene/TweenSystem.h"
 #include "engine/ui/RectTransform.h"
 
-void UI_PopUpAnimator::OnCreate() {
+void UI_PopUpAnimator::OnCreated() {
     _rectTransform = GetComponent<engine::RectTransform>();
 }
 
-void UI_PopUpAnimator::OnEnable() {
+void UI_PopUpAnimator::OnBecameActive() {
     auto& tweens = engine::Tweens();
     // A pop-up shown again before its last showing ended must not be switched off, shrunk
     // or left shaken by that showing's tweens.
@@ -46,7 +46,7 @@ void UI_PopUpAnimator::OnEnable() {
                 .SetDelay(_settings.zoomTime));
     }
     if (_settings.zoomOut) {
-        engine::GameObject* owner = &Owner();
+        engine::SceneObject* owner = &Owner();
         const bool disable = _settings.disable;
         own(tweens.Scale(getScale, setScale, engine::Vec3(0, 0, 1), _settings.zoomTime)
                 .SetEase(engine::Ease::InQuad)

@@ -29,8 +29,8 @@ public:
     explicit UI_PopUpAnimator(const Settings& settings) : _settings(settings) {}
 
 protected:
-    void OnCreate() override;
-    void OnEnable() override;
+    void OnCreated() override;
+    void OnBecameActive() override;
 
 private:
     Settings _settings;

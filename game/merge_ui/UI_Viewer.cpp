@@ -13,7 +13,7 @@ UI_Viewer::UI_Viewer(const Labels& labels)
       _dynamiteCountText(labels.dynamiteCountText),
       _uniqueBlockCountText(labels.uniqueBlockCountText) {}
 
-void UI_Viewer::OnEnable() {
+void UI_Viewer::OnBecameActive() {
     _scoreChanged = GameProgress::ScoreChangedEvent.Subscribe([this](int oldValue, int newValue) {
         if (engine::Text* text = _scoreText.Get())
             CountLabel(*text, oldValue, newValue, kScoreCountTime, CounterFormat::Grouped, true);
@@ -27,7 +27,7 @@ void UI_Viewer::OnEnable() {
     });
 }
 
-void UI_Viewer::OnDisable() {
+void UI_Viewer::OnBecameInactive() {
     _scoreChanged.Reset();
     _dynamiteChanged.Reset();
     _uniqueChanged.Reset();

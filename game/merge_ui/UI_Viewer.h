@@ -26,8 +26,8 @@ public:
     void NextSkin();
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnBecameActive() override;
+    void OnBecameInactive() override;
 
 private:
     engine::Ref<engine::Text> _scoreText;

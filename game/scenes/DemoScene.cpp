@@ -11,7 +11,7 @@ namespace {
 // Squashes its block when it lands.
 class Bouncy : public engine::Component {
 protected:
-    void OnContactEnter(const engine::ContactInfo&) override {
+    void OnContact(const engine::ContactInfo&) override {
         engine::tweens::PunchScale(Owner(), {.punch = {0.2f, -0.3f, 0.2f}, .duration = 0.3f});
     }
 };
@@ -19,7 +19,7 @@ protected:
 // Drops a block every second onto the floor.
 class DemoSpawner : public engine::Component {
 protected:
-    void OnStart() override { StartRoutine(Spawn()); }
+    void OnFirstRun() override { StartRoutine(Spawn()); }
 
 private:
     engine::Routine Spawn() {

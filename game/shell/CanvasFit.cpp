@@ -1,7 +1,7 @@
 #include "game/shell/CanvasFit.h"
 
 #include "engine/core/Application.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/UiBuilders.h"
 #include "game/shell/ShellStyle.h"
 

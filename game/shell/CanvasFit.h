@@ -15,8 +15,8 @@ public:
     void Apply();
 
 protected:
-    void OnEnable() override { Apply(); }
-    void OnLateUpdate() override { Apply(); }
+    void OnBecameActive() override { Apply(); }
+    void OnAfterFrame() override { Apply(); }
 };
 
 // A root canvas of the shell, scaled by CanvasFit.

@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "engine/core/Application.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
 #include "engine/core/World.h"
@@ -18,7 +18,7 @@ using engine::Log;
 GameLogic::GameLogic() = default;
 GameLogic::~GameLogic() = default;
 
-void GameLogic::OnCreate() {
+void GameLogic::OnCreated() {
     _instance = this;
     // The shipped game drops its log; headless runs and developer builds keep it, and
     // errors reach stderr either way.
@@ -34,11 +34,11 @@ void GameLogic::SetViews(const ShellViews& views) {
     _settingsButton = views.settingsButton;
 }
 
-void GameLogic::Show(const engine::Ref<engine::GameObject>& view, bool visible) {
-    if (engine::GameObject* object = view.Get()) object->SetActive(visible);
+void GameLogic::Show(const engine::Ref<engine::SceneObject>& view, bool visible) {
+    if (engine::SceneObject* object = view.Get()) object->SetActive(visible);
 }
 
-void GameLogic::OnStart() {
+void GameLogic::OnFirstRun() {
     Show(_canvasLoading, true);
     Show(_mainCanvas, false);
     Show(_settingsButton, false);

@@ -8,14 +8,14 @@
 class SceneLoader;
 class ServicesInitializer;
 namespace engine {
-class GameObject;
+class SceneObject;
 }
 
 // The shell's views, set on the scene object by the boot scene's builder.
 struct ShellViews {
-    engine::GameObject* mainCanvas = nullptr;      // main menu with the game buttons
-    engine::GameObject* canvasLoading = nullptr;   // loading screen
-    engine::GameObject* settingsButton = nullptr;  // shown only while a game is up
+    engine::SceneObject* mainCanvas = nullptr;      // main menu with the game buttons
+    engine::SceneObject* canvasLoading = nullptr;   // loading screen
+    engine::SceneObject* settingsButton = nullptr;  // shown only while a game is up
 };
 
 // The shell controller of the boot scene (build index 0, never unloaded). Boots behind
@@ -57,19 +57,19 @@ public:
     ~GameLogic() override;
 
 protected:
-    void OnCreate() override;
-    void OnStart() override;
+    void OnCreated() override;
+    void OnFirstRun() override;
 
 private:
     engine::Routine Initializing();
     void ShowGame(int index);
-    static void Show(const engine::Ref<engine::GameObject>& view, bool visible);
+    static void Show(const engine::Ref<engine::SceneObject>& view, bool visible);
 
     static inline engine::Ref<GameLogic> _instance;
 
-    engine::Ref<engine::GameObject> _mainCanvas;
-    engine::Ref<engine::GameObject> _canvasLoading;
-    engine::Ref<engine::GameObject> _settingsButton;
+    engine::Ref<engine::SceneObject> _mainCanvas;
+    engine::Ref<engine::SceneObject> _canvasLoading;
+    engine::Ref<engine::SceneObject> _settingsButton;
     engine::Ref<SceneLoader> _sceneLoader;
     std::unique_ptr<ServicesInitializer> _servicesInitializer;
     int _currentGameIndex = 0;

@@ -24,7 +24,7 @@ void LoadingScreen::SetParts(engine::RectTransform* sweep, engine::Text* label, 
     _travel = travel;
 }
 
-void LoadingScreen::OnUpdate() {
+void LoadingScreen::OnFrame() {
     _elapsed += engine::Time::UnscaledDeltaTime();
     if (engine::RectTransform* sweep = _sweep.Get()) {
         const float phase = std::fmod(_elapsed, kSweepSeconds) / kSweepSeconds;
@@ -37,9 +37,9 @@ void LoadingScreen::OnUpdate() {
     }
 }
 
-engine::GameObject& BuildLoadingScreen(engine::World& world) {
+engine::SceneObject& BuildLoadingScreen(engine::World& world) {
     engine::Canvas& canvas = CreateShellCanvas(world, "LoadingScreen", ShellStyle::kLoadingSortOrder);
-    engine::GameObject& object = canvas.Owner();
+    engine::SceneObject& object = canvas.Owner();
     engine::Transform& root = object.GetTransform();
     // Takes every press while it shows, so nothing below is touched during the boot.
     ui::CreateImage(root, {.name = "Background", .layout = ui::Stretch(), .color = ShellStyle::kBackground});

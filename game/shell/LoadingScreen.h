@@ -18,8 +18,8 @@ public:
     void SetParts(engine::RectTransform* sweep, engine::Text* label, float travel);
 
 protected:
-    void OnEnable() override { _elapsed = 0; }
-    void OnUpdate() override;
+    void OnBecameActive() override { _elapsed = 0; }
+    void OnFrame() override;
 
 private:
     engine::Ref<engine::RectTransform> _sweep;
@@ -29,4 +29,4 @@ private:
 };
 
 // The loading-screen canvas, shown.
-engine::GameObject& BuildLoadingScreen(engine::World& world);
+engine::SceneObject& BuildLoadingScreen(engine::World& world);

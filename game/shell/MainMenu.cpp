@@ -99,7 +99,7 @@ engine::Button* MainMenu::ButtonFor(int buildIndex) const {
 
 MainMenu& BuildMainMenu(engine::World& world, const std::vector<MainMenuGame>& games) {
     engine::Canvas& canvas = CreateShellCanvas(world, "MainMenu", ShellStyle::kMenuSortOrder);
-    engine::GameObject& object = canvas.Owner();
+    engine::SceneObject& object = canvas.Owner();
     engine::Transform& root = object.GetTransform();
     ui::CreateImage(root, {.name = "Background", .layout = ui::Stretch(), .color = ShellStyle::kBackground});
     BuildBackdrop(root);

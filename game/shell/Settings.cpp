@@ -5,7 +5,7 @@
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Application.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
 #include "engine/core/Prefs.h"
@@ -30,7 +30,7 @@ float VolumeToDecibels(float volume) {
     return kVolumeRangeDecibels * std::clamp(volume, 0.0f, 1.0f) + kSilentVolumeDecibels;
 }
 
-void Settings::OnCreate() { _qualityLelels = engine::Application::QualityLevelNames(); }
+void Settings::OnCreated() { _qualityLelels = engine::Application::QualityLevelNames(); }
 
 void Settings::SetControls(const SettingsControls& c) {
     _musicVolume = c.musicVolume;
@@ -54,7 +54,7 @@ void Settings::SetControls(const SettingsControls& c) {
     }
     if (c.closeButton)
         _closed = c.closeButton->onClick.Subscribe([this] {
-            if (engine::GameObject* panel = _panel.Get()) panel->SetActive(false);
+            if (engine::SceneObject* panel = _panel.Get()) panel->SetActive(false);
             CloseSettings();
         });
 }
@@ -72,7 +72,7 @@ float Settings::StoredVolume(std::string_view key, float fallback, float min) {
     return clamped;
 }
 
-void Settings::OnStart() {
+void Settings::OnFirstRun() {
     engine::Application::SetTargetFrameRate(kTargetFrameRate);
     engine::Application::SetVSync(false);
     engine::Application::SetScreenSleepAllowed(false);
@@ -154,7 +154,7 @@ void Settings::CloseSettings() {
 }
 
 void Settings::Open() {
-    if (engine::GameObject* panel = _panel.Get()) panel->SetActive(true);
+    if (engine::SceneObject* panel = _panel.Get()) panel->SetActive(true);
 }
 
 void Settings::BindOpenButton(engine::Button& button) {

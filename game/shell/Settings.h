@@ -10,7 +10,7 @@
 namespace engine {
 class AudioMixer;
 class Button;
-class GameObject;
+class SceneObject;
 class Slider;
 class Text;
 class Toggle;
@@ -24,7 +24,7 @@ struct SettingsControls {
     engine::Toggle* vibroEnabled = nullptr;
     engine::Slider* qualityLevel = nullptr;  // whole numbers over the quality levels
     engine::Text* versionText = nullptr;
-    engine::GameObject* panel = nullptr;      // shown by Open, hidden by the close button
+    engine::SceneObject* panel = nullptr;      // shown by Open, hidden by the close button
     engine::Button* closeButton = nullptr;
 };
 
@@ -72,8 +72,8 @@ public:
     bool IsAdsVolumeChanged() const { return _isAdsVolumeChanged; }
 
 protected:
-    void OnCreate() override;
-    void OnStart() override;
+    void OnCreated() override;
+    void OnFirstRun() override;
 
 private:
     void ChangeVolume(std::string_view key, float volume);
@@ -85,7 +85,7 @@ private:
     engine::Ref<engine::Slider> _musicVolume, _soundVolume, _adsVolume, _qualityLevel;
     engine::Ref<engine::Toggle> _vibroEnabled;
     engine::Ref<engine::Text> _versionText;
-    engine::Ref<engine::GameObject> _panel;
+    engine::Ref<engine::SceneObject> _panel;
     engine::Subscription _musicChanged, _soundChanged, _adsChanged, _vibroChanged, _qualityChanged, _closed, _opened;
     bool _isAdsVolumeChanged = false;
 };

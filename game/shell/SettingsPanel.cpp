@@ -38,11 +38,11 @@ public:
         _slider = &slider;
         _text = &text;
         _format = std::move(format);
-        OnLateUpdate();
+        OnAfterFrame();
     }
 
 protected:
-    void OnLateUpdate() override {
+    void OnAfterFrame() override {
         if (_slider && _text) _text->SetText(_format(_slider->Value()));
     }
 
@@ -92,7 +92,7 @@ SettingsViews BuildSettings(engine::World& world) {
 
     // The dim layer takes every press, so the game below cannot be played through it.
     auto& dim = ui::CreateImage(root, {.name = "Panel", .layout = ui::Stretch(), .color = ShellStyle::kDim});
-    engine::GameObject& panel = dim.Owner();
+    engine::SceneObject& panel = dim.Owner();
     engine::Transform& face = CreateShellCard(panel.GetTransform(), ui::Centered(kCardSize)).Owner().GetTransform();
     ui::CreateText(face, {.name = "Title",
                           .layout = ui::Centered({560, 72}, {0, 258}),
@@ -133,7 +133,7 @@ SettingsViews BuildSettings(engine::World& world) {
 
     engine::Canvas& buttonCanvas =
         CreateShellCanvas(world, "SettingsButton", ShellStyle::kSettingsButtonSortOrder);
-    engine::GameObject& buttonRoot = buttonCanvas.Owner();
+    engine::SceneObject& buttonRoot = buttonCanvas.Owner();
     engine::Button& open = CreateShellButton(buttonRoot.GetTransform(), {.name = "Open Settings",
                                                                          .layout = ui::Pinned({0, 1}, kOpenButtonSize, kOpenButtonOffset),
                                                                          .color = ShellStyle::kAccent,

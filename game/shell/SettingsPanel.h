@@ -2,14 +2,14 @@
 
 class Settings;
 namespace engine {
-class GameObject;
+class SceneObject;
 class World;
 }  // namespace engine
 
 struct SettingsViews {
     Settings* settings = nullptr;
-    engine::GameObject* settingsButton = nullptr;  // its canvas; the shell shows it in games
-    engine::GameObject* panel = nullptr;
+    engine::SceneObject* settingsButton = nullptr;  // its canvas; the shell shows it in games
+    engine::SceneObject* panel = nullptr;
 };
 
 // The settings canvas (Settings stays active on it; its panel starts hidden) and the

@@ -95,7 +95,7 @@ public:
         Frame([&] { engine::Input::PointerUp(0, p); });
     }
     engine::Vec2 CenterOf(const char* name) const {
-        engine::GameObject* object = world.Find(name);
+        engine::SceneObject* object = world.Find(name);
         EXPECT_NE(object, nullptr) << name;
         return object ? object->GetComponent<engine::RectTransform>()->ScreenRect().Center() : engine::Vec2{};
     }

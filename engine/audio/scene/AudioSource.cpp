@@ -4,16 +4,16 @@
 
 namespace engine {
 
-void AudioSource::OnCreate() {
+void AudioSource::OnCreated() {
     if (AudioWorld* audio = AudioWorld::Current())
         _state = std::make_unique<AudioSourceState>(audio->System(), _def);
 }
 
-void AudioSource::OnEnable() {
+void AudioSource::OnBecameActive() {
     if (_playOnEnable) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnBecameInactive() { Stop(); }
 
 void AudioSource::SetClip(AudioClipPtr clip) {
     _def.clip = clip;

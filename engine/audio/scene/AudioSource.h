@@ -29,9 +29,9 @@ public:
     bool IsPlaying() const { return _state && _state->IsPlaying(); }
 
 protected:
-    void OnCreate() override;
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnCreated() override;
+    void OnBecameActive() override;
+    void OnBecameInactive() override;
 
 private:
     AudioSourceDef _def;

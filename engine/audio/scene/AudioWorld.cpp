@@ -19,6 +19,6 @@ AudioClipPtr AudioWorld::Clip(std::string_view name) const {
     return clip;
 }
 
-void AudioWorld::AfterLateUpdate() { _system->Update(World::Current()->GetTime().unscaledDeltaTime); }
+void AudioWorld::AfterAfterFrame() { _system->Update(World::Current()->GetTime().unscaledDeltaTime); }
 
 }  // namespace engine

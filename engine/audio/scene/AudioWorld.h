@@ -20,7 +20,7 @@ public:
     // A clip of the bank by name; null (logged once) when there is none.
     AudioClipPtr Clip(std::string_view name) const;
 
-    void AfterLateUpdate() override;
+    void AfterAfterFrame() override;
     void OnAppPause(bool paused) override { _system->SetPaused(paused); }
 
 private:

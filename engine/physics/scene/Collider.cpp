@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/scene/PhysicsSystem.h"
 
 namespace engine {
 
-void Collider::OnCreate() {
+void Collider::OnCreated() {
     _system = PhysicsSystem::Current();
     if (!_system) {
         Log::Warning("collider on '" + Owner().Name() + "' without physics installed; it will not collide");
@@ -19,15 +19,15 @@ void Collider::OnCreate() {
     m.shapesDirty = true;
 }
 
-void Collider::OnEnable() {
+void Collider::OnBecameActive() {
     if (_system) _system->Refresh(Owner());
 }
 
-void Collider::OnDisable() {
+void Collider::OnBecameInactive() {
     if (_system) _system->Refresh(Owner());
 }
 
-void Collider::OnDestroy() {
+void Collider::OnDestroyed() {
     if (!_system) return;
     auto& m = _system->MirrorOf(Owner());
     std::erase(m.colliders, this);

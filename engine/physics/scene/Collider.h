@@ -26,10 +26,10 @@ public:
     void SetTrigger(bool isTrigger);
 
 protected:
-    void OnCreate() override;
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;
+    void OnCreated() override;
+    void OnBecameActive() override;
+    void OnBecameInactive() override;
+    void OnDestroyed() override;
 
 private:
     friend class PhysicsSystem;

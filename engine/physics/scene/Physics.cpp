@@ -26,14 +26,14 @@ std::optional<RaycastHit> Physics::SphereCast(Vec3 origin, float radius, Vec3 di
     return ToHit(*system, system->Bodies().SphereCast(origin, radius, direction, maxDistance, layerMask));
 }
 
-std::vector<GameObject*> Physics::OverlapSphere(Vec3 center, float radius, uint32_t layerMask,
+std::vector<SceneObject*> Physics::OverlapSphere(Vec3 center, float radius, uint32_t layerMask,
                                                 QueryTriggers triggers) {
-    std::vector<GameObject*> out;
+    std::vector<SceneObject*> out;
     PhysicsSystem* system = PhysicsSystem::Current();
     if (!system) return out;
     system->Sync();
     for (uint64_t id : system->Bodies().OverlapSphere(center, radius, layerMask, triggers))
-        if (GameObject* object = system->ObjectOf(id)) out.push_back(object);
+        if (SceneObject* object = system->ObjectOf(id)) out.push_back(object);
     return out;
 }
 

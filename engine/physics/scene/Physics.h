@@ -7,13 +7,13 @@
 
 namespace engine {
 
-class GameObject;
+class SceneObject;
 
 struct RaycastHit {
     Vec3 point{0.0f};
     Vec3 normal{0.0f};  // facing against the cast
     float distance = 0;
-    GameObject* object = nullptr;
+    SceneObject* object = nullptr;
 };
 
 // Queries against the current world's bodies, with layer masks.
@@ -24,7 +24,7 @@ public:
                                              QueryTriggers triggers = QueryTriggers::Hit);
     static std::optional<RaycastHit> SphereCast(Vec3 origin, float radius, Vec3 direction,
                                                 float maxDistance, uint32_t layerMask = kAllLayers);
-    static std::vector<GameObject*> OverlapSphere(Vec3 center, float radius,
+    static std::vector<SceneObject*> OverlapSphere(Vec3 center, float radius,
                                                   uint32_t layerMask = kAllLayers,
                                                   QueryTriggers triggers = QueryTriggers::Hit);
     static void SetLayerCollision(int layerA, int layerB, bool collide);

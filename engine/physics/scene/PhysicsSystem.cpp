@@ -16,25 +16,25 @@ PhysicsSystem* PhysicsSystem::Current() {
     return world ? world->GetSystem<PhysicsSystem>() : nullptr;
 }
 
-PhysicsSystem::Mirror& PhysicsSystem::MirrorOf(GameObject& object) {
+PhysicsSystem::Mirror& PhysicsSystem::MirrorOf(SceneObject& object) {
     Mirror& m = _mirrors[static_cast<uint64_t>(object.InstanceId())];
     m.object = &object;
     return m;
 }
 
-void PhysicsSystem::Forget(GameObject& object) {
+void PhysicsSystem::Forget(SceneObject& object) {
     auto it = _mirrors.find(static_cast<uint64_t>(object.InstanceId()));
     if (it == _mirrors.end()) return;
     if (!it->second.handle.IsNull()) _world.DestroyBody(it->second.handle);
     _mirrors.erase(it);
 }
 
-GameObject* PhysicsSystem::ObjectOf(uint64_t userId) const {
+SceneObject* PhysicsSystem::ObjectOf(uint64_t userId) const {
     auto it = _mirrors.find(userId);
     return it == _mirrors.end() ? nullptr : it->second.object;
 }
 
-GameObject* PhysicsSystem::ObjectOf(BodyHandle body) const { return ObjectOf(_world.UserId(body)); }
+SceneObject* PhysicsSystem::ObjectOf(BodyHandle body) const { return ObjectOf(_world.UserId(body)); }
 
 void PhysicsSystem::Rebuild(Mirror& m) {
     m.shapesDirty = false;
@@ -91,7 +91,7 @@ void PhysicsSystem::UpdateEnabled(Mirror& m) {
     _world.SetEnabled(m.handle, wanted);
 }
 
-void PhysicsSystem::Refresh(GameObject& object) {
+void PhysicsSystem::Refresh(SceneObject& object) {
     Mirror& m = MirrorOf(object);
     Prepare(m);
     UpdateEnabled(m);
@@ -135,11 +135,11 @@ void PhysicsSystem::FixedStep(float dt) {
 }
 
 void PhysicsSystem::Dispatch(const ContactEvent& contact) {
-    GameObject* a = ObjectOf(contact.userA);
-    GameObject* b = ObjectOf(contact.userB);
+    SceneObject* a = ObjectOf(contact.userA);
+    SceneObject* b = ObjectOf(contact.userB);
     if (!a || !b) return;
     // An object switched off by an earlier contact of this step hears no more of them.
-    auto deliver = [&contact](GameObject& self, GameObject& other, bool flip) {
+    auto deliver = [&contact](SceneObject& self, SceneObject& other, bool flip) {
         if (!self.ActiveInHierarchy() || !other.ActiveInHierarchy()) return;
         std::vector<Component*> listeners;
         for (const auto& c : self.Components()) listeners.push_back(c.get());

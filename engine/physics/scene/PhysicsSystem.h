@@ -25,8 +25,8 @@ public:
     PhysicsWorld& Bodies() { return _world; }
     // Brings bodies up to date with the transforms (also before queries).
     void Sync();
-    GameObject* ObjectOf(uint64_t userId) const;
-    GameObject* ObjectOf(BodyHandle body) const;
+    SceneObject* ObjectOf(uint64_t userId) const;
+    SceneObject* ObjectOf(BodyHandle body) const;
 
     void FixedStep(float dt) override;
 
@@ -35,7 +35,7 @@ private:
     friend class Collider;
 
     struct Mirror {
-        GameObject* object = nullptr;
+        SceneObject* object = nullptr;
         Rigidbody* body = nullptr;          // owner of the body, if any
         std::vector<Collider*> colliders;   // shapes on the object
         BodyHandle handle;
@@ -45,13 +45,13 @@ private:
         bool enabled = false;
     };
 
-    Mirror& MirrorOf(GameObject& object);
-    void Forget(GameObject& object);
+    Mirror& MirrorOf(SceneObject& object);
+    void Forget(SceneObject& object);
     void Rebuild(Mirror& m);
     void Prepare(Mirror& m);
     void UpdateEnabled(Mirror& m);
     // A rigid body or collider of `object` was switched on or off.
-    void Refresh(GameObject& object);
+    void Refresh(SceneObject& object);
     void Dispatch(const ContactEvent& contact);
 
     PhysicsWorld _world;

@@ -1,12 +1,12 @@
 #include "engine/physics/scene/Rigidbody.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/scene/PhysicsSystem.h"
 
 namespace engine {
 
-void Rigidbody::OnCreate() {
+void Rigidbody::OnCreated() {
     _system = PhysicsSystem::Current();
     if (!_system) {
         Log::Warning("rigid body on '" + Owner().Name() + "' without physics installed; it will not move");
@@ -17,15 +17,15 @@ void Rigidbody::OnCreate() {
     m.shapesDirty = true;
 }
 
-void Rigidbody::OnEnable() {
+void Rigidbody::OnBecameActive() {
     if (_system) _system->Refresh(Owner());
 }
 
-void Rigidbody::OnDisable() {
+void Rigidbody::OnBecameInactive() {
     if (_system) _system->Refresh(Owner());
 }
 
-void Rigidbody::OnDestroy() {
+void Rigidbody::OnDestroyed() {
     if (!_system) return;
     auto& m = _system->MirrorOf(Owner());
     m.body = nullptr;

@@ -45,10 +45,10 @@ public:
     BodyHandle Handle() const;
 
 protected:
-    void OnCreate() override;
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;
+    void OnCreated() override;
+    void OnBecameActive() override;
+    void OnBecameInactive() override;
+    void OnDestroyed() override;
 
 private:
     friend class PhysicsSystem;

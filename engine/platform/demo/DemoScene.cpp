@@ -7,7 +7,7 @@
 #include "engine/audio/scene/AudioSource.h"
 #include "engine/audio/scene/AudioWorld.h"
 #include "engine/core/Application.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/NumberText.h"
 #include "engine/core/World.h"
@@ -51,11 +51,11 @@ public:
     }
 
 protected:
-    void OnCreate() override {
+    void OnCreated() override {
         Vibration::Init();
         _source = Owner().AddComponent<AudioSource>();
     }
-    void OnUpdate() override {
+    void OnFrame() override {
         if (Input::GetKeyDown(Key::Space) || Input::GetKeyDown(Key::PadSouth)) Burst();
     }
 
@@ -80,9 +80,9 @@ private:
     Subscription _click, _quality;
 };
 
-GameObject& Solid(World& world, const char* name, PrimitiveShape shape, Vec3 position, Vec3 scale,
+SceneObject& Solid(World& world, const char* name, PrimitiveShape shape, Vec3 position, Vec3 scale,
                   Color color, Transform* parent = nullptr) {
-    GameObject& o = world.CreateObject(name, parent);
+    SceneObject& o = world.CreateObject(name, parent);
     o.GetTransform().SetLocalPosition(position);
     o.GetTransform().SetLocalScale(scale);
     o.AddComponent<MeshRenderer>(shape, Material{.color = color});
@@ -184,7 +184,7 @@ DemoScene BuildDemoScene(World& world, const DemoSceneDef& def) {
     const float width = static_cast<float>(columns) * spacing + 1.0f;
     const float depth = static_cast<float>(rows) * spacing + 3.0f;
 
-    GameObject& camera = world.CreateObject("Main Camera");
+    SceneObject& camera = world.CreateObject("Main Camera");
     camera.SetTag("MainCamera");
     const Vec3 eye{0, 4.5f + depth * 0.45f, -3.5f - depth * 0.25f};
     const Vec3 target{0, 0, depth * 0.42f};
@@ -194,7 +194,7 @@ DemoScene BuildDemoScene(World& world, const DemoSceneDef& def) {
     scene.camera = camera.AddComponent<Camera>(
         Camera::Settings{.fieldOfView = 55, .clearColor = {0.42f, 0.62f, 0.85f, 1}});
 
-    GameObject& sun = world.CreateObject("Sun");
+    SceneObject& sun = world.CreateObject("Sun");
     sun.GetTransform().SetEulerAngles({55, -30, 0});
     sun.AddComponent<DirectionalLight>();
 
@@ -212,13 +212,13 @@ DemoScene BuildDemoScene(World& world, const DemoSceneDef& def) {
                 (static_cast<float>(c) - static_cast<float>(columns - 1) * 0.5f) * spacing;
             const float z = 1.0f + static_cast<float>(r) * spacing;
             const std::string name = "Block " + FormatInt(r * columns + c);
-            GameObject& block = Solid(world, name.c_str(), PrimitiveShape::RoundedCube,
+            SceneObject& block = Solid(world, name.c_str(), PrimitiveShape::RoundedCube,
                                       {x, 0.5f, z}, {1, 1, 1}, BlockColor(index));
             AddFaceLabels(block, {.text = FormatInt(int64_t{2} << index)});
             scene.blocks.push_back(&block);
         }
 
-    GameObject& launcher = Solid(world, "Launcher", PrimitiveShape::Cylinder, {0, 0.1f, -0.4f},
+    SceneObject& launcher = Solid(world, "Launcher", PrimitiveShape::Cylinder, {0, 0.1f, -0.4f},
                                  {0.6f, 0.2f, 0.6f}, {0.25f, 0.28f, 0.35f, 1});
     scene.aimLine = launcher.AddComponent<LineRenderer>(
         LineRenderer::Settings{.width = 0.08f, .color = {1, 1, 1, 0.8f}});
@@ -230,7 +230,7 @@ DemoScene BuildDemoScene(World& world, const DemoSceneDef& def) {
     Solid(world, "Prism", PrimitiveShape::TriangularPrism, {width * 0.5f - 0.9f, 0.5f, -0.3f},
           {0.8f, 1, 0.8f}, {0.3f, 0.8f, 0.9f, 1});
 
-    GameObject& fx = world.CreateObject("Burst");
+    SceneObject& fx = world.CreateObject("Burst");
     fx.GetTransform().SetPosition({0, 1.2f, depth * 0.45f});
     scene.burst =
         fx.AddComponent<ParticleBurst>(ParticleBurst::Settings{.count = def.burstParticles,
@@ -239,7 +239,7 @@ DemoScene BuildDemoScene(World& world, const DemoSceneDef& def) {
                                                                .lifetime = 1.2f,
                                                                .size = 0.22f});
 
-    GameObject& control = world.CreateObject("Demo Controller");
+    SceneObject& control = world.CreateObject("Demo Controller");
     auto* controller = control.AddComponent<DemoController>(scene.burst, scene.clicks);
     if (def.interface) BuildInterface(world, def, scene, *controller);
     return scene;

@@ -7,7 +7,7 @@
 namespace engine {
 class Button;
 class Camera;
-class GameObject;
+class SceneObject;
 class LineRenderer;
 class ParticleBurst;
 class Slider;
@@ -29,8 +29,8 @@ struct DemoSceneDef {
 
 struct DemoScene {
     Camera* camera = nullptr;
-    GameObject* board = nullptr;
-    std::vector<GameObject*> blocks;  // row by row from the nearest row, left to right
+    SceneObject* board = nullptr;
+    std::vector<SceneObject*> blocks;  // row by row from the nearest row, left to right
     ParticleBurst* burst = nullptr;
     LineRenderer* aimLine = nullptr;
     Button* button = nullptr;         // null without the interface

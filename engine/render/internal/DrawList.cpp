@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
@@ -39,7 +39,7 @@ Vec4 ToVec4(Color c) {
 }
 
 void CollectLight(World& world, SceneDraw& out, const Camera& camera) {
-    if (auto* light = world.FindObjectOfType<DirectionalLight>()) {
+    if (auto* light = world.FindComponent<DirectionalLight>()) {
         const auto& s = light->GetSettings();
         out.toLight = -glm::normalize(light->GetTransform().Forward());
         out.lightColor = Vec3(s.color.r, s.color.g, s.color.b) * s.intensity;
@@ -73,7 +73,7 @@ void CollectScene(World& world, const Camera& camera, const TexturePtr& particle
     const Vec3 camUp = camera.GetTransform().Up();
     const Vec3 camForward = camera.GetTransform().Forward();
 
-    for (MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>()) {
+    for (MeshRenderer* r : world.FindComponents<MeshRenderer>()) {
         MeshDraw d;
         d.shape = r->Shape();
         d.model = r->GetTransform().LocalToWorld();
@@ -89,7 +89,7 @@ void CollectScene(World& world, const Camera& camera, const TexturePtr& particle
     std::sort(out.transparent.begin(), out.transparent.end(),
               [](const MeshDraw& a, const MeshDraw& b) { return a.distance > b.distance; });
 
-    for (TextMesh* t : world.FindObjectsOfType<TextMesh>()) {
+    for (TextMesh* t : world.FindComponents<TextMesh>()) {
         if (t->Text().empty() || t->GetColor().a <= 0) continue;
         const TextLayout& layout = t->Layout();
         if (layout.quads.empty()) continue;
@@ -107,7 +107,7 @@ void CollectScene(World& world, const Camera& camera, const TexturePtr& particle
     }
 
     out.particles.texture = particleTexture;
-    for (ParticleBurst* burst : world.FindObjectsOfType<ParticleBurst>()) {
+    for (ParticleBurst* burst : world.FindComponents<ParticleBurst>()) {
         const Color c = burst->GetSettings().color;
         const float endSize = burst->GetSettings().endSize;
         for (const Particle& p : burst->Particles()) {
@@ -121,7 +121,7 @@ void CollectScene(World& world, const Camera& camera, const TexturePtr& particle
         out.particleCount += static_cast<int>(burst->Particles().size());
     }
 
-    for (LineRenderer* line : world.FindObjectsOfType<LineRenderer>()) {
+    for (LineRenderer* line : world.FindComponents<LineRenderer>()) {
         const std::vector<Vec3> points = line->WorldPositions();
         const float half = line->GetSettings().width * 0.5f;
         const Vec4 color = ToVec4(line->GetSettings().color);

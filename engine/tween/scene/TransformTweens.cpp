@@ -14,84 +14,84 @@ Setter<Vec3> SetLocalScale(Transform& t) { return [&t](Vec3 v) { t.SetLocalScale
 
 }  // namespace
 
-Tween& Bind(Tween& tween, GameObject& object) {
+Tween& Bind(Tween& tween, SceneObject& object) {
     return tween.SetTarget(&object).SetLink(object.LifeToken());
 }
 
-Sequence& Bind(Sequence& sequence, GameObject& object) {
+Sequence& Bind(Sequence& sequence, SceneObject& object) {
     return sequence.SetTarget(&object).SetLink(object.LifeToken());
 }
 
-Tween Bound(Tween tween, GameObject& object) {
+Tween Bound(Tween tween, SceneObject& object) {
     Bind(tween, object);
     return tween;
 }
 
-Tween Move(GameObject& object, Vec3 end, float duration) {
+Tween Move(SceneObject& object, Vec3 end, float duration) {
     Transform& t = object.GetTransform();
     return Bound(Tweens().Move(Pos(t), SetPos(t), end, duration), object);
 }
 
-Tween MoveY(GameObject& object, float end, float duration) {
+Tween MoveY(SceneObject& object, float end, float duration) {
     Transform& t = object.GetTransform();
     return Bound(Tweens().MoveAxis(Pos(t), SetPos(t), 1, end, duration), object);
 }
 
-Tween LocalMove(GameObject& object, Vec3 end, float duration) {
+Tween LocalMove(SceneObject& object, Vec3 end, float duration) {
     Transform& t = object.GetTransform();
     return Bound(Tweens().Move(LocalPos(t), SetLocalPos(t), end, duration), object);
 }
 
-Tween LocalMoveX(GameObject& object, float end, float duration) {
+Tween LocalMoveX(SceneObject& object, float end, float duration) {
     Transform& t = object.GetTransform();
     return Bound(Tweens().MoveAxis(LocalPos(t), SetLocalPos(t), 0, end, duration), object);
 }
 
-Tween Scale(GameObject& object, Vec3 end, float duration) {
+Tween Scale(SceneObject& object, Vec3 end, float duration) {
     Transform& t = object.GetTransform();
     return Bound(Tweens().Scale(LocalScale(t), SetLocalScale(t), end, duration), object);
 }
 
-Tween Scale(GameObject& object, float uniformEnd, float duration) {
+Tween Scale(SceneObject& object, float uniformEnd, float duration) {
     return Scale(object, Vec3(uniformEnd), duration);
 }
 
-Tween Rotate(GameObject& object, Vec3 endEulerDegrees, float duration) {
+Tween Rotate(SceneObject& object, Vec3 endEulerDegrees, float duration) {
     Transform& t = object.GetTransform();
     return Bound(Tweens().Rotate([&t] { return t.Rotation(); }, [&t](Quat q) { t.SetRotation(q); },
                                  endEulerDegrees, duration), object);
 }
 
-Tween LocalRotate(GameObject& object, Vec3 endEulerDegrees, float duration) {
+Tween LocalRotate(SceneObject& object, Vec3 endEulerDegrees, float duration) {
     Transform& t = object.GetTransform();
     return Bound(Tweens().Rotate([&t] { return t.LocalRotation(); },
                                  [&t](Quat q) { t.SetLocalRotation(q); }, endEulerDegrees, duration), object);
 }
 
-Tween PunchPosition(GameObject& object, const PunchDef& def) {
+Tween PunchPosition(SceneObject& object, const PunchDef& def) {
     Transform& t = object.GetTransform();
     return Bound(Tweens().Punch(LocalPos(t), SetLocalPos(t), def), object);
 }
 
-Tween PunchScale(GameObject& object, const PunchDef& def) {
+Tween PunchScale(SceneObject& object, const PunchDef& def) {
     Transform& t = object.GetTransform();
     return Bound(Tweens().Punch(LocalScale(t), SetLocalScale(t), def), object);
 }
 
-Tween Jump(GameObject& object, const JumpDef& def) {
+Tween Jump(SceneObject& object, const JumpDef& def) {
     Transform& t = object.GetTransform();
     return Bound(Tweens().Jump(Pos(t), SetPos(t), def), object);
 }
 
-Tween LocalJump(GameObject& object, const JumpDef& def) {
+Tween LocalJump(SceneObject& object, const JumpDef& def) {
     Transform& t = object.GetTransform();
     return Bound(Tweens().Jump(LocalPos(t), SetLocalPos(t), def), object);
 }
 
-Tween DelayedCall(GameObject& object, float seconds, std::function<void()> callback) {
+Tween DelayedCall(SceneObject& object, float seconds, std::function<void()> callback) {
     return Bound(Tweens().DelayedCall(seconds, std::move(callback)), object);
 }
 
-int KillAll(GameObject& object, bool complete) { return Tweens().KillAll(&object, complete); }
+int KillAll(SceneObject& object, bool complete) { return Tweens().KillAll(&object, complete); }
 
 }  // namespace engine::tweens

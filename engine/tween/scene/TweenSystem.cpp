@@ -2,7 +2,7 @@
 
 namespace engine {
 
-void TweenSystem::AfterUpdate() {
+void TweenSystem::AfterPerFrame() {
     const TimeState& time = World::Current()->GetTime();
     _manager.Update(time.deltaTime, time.unscaledDeltaTime);
 }

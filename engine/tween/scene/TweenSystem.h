@@ -8,7 +8,7 @@ namespace engine {
 class TweenSystem : public WorldSystem {
 public:
     TweenManager& Manager() { return _manager; }
-    void AfterUpdate() override;
+    void AfterPerFrame() override;
 
 private:
     TweenManager _manager;

@@ -1,6 +1,6 @@
 #include "engine/ui/internal/Walk.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectMask.h"
@@ -16,7 +16,7 @@ UiRect Intersect(const UiRect& a, const UiRect& b) {
     return UiRect::FromMinMax(lo, hi);
 }
 
-void Visit(GameObject& object, const WalkNode& parent, bool isRoot,
+void Visit(SceneObject& object, const WalkNode& parent, bool isRoot,
            const std::function<void(const WalkNode&)>& visit) {
     if (!object.ActiveSelf() || object.IsDestroying()) return;
     WalkNode node = parent;

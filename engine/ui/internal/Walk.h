@@ -7,7 +7,7 @@
 
 namespace engine {
 class Canvas;
-class GameObject;
+class SceneObject;
 class World;
 }  // namespace engine
 
@@ -15,7 +15,7 @@ namespace engine::detail {
 
 // One object below a canvas as it is drawn.
 struct WalkNode {
-    GameObject* object = nullptr;
+    SceneObject* object = nullptr;
     const Canvas* canvas = nullptr;  // the root canvas
     RectNode node;
     GroupState groups;

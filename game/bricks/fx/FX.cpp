@@ -1,7 +1,7 @@
 #include "game/bricks/fx/FX.h"
 
 #include "engine/audio/scene/AudioSource.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "game/bricks/fx/VFXPlayer.h"
 #include "engine/platform/Vibration.h"
 #include "game/bricks/item/Bomb.h"
@@ -13,14 +13,14 @@ namespace BricksBreaker {
 FX::FX(Def def) : _def(std::move(def)) {}
 FX::~FX() = default;
 
-void FX::OnCreate() {
+void FX::OnCreated() {
     _audioSource = GetComponent<engine::AudioSource>();
     engine::Vibration::Init();
     _poolVFX = std::make_unique<PoolBase<VFXPlayer>>(_def.destroyVFX, kPoolSize, GetTransform());
     _poolBombExplosionVFX = std::make_unique<PoolBase<VFXPlayer>>(_def.bombExplosionVFX, kPoolSize, GetTransform());
 }
 
-void FX::OnEnable() {
+void FX::OnBecameActive() {
     // Countdowns of an earlier activation died with it; they must not keep hits muted.
     _collisionPlayingCount = 0;
     _damaged = Cube::DamagedEvent.Subscribe([this](int) { OnDamaged(); });
@@ -30,7 +30,7 @@ void FX::OnEnable() {
     _bombExploded = Bomb::BombExplodedEvent.Subscribe([this](engine::Vec3 p) { OnBombExploded(p); });
 }
 
-void FX::OnDisable() {
+void FX::OnBecameInactive() {
     _damaged.Reset();
     _destroyed.Reset();
     _pickedUp.Reset();

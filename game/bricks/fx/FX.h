@@ -22,8 +22,8 @@ class FX : public engine::Component {
 public:
     struct Def {
         engine::AudioClipPtr collisionClip, destroyClip, pickUpClip, bombExplosionClip;
-        engine::Prefab destroyVFX;        // burst of a destroyed item, in its colour
-        engine::Prefab bombExplosionVFX;  // burst of a bomb
+        engine::Template destroyVFX;        // burst of a destroyed item, in its colour
+        engine::Template bombExplosionVFX;  // burst of a bomb
     };
     static constexpr int kPoolSize = 15;
     static constexpr int kMaxHitSounds = 2;
@@ -41,9 +41,9 @@ public:
     const PoolBase<VFXPlayer>& BombBursts() const { return *_poolBombExplosionVFX; }
 
 protected:
-    void OnCreate() override;
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnCreated() override;
+    void OnBecameActive() override;
+    void OnBecameInactive() override;
 
 private:
     void OnDamaged();

@@ -1,7 +1,7 @@
 #include "game/bricks/fx/FXPlayer.h"
 
 #include "engine/audio/scene/AudioSource.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/scene/Collider.h"
 #include "engine/render/ParticleBurst.h"
 #include "engine/platform/Vibration.h"
@@ -15,14 +15,14 @@ FXPlayer::FXPlayer(const Def& def)
       _autoDisableObject(def.autoDisableObject),
       _view(def.view) {}
 
-void FXPlayer::OnCreate() {
+void FXPlayer::OnCreated() {
     _collider = GetComponent<engine::Collider>();
     _audioSource = GetComponent<engine::AudioSource>();
 }
 
 void FXPlayer::ShowBody(bool shown) {
     if (_collider) _collider->SetEnabled(shown);
-    if (engine::GameObject* view = _view.Get()) view->SetActive(shown);
+    if (engine::SceneObject* view = _view.Get()) view->SetActive(shown);
 }
 
 void FXPlayer::Play() {
@@ -33,7 +33,7 @@ void FXPlayer::Play() {
     ShowBody(false);
 }
 
-void FXPlayer::OnUpdate() {
+void FXPlayer::OnFrame() {
     const engine::ParticleBurst* vfx = _vfx.Get();
     if (!_vfxPlayed || !_autoDisableObject || (vfx && vfx->IsPlaying())) return;
     _vfxPlayed = false;
@@ -41,7 +41,7 @@ void FXPlayer::OnUpdate() {
     ShowBody(true);
 }
 
-void CollisionFX::OnCreate() { _audioSource = GetComponent<engine::AudioSource>(); }
+void CollisionFX::OnCreated() { _audioSource = GetComponent<engine::AudioSource>(); }
 
 void CollisionFX::PlayClip(const engine::AudioClipPtr& clip) {
     if (clip && _audioSource) _audioSource->PlayOneShot(clip);

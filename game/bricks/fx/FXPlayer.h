@@ -6,7 +6,7 @@
 namespace engine {
 class AudioSource;
 class Collider;
-class GameObject;
+class SceneObject;
 class ParticleBurst;
 }  // namespace engine
 
@@ -21,7 +21,7 @@ public:
         engine::AudioClipPtr sfxClip;
         int vibroMS = 0;  // ms; 0: no vibration
         bool autoDisableObject = true;
-        engine::GameObject* view = nullptr;  // the visible body
+        engine::SceneObject* view = nullptr;  // the visible body
     };
     explicit FXPlayer(const Def& def);
 
@@ -29,8 +29,8 @@ public:
     bool Played() const { return _vfxPlayed; }
 
 protected:
-    void OnCreate() override;
-    void OnUpdate() override;
+    void OnCreated() override;
+    void OnFrame() override;
 
 private:
     void ShowBody(bool shown);
@@ -39,7 +39,7 @@ private:
     engine::AudioClipPtr _sfxClip;
     int _vibroMS;
     bool _autoDisableObject;
-    engine::Ref<engine::GameObject> _view;
+    engine::Ref<engine::SceneObject> _view;
     bool _vfxPlayed = false;
     engine::Collider* _collider = nullptr;
     engine::AudioSource* _audioSource = nullptr;
@@ -58,7 +58,7 @@ public:
     void PlayDestroy() { PlayClip(_def.destroyClip); }
 
 protected:
-    void OnCreate() override;
+    void OnCreated() override;
 
 private:
     Def _def;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -14,13 +14,13 @@ namespace BricksBreaker {
 HealthBarDrawer::HealthBarDrawer(const Def& def)
     : _healthBarImage(def.healthBarImage), _reduceSpeed(def.reduceSpeed), _target(def.target) {}
 
-void HealthBarDrawer::OnCreate() { _mainCamera = engine::Camera::Main(); }
+void HealthBarDrawer::OnCreated() { _mainCamera = engine::Camera::Main(); }
 
 void HealthBarDrawer::SetValue(int newValue, int maxValue) {
     _target = maxValue > 0 ? std::clamp(static_cast<float>(newValue) / static_cast<float>(maxValue), 0.0f, 1.0f) : 0.0f;
 }
 
-void HealthBarDrawer::OnUpdate() {
+void HealthBarDrawer::OnFrame() {
     const engine::Camera* camera = _mainCamera.Get();
     if (camera && !engine::Canvas::RootOf(Owner())) {
         const engine::Vec3 look = GetTransform().Position() - camera->GetTransform().Position();

@@ -25,8 +25,8 @@ public:
     float Target() const { return _target; }
 
 protected:
-    void OnCreate() override;
-    void OnUpdate() override;
+    void OnCreated() override;
+    void OnFrame() override;
 
 private:
     engine::Ref<engine::Image> _healthBarImage;

@@ -1,15 +1,15 @@
 #include "game/bricks/fx/SphereCaster.h"
 
 #include "engine/core/Application.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/scene/Physics.h"
 #include "engine/render/LineRenderer.h"
 
 namespace Break_Blocks::Scripts {
 
-void SphereCaster::OnCreate() { _line = GetComponent<engine::LineRenderer>(); }
+void SphereCaster::OnCreated() { _line = GetComponent<engine::LineRenderer>(); }
 
-void SphereCaster::OnUpdate() {
+void SphereCaster::OnFrame() {
     if (!_line) return;
     if (!engine::Application::IsDeveloperBuild()) {
         if (_line->PositionCount() != 0) _line->SetPositionCount(0);

@@ -20,8 +20,8 @@ public:
     explicit SphereCaster(uint32_t layerMask) : _layerMask(layerMask) {}
 
 protected:
-    void OnCreate() override;
-    void OnUpdate() override;
+    void OnCreated() override;
+    void OnFrame() override;
 
 private:
     uint32_t _layerMask;

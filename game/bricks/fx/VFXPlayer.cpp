@@ -1,12 +1,12 @@
 #include "game/bricks/fx/VFXPlayer.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleBurst.h"
 
 namespace BricksBreaker {
 
-void VFXPlayer::OnCreate() { _vfx = Owner().GetComponentInChildren<engine::ParticleBurst>(true); }
+void VFXPlayer::OnCreated() { _vfx = Owner().GetComponentInChildren<engine::ParticleBurst>(true); }
 
 void VFXPlayer::Play() {
     if (!Owner().ActiveInHierarchy()) Owner().SetActive(true);
@@ -19,7 +19,7 @@ void VFXPlayer::SetMaterial(const engine::Material& material) {
 
 bool VFXPlayer::IsPlaying() const { return _vfx && _vfx->IsPlaying(); }
 
-void VFXPlayer::OnUpdate() {
+void VFXPlayer::OnFrame() {
     if (_autoDisableObject && !IsPlaying()) Owner().SetActive(false);
 }
 

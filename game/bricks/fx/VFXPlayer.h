@@ -25,8 +25,8 @@ public:
     bool IsPlaying() const;
 
 protected:
-    void OnCreate() override;
-    void OnUpdate() override;
+    void OnCreated() override;
+    void OnFrame() override;
 
 private:
     engine::ParticleBurst* _vfx = nullptr;  // also what draws it

@@ -4,7 +4,7 @@
 
 namespace TouchMouseInput {
 
-void MouseFinger::OnUpdate() {
+void MouseFinger::OnFrame() {
     const engine::Vec2 mouse = engine::Input::MousePosition();
     for (int button = 0; button < 3; ++button) {
         const MouseFingerEvent e{mouse, button};

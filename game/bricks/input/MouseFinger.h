@@ -19,7 +19,7 @@ public:
     engine::Event<MouseFingerEvent> OnInputEnd;
 
 protected:
-    void OnUpdate() override;
+    void OnFrame() override;
 };
 
 }  // namespace TouchMouseInput

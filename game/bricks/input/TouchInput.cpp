@@ -1,16 +1,16 @@
 #include "game/bricks/input/TouchInput.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Input.h"
 #include "engine/ui/EventSystem.h"
 
-TouchInput::TouchInput(engine::GameObject* touchPanel) : _touchPanel(touchPanel) {}
+TouchInput::TouchInput(engine::SceneObject* touchPanel) : _touchPanel(touchPanel) {}
 
-void TouchInput::OnEnable() {
+void TouchInput::OnBecameActive() {
     if (!_touchPanel) _touchPanel = &Owner();
 }
 
-void TouchInput::OnUpdate() {
+void TouchInput::OnFrame() {
     const engine::EventSystem* events = engine::EventSystem::Current();
     if (!events || !_touchPanel || events->CurrentSelected() != _touchPanel.Get()) return;
     const engine::Vec2 position = engine::Input::MousePosition();

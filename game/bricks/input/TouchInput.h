@@ -5,7 +5,7 @@
 #include "engine/core/Object.h"
 
 namespace engine {
-class GameObject;
+class SceneObject;
 }
 
 // Turns the primary pointer (mouse button 0; the first touch on a touch screen) into
@@ -19,14 +19,14 @@ public:
 
     TouchInput() = default;
     // `touchPanel` empty: the component's own object.
-    explicit TouchInput(engine::GameObject* touchPanel);
+    explicit TouchInput(engine::SceneObject* touchPanel);
 
-    engine::GameObject* TouchPanel() const { return _touchPanel.Get(); }
+    engine::SceneObject* TouchPanel() const { return _touchPanel.Get(); }
 
 protected:
-    void OnEnable() override;
-    void OnUpdate() override;
+    void OnBecameActive() override;
+    void OnFrame() override;
 
 private:
-    engine::Ref<engine::GameObject> _touchPanel;
+    engine::Ref<engine::SceneObject> _touchPanel;
 };

@@ -8,11 +8,11 @@
 
 namespace BricksBreaker {
 
-void AlongZMover::OnEnable() {
+void AlongZMover::OnBecameActive() {
     _movingOnOneCell = GameLogicBricksBreaker::MovingOnOneCellEvent.Subscribe([this] { StartStep(); });
 }
 
-void AlongZMover::OnDisable() {
+void AlongZMover::OnBecameInactive() {
     _movingOnOneCell.Reset();
     _canMove = false;
 }
@@ -23,7 +23,7 @@ void AlongZMover::StartStep() {
     _canMove = true;
 }
 
-void AlongZMover::OnUpdate() {
+void AlongZMover::OnFrame() {
     if (!_canMove) return;
     engine::Transform& t = GetTransform();
     const engine::Vec3 position = MoveTowards(t.Position(), _targetPosition, _speed * engine::Time::DeltaTime());

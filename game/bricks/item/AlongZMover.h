@@ -21,9 +21,9 @@ public:
     engine::Vec3 TargetPosition() const { return _targetPosition; }
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnUpdate() override;
+    void OnBecameActive() override;
+    void OnBecameInactive() override;
+    void OnFrame() override;
 
 private:
     void StartStep();

@@ -22,7 +22,7 @@ public:
     const Def& Settings() const { return _def; }
 
 protected:
-    void OnTriggerEnter(engine::GameObject& other) override;
+    void OnTriggerEntered(engine::SceneObject& other) override;
 
 private:
     Def _def;

@@ -1,6 +1,6 @@
 #include "game/bricks/item/Cube.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/NumberText.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
@@ -12,11 +12,11 @@ namespace BricksBreaker {
 Cube::Cube(ItemType type, const View& view)
     : Item(type), _numberText(view.numberText), _viewTransform(view.body), _viewRenderer(view.renderer) {}
 
-void Cube::OnEnable() {
+void Cube::OnBecameActive() {
     _bombExploded = Bomb::BombExplodedEvent.Subscribe([this](engine::Vec3) { JumpOnBlast(); });
 }
 
-void Cube::OnDisable() { OnDeactivated(); }
+void Cube::OnBecameInactive() { OnDeactivated(); }
 
 void Cube::OnDeactivated() {
     _bombExploded.Reset();

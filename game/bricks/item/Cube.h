@@ -49,8 +49,8 @@ protected:
     // Runs when the item becomes inactive: the body comes back clean for the next use.
     virtual void OnDeactivated();
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnBecameActive() override;
+    void OnBecameInactive() override;
 
     engine::TextMesh* _numberText = nullptr;
 

@@ -14,7 +14,7 @@ class Cube;
 class CubeSpawner : public engine::Component {
 public:
     struct Def {
-        engine::Prefab cubeTemplate;
+        engine::Template cubeTemplate;
         int poolSize = 30;
     };
     explicit CubeSpawner(Def def);
@@ -24,7 +24,7 @@ public:
     const PoolBase<Cube>* Pool() const { return _pool.get(); }
 
 protected:
-    void OnStart() override;
+    void OnFirstRun() override;
 
 private:
     Def _def;

@@ -28,7 +28,7 @@ int ClampToInt(int64_t v) {
 ItemsGenerator::ItemsGenerator(Def def) : _def(std::move(def)) {}
 ItemsGenerator::~ItemsGenerator() = default;
 
-void ItemsGenerator::OnCreate() {
+void ItemsGenerator::OnCreated() {
     if (_def.cellCount < kMinCellCount) {
         engine::Log::Error("items generator: " + engine::FormatInt(_def.cellCount) +
                            " columns are too few for a full line; using " + engine::FormatInt(kMinCellCount));

@@ -21,11 +21,11 @@ class Triangle;
 class ItemsGenerator : public engine::Component {
 public:
     struct Def {
-        engine::Prefab cubeTemplate;
-        engine::Prefab triangleTemplate;
-        engine::Prefab cylinderTemplate;
-        engine::Prefab pickupableBallTemplate;
-        engine::Prefab bombTemplate;
+        engine::Template cubeTemplate;
+        engine::Template triangleTemplate;
+        engine::Template cylinderTemplate;
+        engine::Template pickupableBallTemplate;
+        engine::Template bombTemplate;
         int poolSize = 30;                            // initial cube pool
         engine::Vec3 offsetLocalPosition{0, 0, 16};   // y, z: height and depth of new lines (units)
         int cellCount = 8;                            // columns, at least 7
@@ -60,7 +60,7 @@ public:
     const std::array<IPool*, 5>& Pools() const { return _pools; }
 
 protected:
-    void OnCreate() override;
+    void OnCreated() override;
 
 private:
     template <class T>

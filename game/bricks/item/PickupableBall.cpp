@@ -1,11 +1,11 @@
 #include "game/bricks/item/PickupableBall.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "game/bricks/Ball.h"
 
 namespace BricksBreaker {
 
-void PickupableBall::OnTriggerEnter(engine::GameObject& other) {
+void PickupableBall::OnTriggerEntered(engine::SceneObject& other) {
     if (!other.GetComponent<Ball>()) return;
     Owner().SetActive(false);
     PickedUpBallEvent.Raise();

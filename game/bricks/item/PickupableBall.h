@@ -12,7 +12,7 @@ public:
     PickupableBall() : Item(ItemType::PickupableBall) {}
 
 protected:
-    void OnTriggerEnter(engine::GameObject& other) override;
+    void OnTriggerEntered(engine::SceneObject& other) override;
 };
 
 }  // namespace BricksBreaker

@@ -1,6 +1,6 @@
 #include "game/bricks/item/Triangle.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Random.h"
 #include "engine/physics/scene/Collider.h"
 #include "engine/render/TextMesh.h"
@@ -16,7 +16,7 @@ Triangle::Triangle(const Def& def)
 
 void Triangle::Init(int health) {
     _orientation = engine::Random::Range(0, 4);
-    engine::GameObject* label = _angleText[static_cast<size_t>(_orientation)];
+    engine::SceneObject* label = _angleText[static_cast<size_t>(_orientation)];
     _numberText = label ? label->GetComponent<engine::TextMesh>() : nullptr;
     Cube::Init(health);
     const float angle = static_cast<float>(kAngles[static_cast<size_t>(_orientation)]);
@@ -27,13 +27,13 @@ void Triangle::Init(int health) {
         wedge.rotation = engine::QuatFromEuler({0, angle, 0});
         _collider->SetShape(wedge);
     }
-    for (engine::GameObject* text : _angleText)
+    for (engine::SceneObject* text : _angleText)
         if (text) text->SetActive(text == label);
 }
 
 void Triangle::OnDeactivated() {
     Cube::OnDeactivated();
-    for (engine::GameObject* text : _angleText)
+    for (engine::SceneObject* text : _angleText)
         if (text) text->SetActive(false);
 }
 

@@ -5,7 +5,7 @@
 
 namespace engine {
 class Collider;
-class GameObject;
+class SceneObject;
 }  // namespace engine
 
 namespace BricksBreaker {
@@ -17,7 +17,7 @@ public:
     struct Def {
         Cube::View view;                            // numberText is unused: labels below
         engine::Transform* rotateView = nullptr;    // the wedge that is turned
-        std::array<engine::GameObject*, 4> angleText{};  // a label object per orientation
+        std::array<engine::SceneObject*, 4> angleText{};  // a label object per orientation
         engine::Collider* collider = nullptr;       // the wedge's shape, turned with it
         float colliderHalfSize = 0.45f;             // units, half the wedge's legs and height
     };
@@ -33,7 +33,7 @@ protected:
 
 private:
     engine::Transform* _rotateView;
-    std::array<engine::GameObject*, 4> _angleText;
+    std::array<engine::SceneObject*, 4> _angleText;
     engine::Collider* _collider;
     float _halfSize;
     int _orientation = 0;

@@ -9,7 +9,7 @@ namespace UI::BricksBreaker {
 RestartGameButton::RestartGameButton(const Def& def)
     : _button(def.button), _viewerGameOver(def.viewerGameOver), _gameLogic(def.gameLogic) {}
 
-void RestartGameButton::OnEnable() {
+void RestartGameButton::OnBecameActive() {
     engine::Button* button = _button.Get();
     if (!button) return;
     _click = button->onClick.Subscribe([this] {
@@ -18,6 +18,6 @@ void RestartGameButton::OnEnable() {
     });
 }
 
-void RestartGameButton::OnDisable() { _click.Reset(); }
+void RestartGameButton::OnBecameInactive() { _click.Reset(); }
 
 }  // namespace UI::BricksBreaker

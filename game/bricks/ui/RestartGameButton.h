@@ -26,8 +26,8 @@ public:
     explicit RestartGameButton(const Def& def);
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnBecameActive() override;
+    void OnBecameInactive() override;
 
 private:
     engine::Ref<engine::Button> _button;

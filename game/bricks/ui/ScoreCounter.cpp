@@ -9,12 +9,12 @@ namespace UI::BricksBreaker {
 
 ScoreCounter::ScoreCounter(const Def& def) : _label(def.label), _countSeconds(def.countSeconds) {}
 
-void ScoreCounter::OnEnable() {
+void ScoreCounter::OnBecameActive() {
     _scoreChanged = ::BricksBreaker::GameProgressBricksBreaker::ScoreChangedEvent.Subscribe(
         [this](int score) { CountTo(score); });
 }
 
-void ScoreCounter::OnDisable() {
+void ScoreCounter::OnBecameInactive() {
     _scoreChanged.Reset();
     _count.Kill();
 }

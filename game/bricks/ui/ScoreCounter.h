@@ -23,8 +23,8 @@ public:
     int Shown() const { return _shown; }
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnBecameActive() override;
+    void OnBecameInactive() override;
 
 private:
     void CountTo(int score);

@@ -10,7 +10,7 @@ namespace UI::BricksBreaker {
 
 UIManager::UIManager(const Def& def) : _viewerGame(def.viewerGame), _viewerGameOver(def.viewerGameOver) {}
 
-void UIManager::OnEnable() {
+void UIManager::OnBecameActive() {
     _showButton = ::BricksBreaker::GameLogicBricksBreaker::ShowingBackToFinishButtonEvent.Subscribe([this] {
         if (UIViewerGame* game = _viewerGame.Get()) game->ShowButtonBackToFinish();
     });
@@ -23,7 +23,7 @@ void UIManager::OnEnable() {
     _restart = GameLogic::ClickRestartGameEvent.Subscribe([this] { OnRestartGame(); });
 }
 
-void UIManager::OnDisable() {
+void UIManager::OnBecameInactive() {
     _showButton.Reset();
     _allBack.Reset();
     _gameOver.Reset();

@@ -28,8 +28,8 @@ public:
     UIViewerGameOver* ViewerGameOver() const { return _viewerGameOver.Get(); }
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnBecameActive() override;
+    void OnBecameInactive() override;
 
 private:
     engine::Ref<UIViewerGame> _viewerGame;

@@ -1,6 +1,6 @@
 #include "game/bricks/ui/UIViewerGame.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/NumberText.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -22,7 +22,7 @@ UIViewerGame::UIViewerGame(const Def& def)
       _ballCountText(def.ballCountText),
       _backToFinishButton(def.backToFinishButton) {}
 
-void UIViewerGame::OnEnable() {
+void UIViewerGame::OnBecameActive() {
     if (engine::Button* button = _backToFinishButton.Get())
         _click = button->onClick.Subscribe([this] { OnButtonClickBackToFinish(); });
     _round = Progress::RoundChangedEvent.Subscribe([this](int v) { Show(_roundText, v); });
@@ -30,7 +30,7 @@ void UIViewerGame::OnEnable() {
     _ballsCount = Progress::BallsCountChangedEvent.Subscribe([this](int v) { Show(_ballCountText, v); });
 }
 
-void UIViewerGame::OnDisable() {
+void UIViewerGame::OnBecameInactive() {
     _click.Reset();
     _round.Reset();
     _bestRound.Reset();

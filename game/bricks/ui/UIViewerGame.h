@@ -33,8 +33,8 @@ public:
     void OnButtonClickBackToFinish();
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnBecameActive() override;
+    void OnBecameInactive() override;
 
 private:
     engine::Ref<engine::Text> _roundText, _bestRoundText, _ballCountText;

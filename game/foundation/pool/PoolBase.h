@@ -19,21 +19,21 @@ class PoolBase : public IPool {
 
 public:
     // Clones are parented to `container` (the owner's own transform, as the game uses it).
-    PoolBase(engine::Prefab templ, int count, engine::Transform& container)
+    PoolBase(engine::Template templ, int count, engine::Transform& container)
         : _world(container.Owner().GetWorld()),
           _template(std::move(templ)),
           _container(&container) {
         Build(count);
     }
     // Clones have no parent.
-    PoolBase(engine::World& world, engine::Prefab templ, int count)
+    PoolBase(engine::World& world, engine::Template templ, int count)
         : _world(world), _template(std::move(templ)) {
         Build(count);
     }
     PoolBase(const PoolBase&) = delete;
     PoolBase& operator=(const PoolBase&) = delete;
 
-    const engine::Prefab& Template() const { return _template; }
+    const engine::Template& Template() const { return _template; }
     engine::Transform* Container() const { return _container; }
     bool AutoExpand() const { return _autoExpand; }
     void SetAutoExpand(bool autoExpand) { _autoExpand = autoExpand; }
@@ -93,7 +93,7 @@ private:
     // Clones straight into the inactive state, so no enable call runs before use.
     T* Make() {
         if (_templateLacksComponent) return nullptr;
-        engine::GameObject& clone = _world.Instantiate(_template, _container, false);
+        engine::SceneObject& clone = _world.Clone(_template, _container, false);
         T* item = clone.GetComponent<T>();
         if (!item) {
             // Stop trying, or every request would make (and drop) another clone.
@@ -112,7 +112,7 @@ private:
     }
 
     engine::World& _world;
-    engine::Prefab _template;
+    engine::Template _template;
     engine::Transform* _container = nullptr;
     bool _autoExpand = true;
     bool _templateLacksComponent = false;

@@ -39,7 +39,7 @@ void Step(Interval& interval, double seconds, engine::Event<>& ticked) {
 // real (unscaled) duration.
 class GlobalTimerDriver : public engine::Component {
 protected:
-    void OnUpdate() override {
+    void OnFrame() override {
         ClockState& state = State();
         // A driver replaced by a later Init lives on until the end of its frame; it must
         // not count.
@@ -63,8 +63,8 @@ void GlobalTimer::Init() {
     ClockState& state = State();
     state.second = Interval{SecondIntervalMs / 1000.0};
     state.minute = Interval{MinuteIntervalMs / 1000.0};
-    engine::GameObject& host = world->CreateObject("[GLOBAL TIMER]");
-    world->DontDestroyOnLoad(host);
+    engine::SceneObject& host = world->CreateObject("[GLOBAL TIMER]");
+    world->KeepAcrossLoads(host);
     state.driver = host.AddComponent<GlobalTimerDriver>();
 }
 

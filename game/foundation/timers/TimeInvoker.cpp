@@ -25,14 +25,14 @@ TimeInvoker* TimeInvoker::instance() {
     if (!world || !world->PersistentScene().IsLoaded()) return nullptr;
     if (TimeInvoker* current = g_instance.Get(); current && &current->GetWorld() == world)
         return current;
-    engine::GameObject& host = world->CreateObject(ObjectName);
-    world->DontDestroyOnLoad(host);
+    engine::SceneObject& host = world->CreateObject(ObjectName);
+    world->KeepAcrossLoads(host);
     TimeInvoker* created = host.AddComponent<TimeInvoker>();
     g_instance = created;
     return created;
 }
 
-void TimeInvoker::OnUpdate() {
+void TimeInvoker::OnFrame() {
     // The engine caps both deltas, so a resume after a long pause adds at most one capped
     // frame to the real-time accumulator.
     Step(engine::Time::DeltaTime(), OnUpdateTimeTickedEvent, _oneSecTimer,

@@ -20,7 +20,7 @@ public:
     engine::Event<> OnOneSyncedSecondUnscaledTickedEvent;
 
 protected:
-    void OnUpdate() override;
+    void OnFrame() override;
 
 private:
     float _oneSecTimer = 0;          // s of game time since the last shared second

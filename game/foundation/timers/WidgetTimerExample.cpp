@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
 #include "engine/ui/Button.h"
@@ -20,7 +20,7 @@ WidgetTimerExample::WidgetTimerExample(const WidgetTimerExampleDef& def)
       _colorPaused(def.colorPaused),
       _colorUnpaused(def.colorUnpaused) {}
 
-void WidgetTimerExample::OnCreate() {
+void WidgetTimerExample::OnCreated() {
     if (!_buttonStart || !_buttonPause || !_buttonStop || !_textType || !_textValue)
         engine::Log::Warning("widget timer example '" + Owner().Name() +
                              "': a button or label is missing");
@@ -29,13 +29,13 @@ void WidgetTimerExample::OnCreate() {
     WriteValue(_remainingSeconds);
 }
 
-void WidgetTimerExample::OnEnable() {
+void WidgetTimerExample::OnBecameActive() {
     if (_buttonStart) _startSub = _buttonStart->onClick.Subscribe([this] { OnStartClicked(); });
     if (_buttonPause) _pauseSub = _buttonPause->onClick.Subscribe([this] { OnPauseClicked(); });
     if (_buttonStop) _stopSub = _buttonStop->onClick.Subscribe([this] { OnStopClicked(); });
 }
 
-void WidgetTimerExample::OnDisable() {
+void WidgetTimerExample::OnBecameInactive() {
     _startSub.Reset();
     _pauseSub.Reset();
     _stopSub.Reset();

@@ -36,9 +36,9 @@ public:
     const SyncedTimer* Timer() const { return _timer.get(); }
 
 protected:
-    void OnCreate() override;
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnCreated() override;
+    void OnBecameActive() override;
+    void OnBecameInactive() override;
 
 private:
     void OnStartClicked();

@@ -13,7 +13,7 @@ WidgetTimerExampleParts BuildWidgetTimerExample(engine::World& world, engine::Tr
     if (!canvas) canvas = &ui::CreateCanvas(world, {.name = "Widget Timer Canvas"}).GetTransform();
 
     WidgetTimerExampleParts parts;
-    engine::GameObject& panel = ui::CreateImage(*canvas, {.name = "WidgetTimerExample",
+    engine::SceneObject& panel = ui::CreateImage(*canvas, {.name = "WidgetTimerExample",
                                                           .layout = ui::Centered({820, 320}),
                                                           .color = {0.1f, 0.1f, 0.12f, 0.85f}})
                                     .Owner();

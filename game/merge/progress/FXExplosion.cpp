@@ -1,10 +1,10 @@
 #include "game/merge/progress/FXExplosion.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/ScenePool.h"
 #include "engine/render/ParticleBurst.h"
 
-void FXExplosion::OnCreate() {
+void FXExplosion::OnCreated() {
     _fX = GetComponent<engine::ParticleBurst>();
 }
 

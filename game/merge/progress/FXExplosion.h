@@ -20,7 +20,7 @@ public:
     void SetPool(std::weak_ptr<engine::ScenePool> pool) { _pool = std::move(pool); }
 
 protected:
-    void OnCreate() override;
+    void OnCreated() override;
 
 private:
     engine::Routine Play();

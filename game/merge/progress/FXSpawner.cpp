@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/scene/AudioSource.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/ScenePool.h"
 #include "engine/platform/Vibration.h"
@@ -13,12 +13,12 @@
 #include "game/merge/progress/Combo.h"
 #include "game/merge/progress/FXExplosion.h"
 
-void FXSpawner::OnCreate() {
+void FXSpawner::OnCreated() {
     _audioSource = GetComponent<engine::AudioSource>();
     _pool = std::make_shared<engine::ScenePool>(GetWorld());
 }
 
-void FXSpawner::OnEnable() {
+void FXSpawner::OnBecameActive() {
     _merged = Block::BlocksCollidedEvent.Subscribe([this](int index, engine::Vec3 position) {
         PlayExplosion(index, {position.x, position.y, position.z + kMergeOffsetZ});
     });
@@ -26,7 +26,7 @@ void FXSpawner::OnEnable() {
         [this](engine::Vec3 position) { PlayExplosion(-1, position); });
 }
 
-void FXSpawner::OnDisable() {
+void FXSpawner::OnBecameInactive() {
     _merged.Reset();
     _blasted.Reset();
 }
@@ -38,7 +38,7 @@ void FXSpawner::PlayExplosion(int index, engine::Vec3 point) {
         return;
     }
     const ::Skin& skin = skins->Skin();
-    engine::GameObject& clone =
+    engine::SceneObject& clone =
         _pool->Take(skin.ExplosionTemplate(), {point.x, point.y + kRiseY, point.z},
                     engine::QuatIdentity(), &GetTransform());
     FXExplosion* fx = clone.GetComponent<FXExplosion>();

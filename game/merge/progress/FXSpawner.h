@@ -25,9 +25,9 @@ public:
     engine::ScenePool& Pool() { return *_pool; }
 
 protected:
-    void OnCreate() override;
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnCreated() override;
+    void OnBecameActive() override;
+    void OnBecameInactive() override;
 
 private:
     engine::AudioSource* _audioSource = nullptr;

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "engine/audio/scene/AudioSource.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
 #include "engine/core/Random.h"
@@ -89,7 +89,7 @@ INewBlockPanel* GameProgress::NewBlockPanel() const {
     return panel ? dynamic_cast<INewBlockPanel*>(panel) : nullptr;
 }
 
-void GameProgress::OnCreate() {
+void GameProgress::OnCreated() {
     if (_agent && !_agent.Is(this)) {
         _isDuplicate = true;
         GetWorld().Destroy(Owner());
@@ -99,7 +99,7 @@ void GameProgress::OnCreate() {
     _audioSource = GetComponent<engine::AudioSource>();
 }
 
-void GameProgress::OnEnable() {
+void GameProgress::OnBecameActive() {
     if (_isDuplicate) return;
     _subscriptions.push_back(Block::BlocksCollidedEvent.Subscribe(
         [this](int index, engine::Vec3 position) { OnBlocksCollided(index, position); }));
@@ -111,7 +111,7 @@ void GameProgress::OnEnable() {
         GameLogic::ClickRestartGameEvent.Subscribe([this] { OnClickRestartGame(); }));
 }
 
-void GameProgress::OnDisable() {
+void GameProgress::OnBecameInactive() {
     _subscriptions.clear();
 }
 
@@ -123,7 +123,7 @@ void GameProgress::Load() {
                                                             SaveIds::ZentakBlocksDataEncrypt);
 }
 
-void GameProgress::OnStart() {
+void GameProgress::OnFirstRun() {
     if (_isDuplicate) return;
     Load();
     if (Spawner* spawner = _spawner.Get()) {
@@ -292,7 +292,7 @@ void GameProgress::Save() {
     SaveStorage::Save(SaveIds::GameDataZentak, _progressData, _encodeData);
     _blocksData.clear();
     if (Spawner* spawner = _spawner.Get()) {
-        for (engine::GameObject* clone : spawner->Pool().HandedOutAll()) {
+        for (engine::SceneObject* clone : spawner->Pool().HandedOutAll()) {
             if (!clone->ActiveSelf()) continue;
             const Block* block = clone->GetComponent<Block>();
             if (!block) continue;

@@ -77,10 +77,10 @@ public:
     const std::vector<BlockData>& BlocksData() const { return _blocksData; }
 
 protected:
-    void OnCreate() override;
-    void OnStart() override;
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnCreated() override;
+    void OnFirstRun() override;
+    void OnBecameActive() override;
+    void OnBecameInactive() override;
     void OnAppPause(bool paused) override;
 
 private:

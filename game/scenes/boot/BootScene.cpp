@@ -16,11 +16,11 @@ void BuildBootScene(engine::Scene&) {
     // Created before the shell, so the boot can reach it through its singleton.
     world.CreateObject("AnalyticsManager").AddComponent<AnalyticsManager>();
 
-    engine::GameObject& shell = world.CreateObject("GameLogic");
+    engine::SceneObject& shell = world.CreateObject("GameLogic");
     shell.AddComponent<SceneLoader>();
     auto* logic = shell.AddComponent<GameLogic>();
 
-    engine::GameObject& loading = BuildLoadingScreen(world);
+    engine::SceneObject& loading = BuildLoadingScreen(world);
     MainMenu& menu = BuildMainMenu(world, DefaultMenuGames());
     const SettingsViews settings = BuildSettings(world);
     logic->SetViews({.mainCanvas = &menu.Owner(), .canvasLoading = &loading, .settingsButton = settings.settingsButton});

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Application.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
@@ -75,15 +75,15 @@ public:
 
 private:
     void Find(engine::World& world) {
-        if (!_spawner) _spawner = world.FindObjectOfType<BricksBreaker::BallsSpawner>();
-        if (!_ui) _ui = world.FindObjectOfType<UI::BricksBreaker::UIManager>();
-        if (!_generator) _generator = world.FindObjectOfType<BricksBreaker::ItemsGenerator>();
+        if (!_spawner) _spawner = world.FindComponent<BricksBreaker::BallsSpawner>();
+        if (!_ui) _ui = world.FindComponent<UI::BricksBreaker::UIManager>();
+        if (!_generator) _generator = world.FindComponent<BricksBreaker::ItemsGenerator>();
         if (!_restart)
-            if (auto* control = world.FindObjectOfType<UI::BricksBreaker::RestartGameButton>(true))
+            if (auto* control = world.FindComponent<UI::BricksBreaker::RestartGameButton>(true))
                 _restart = control->Owner().GetComponent<engine::Button>();
     }
 
-    static Vec2 Center(const engine::GameObject& object) {
+    static Vec2 Center(const engine::SceneObject& object) {
         const auto* rect = object.GetComponent<engine::RectTransform>();
         return rect ? rect->ScreenRect().Center() : Vec2(0, 0);
     }
@@ -128,8 +128,8 @@ private:
         _drag = at + Vec2(1, 1);
     }
 
-    static engine::GameObject* TouchPanel(engine::World& world) {
-        const auto* input = world.FindObjectOfType<TouchInput>();
+    static engine::SceneObject* TouchPanel(engine::World& world) {
+        const auto* input = world.FindComponent<TouchInput>();
         return input ? input->TouchPanel() : nullptr;
     }
 

@@ -1,6 +1,6 @@
 #include "game/scenes/bricks/BricksHud.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -56,7 +56,7 @@ public:
         : _bar(&bar), _spawner(&spawner), _progress(&progress) {}
 
 protected:
-    void OnUpdate() override {
+    void OnFrame() override {
         BricksBreaker::HealthBarDrawer* bar = _bar.Get();
         const BricksBreaker::BallsSpawner* spawner = _spawner.Get();
         const BricksBreaker::GameProgressBricksBreaker* progress = _progress.Get();
@@ -144,7 +144,7 @@ void ConnectHud(Hud& hud, BricksBreaker::GameLogicBricksBreaker& logic, BricksBr
     hud.restartButton->Owner().AddComponent<UI::BricksBreaker::RestartGameButton>(
         UI::BricksBreaker::RestartGameButton::Def{
             .button = hud.restartButton, .viewerGameOver = hud.viewerGameOver, .gameLogic = &logic});
-    engine::GameObject& barObject = hud.ballsBar->Owner();
+    engine::SceneObject& barObject = hud.ballsBar->Owner();
     auto* bar = barObject.AddComponent<BricksBreaker::HealthBarDrawer>(
         BricksBreaker::HealthBarDrawer::Def{.healthBarImage = hud.ballsBar});
     barObject.AddComponent<BallsHomeBar>(*bar, spawner, progress);

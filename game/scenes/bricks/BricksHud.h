@@ -2,7 +2,7 @@
 
 namespace engine {
 class Button;
-class GameObject;
+class SceneObject;
 class Image;
 class Text;
 class World;
@@ -26,7 +26,7 @@ class GameProgressBricksBreaker;
 namespace scenes::bricks {
 
 struct Hud {
-    engine::GameObject* touchPanel = nullptr;
+    engine::SceneObject* touchPanel = nullptr;
     UI::BricksBreaker::UIViewerGame* viewerGame = nullptr;
     UI::UIViewerGameOver* viewerGameOver = nullptr;
     UI::BricksBreaker::UIManager* uiManager = nullptr;

@@ -3,7 +3,7 @@
 #include "engine/audio/DefaultSounds.h"
 #include "engine/audio/scene/AudioSource.h"
 #include "engine/audio/scene/AudioWorld.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/scene/Collider.h"
 #include "engine/render/Camera.h"
@@ -23,7 +23,7 @@
 #include "game/bricks/item/ItemsGenerator.h"
 #include "game/scenes/bricks/BricksHud.h"
 #include "game/scenes/bricks/BricksLayout.h"
-#include "game/scenes/bricks/BricksPrefabs.h"
+#include "game/scenes/bricks/BricksTemplates.h"
 #include "game/scenes/bricks/BricksStateDump.h"
 
 namespace scenes {
@@ -31,21 +31,21 @@ namespace {
 
 using namespace BricksBreaker;
 using namespace scenes::bricks;
-using engine::GameObject;
+using engine::SceneObject;
 using engine::Vec3;
 
 constexpr engine::Color kWallColor{0.30f, 0.36f, 0.52f, 1};
 constexpr engine::Color kFloorColor{0.09f, 0.11f, 0.19f, 1};
 
-GameObject& Box(engine::World& world, const char* name, Vec3 center, Vec3 half, int layer, bool trigger,
+SceneObject& Box(engine::World& world, const char* name, Vec3 center, Vec3 half, int layer, bool trigger,
                 const engine::Color* color) {
-    GameObject& box = world.CreateObject(name);
+    SceneObject& box = world.CreateObject(name);
     box.SetLayer(layer);
     box.GetTransform().SetPosition(center);
     box.AddComponent<engine::Collider>(
         engine::Collider::Settings{.shape = engine::BoxShape{.halfExtents = half}, .isTrigger = trigger});
     if (color) {
-        GameObject& view = world.CreateObject("View", &box.GetTransform());
+        SceneObject& view = world.CreateObject("View", &box.GetTransform());
         view.GetTransform().SetLocalScale(2.0f * half);
         view.AddComponent<engine::MeshRenderer>(engine::PrimitiveShape::Cube, engine::Material{.color = *color});
     }
@@ -54,21 +54,21 @@ GameObject& Box(engine::World& world, const char* name, Vec3 center, Vec3 half, 
 
 // A flat strip on the floor, for the lines drawn on the board.
 void Strip(engine::World& world, const char* name, Vec3 center, Vec3 size, engine::Color color) {
-    GameObject& strip = world.CreateObject(name);
+    SceneObject& strip = world.CreateObject(name);
     strip.GetTransform().SetPosition(center);
     strip.GetTransform().SetLocalScale(size);
     strip.AddComponent<engine::MeshRenderer>(engine::PrimitiveShape::Plane, engine::Material{.color = color, .lit = false});
 }
 
 void BuildCamera(engine::World& world) {
-    GameObject& camera = world.CreateObject("Main Camera");
+    SceneObject& camera = world.CreateObject("Main Camera");
     camera.SetTag("MainCamera");
     camera.GetTransform().SetPosition(kCameraPosition);
     camera.GetTransform().SetRotation(
         glm::quatLookAtLH(glm::normalize(kCameraTarget - kCameraPosition), Vec3(0, 1, 0)));
     camera.AddComponent<engine::Camera>(engine::Camera::Settings{
         .fieldOfView = kCameraFieldOfView, .clearColor = {0.05f, 0.06f, 0.12f, 1}});
-    GameObject& sun = world.CreateObject("Sun");
+    SceneObject& sun = world.CreateObject("Sun");
     sun.GetTransform().SetEulerAngles({55, 25, 0});
     sun.AddComponent<engine::DirectionalLight>();
 }
@@ -80,13 +80,13 @@ void BuildBoard(engine::World& world) {
     const float midX = (kLeftX + kRightX) / 2;
     const float halfWidth = (kRightX - kLeftX) / 2;
     const Vec3 wallHalf{t, 0.5f, halfDepth};
-    GameObject* walls[] = {
+    SceneObject* walls[] = {
         &Box(world, "Left Wall", {kLeftX - t, 0, midZ}, wallHalf, Layers::kBounce, false, &kWallColor),
         &Box(world, "Right Wall", {kRightX + t, 0, midZ}, wallHalf, Layers::kBounce, false, &kWallColor),
         &Box(world, "Top Wall", {midX, 0, kTopZ + t}, {halfWidth, 0.5f, t}, Layers::kBounce, false, &kWallColor),
         &Box(world, "Bottom Wall", {midX, 0, kBottomZ - t}, {halfWidth, 0.5f, t}, Layers::kBounce, false, nullptr),
     };
-    for (GameObject* wall : walls) wall->AddComponent<Barrier>();
+    for (SceneObject* wall : walls) wall->AddComponent<Barrier>();
 
     const float finishHalf = (kFinishNearZ - kBottomZ) / 2;
     Box(world, "Finish Zone", {midX, 0, kBottomZ + finishHalf}, {halfWidth, 0.5f, finishHalf}, Layers::kFinish, true,
@@ -119,43 +119,43 @@ void BuildBricksScene(engine::Scene&) {
 
     auto* progress = world.CreateObject("Game Progress").AddComponent<GameProgressBricksBreaker>();
     auto* generator = world.CreateObject("Items").AddComponent<ItemsGenerator>(ItemsGenerator::Def{
-        .cubeTemplate = CubePrefab(),
-        .triangleTemplate = TrianglePrefab(),
-        .cylinderTemplate = CylinderPrefab(),
-        .pickupableBallTemplate = PickupableBallPrefab(),
-        .bombTemplate = BombPrefab(),
+        .cubeTemplate = CubeTemplate(),
+        .triangleTemplate = TriangleTemplate(),
+        .cylinderTemplate = CylinderTemplate(),
+        .pickupableBallTemplate = PickupableBallTemplate(),
+        .bombTemplate = BombTemplate(),
         .offsetLocalPosition = {0, 0, kLineDepth},
         .cellCount = kColumns});
 
-    GameObject& target = world.CreateObject("Ball Target");
+    SceneObject& target = world.CreateObject("Ball Target");
     target.GetTransform().SetLocalScale(Vec3(2 * RaycastMover::kRadius));
     target.AddComponent<engine::MeshRenderer>(engine::PrimitiveShape::Sphere,
                                               engine::Material{.color = {1, 1, 1, 0.35f}, .lit = false});
     target.SetActive(false);
-    GameObject& trajectory = world.CreateObject("Trajectory");
+    SceneObject& trajectory = world.CreateObject("Trajectory");
     trajectory.AddComponent<engine::LineRenderer>(
         engine::LineRenderer::Settings{.width = 0.08f, .color = {1, 1, 1, 0.7f}});
     auto* preview = trajectory.AddComponent<TrajectoryRenderer>(
         TrajectoryRenderer::Def{.layerMask = Layers::kBounceMask, .ballTarget = &target});
 
-    GameObject& launchPoint = world.CreateObject("Launch Point");
+    SceneObject& launchPoint = world.CreateObject("Launch Point");
     launchPoint.GetTransform().SetPosition(kLaunchPoint);
-    auto* spawner = launchPoint.AddComponent<BallsSpawner>(BallsSpawner::Def{.ballTemplate = BallPrefab(),
+    auto* spawner = launchPoint.AddComponent<BallsSpawner>(BallsSpawner::Def{.ballTemplate = BallTemplate(),
                                                                              .trajectoryRenderer = preview,
                                                                              .touchLayerMask = Layers::kAimMask});
     launchPoint.AddComponent<engine::LineRenderer>(
         engine::LineRenderer::Settings{.width = 0.04f, .color = {1, 0.3f, 1, 1}});
     launchPoint.AddComponent<Break_Blocks::Scripts::SphereCaster>(Layers::kBounceMask);
 
-    GameObject& effects = world.CreateObject("FX");
+    SceneObject& effects = world.CreateObject("FX");
     effects.AddComponent<engine::AudioSource>(engine::AudioSourceDef{.group = "SFX"});
     effects.AddComponent<FX>(FX::Def{
         .collisionClip = Sound(engine::sounds::kBallHit),
         .destroyClip = Sound(engine::sounds::kExplosion),
         .pickUpClip = Sound(engine::sounds::kPickUpBall),
         .bombExplosionClip = Sound(engine::sounds::kBombBlast),
-        .destroyVFX = BurstPrefab("Destroy Burst", {.count = 26}),
-        .bombExplosionVFX = BurstPrefab("Bomb Burst", {.color = {1.0f, 0.6f, 0.2f, 1}, .count = 60, .speed = 7,
+        .destroyVFX = BurstTemplate("Destroy Burst", {.count = 26}),
+        .bombExplosionVFX = BurstTemplate("Bomb Burst", {.color = {1.0f, 0.6f, 0.2f, 1}, .count = 60, .speed = 7,
                                                        .lifetime = 0.75f, .size = 0.22f})});
     world.CreateObject("Mouse Finger").AddComponent<TouchMouseInput::MouseFinger>();
 

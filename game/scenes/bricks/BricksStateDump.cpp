@@ -19,7 +19,7 @@ Json Position(engine::Vec3 p) { return {p.x, p.y, p.z}; }
 
 std::string Collect(const engine::World& world) {
     Json state = Json::object();
-    if (const auto* progress = world.FindObjectOfType<BricksBreaker::GameProgressBricksBreaker>()) {
+    if (const auto* progress = world.FindComponent<BricksBreaker::GameProgressBricksBreaker>()) {
         const GameDataBricksBreaker& r = progress->Data();
         state["round"] = r.Round;
         state["bestRound"] = r.BestRound;
@@ -30,7 +30,7 @@ std::string Collect(const engine::World& world) {
         state["gameOver"] = r.IsGameOver;
     }
     state["timeScale"] = engine::Time::TimeScale();
-    if (const auto* spawner = world.FindObjectOfType<BricksBreaker::BallsSpawner>()) {
+    if (const auto* spawner = world.FindComponent<BricksBreaker::BallsSpawner>()) {
         const BricksBreaker::Ball* waiting = spawner->CurrentBall();
         state["waitingBall"] = waiting ? Position(waiting->GetTransform().Position()) : Json();
         int flying = 0;
@@ -38,7 +38,7 @@ std::string Collect(const engine::World& world) {
         state["ballsInFlight"] = flying;
     }
     Json board = Json::array();
-    if (const auto* generator = world.FindObjectOfType<BricksBreaker::ItemsGenerator>())
+    if (const auto* generator = world.FindComponent<BricksBreaker::ItemsGenerator>())
         for (const BricksBreaker::Item* item : generator->GetActiveItemsList())
             board.push_back({{"kind", ItemTypeName(item->Type())},
                              {"position", Position(item->GetTransform().Position())},
@@ -49,11 +49,11 @@ std::string Collect(const engine::World& world) {
 
 }  // namespace
 
-void BricksStateDump::OnEnable() {
+void BricksStateDump::OnBecameActive() {
     engine::World* world = &GetWorld();
     engine::StateDump::Register(kName, [world] { return Collect(*world); });
 }
 
-void BricksStateDump::OnDisable() { engine::StateDump::Unregister(kName); }
+void BricksStateDump::OnBecameInactive() { engine::StateDump::Unregister(kName); }
 
 }  // namespace scenes::bricks

@@ -11,8 +11,8 @@ public:
     static constexpr const char* kName = "bricks";
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnBecameActive() override;
+    void OnBecameInactive() override;
 };
 
 }  // namespace scenes::bricks

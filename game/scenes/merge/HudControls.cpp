@@ -1,6 +1,6 @@
 #include "game/scenes/merge/HudControls.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Input.h"
 #include "engine/ui/Button.h"
 
@@ -10,18 +10,18 @@ void HudControls::Bind(engine::Button& button, std::function<void()> action) {
     _bindings.push_back(button.onClick.Subscribe(std::move(action)));
 }
 
-void HudControls::SetPanels(engine::GameObject* pausePanel, engine::GameObject* gameOverPanel) {
+void HudControls::SetPanels(engine::SceneObject* pausePanel, engine::SceneObject* gameOverPanel) {
     _pausePanel = pausePanel;
     _gameOverPanel = gameOverPanel;
 }
 
-void HudControls::OnUpdate() {
+void HudControls::OnFrame() {
     if (!engine::Input::GetKeyDown(engine::Key::Escape) &&
         !engine::Input::GetKeyDown(engine::Key::PadStart))
         return;
-    engine::GameObject* pause = _pausePanel.Get();
+    engine::SceneObject* pause = _pausePanel.Get();
     if (!pause) return;
-    const engine::GameObject* over = _gameOverPanel.Get();
+    const engine::SceneObject* over = _gameOverPanel.Get();
     if (over && over->ActiveSelf()) return;
     pause->SetActive(!pause->ActiveSelf());
 }

@@ -8,7 +8,7 @@
 
 namespace engine {
 class Button;
-class GameObject;
+class SceneObject;
 }  // namespace engine
 
 namespace scenes {
@@ -19,15 +19,15 @@ namespace scenes {
 class HudControls : public engine::Component {
 public:
     void Bind(engine::Button& button, std::function<void()> action);
-    void SetPanels(engine::GameObject* pausePanel, engine::GameObject* gameOverPanel);
+    void SetPanels(engine::SceneObject* pausePanel, engine::SceneObject* gameOverPanel);
 
 protected:
-    void OnUpdate() override;
+    void OnFrame() override;
 
 private:
     std::vector<engine::Subscription> _bindings;
-    engine::Ref<engine::GameObject> _pausePanel;
-    engine::Ref<engine::GameObject> _gameOverPanel;
+    engine::Ref<engine::SceneObject> _pausePanel;
+    engine::Ref<engine::SceneObject> _gameOverPanel;
 };
 
 }  // namespace scenes

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/render/Sprites.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
@@ -59,7 +59,7 @@ struct Bot {
 
 std::vector<BoardItem> BoardItems(const engine::World& world, const Item* current) {
     std::vector<BoardItem> items;
-    for (const Item* item : world.FindObjectsOfType<Item>()) {
+    for (const Item* item : world.FindComponents<Item>()) {
         if (item == current || item->IsOnTheStart()) continue;
         const auto* block = dynamic_cast<const Block*>(item);
         if (block && block->IsMergingNow()) continue;
@@ -112,7 +112,7 @@ float Bot::ChooseTarget(const Spawner& spawner, const Item& current, const std::
 }
 
 bool Bot::ClickObject(engine::World& world, const char* name) {
-    engine::GameObject* object = world.Find(name);
+    engine::SceneObject* object = world.Find(name);
     auto* rect = object ? object->GetComponent<engine::RectTransform>() : nullptr;
     if (!rect) return false;
     Press(rect->ScreenRect().Center());
@@ -121,7 +121,7 @@ bool Bot::ClickObject(engine::World& world, const char* name) {
 }
 
 void Bot::Frame(engine::World& world) {
-    Spawner* spawner = world.FindObjectOfType<Spawner>();
+    Spawner* spawner = world.FindComponent<Spawner>();
     if (!spawner) return;
     Item* current = spawner->CurrentBlock();
 
@@ -149,7 +149,7 @@ void Bot::Frame(engine::World& world) {
 
     if (ClickObject(world, "Continue")) return;
     if (!current) return;
-    const DeadZone* zone = world.FindObjectOfType<DeadZone>();
+    const DeadZone* zone = world.FindComponent<DeadZone>();
     const Storage* storage = Storage::Link();
     const IGameProgress* progress = storage ? storage->GameProgress() : nullptr;
     const auto* block = dynamic_cast<const Block*>(current);

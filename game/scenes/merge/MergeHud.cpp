@@ -3,7 +3,7 @@
 #include "engine/audio/DefaultSounds.h"
 #include "engine/audio/scene/AudioSource.h"
 #include "engine/audio/scene/AudioWorld.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -107,7 +107,7 @@ Stock BuildStock(engine::Transform& root, bool left, const char* name, const cha
 }
 
 // "+5" over a stock button, zooming in, shaking and zooming out by itself.
-std::pair<engine::GameObject*, engine::Text*> BuildGainPopUp(engine::Transform& root, bool left,
+std::pair<engine::SceneObject*, engine::Text*> BuildGainPopUp(engine::Transform& root, bool left,
                                                              const char* name, engine::Color color,
                                                              const char* mark) {
     const Vec2 corner(left ? 0.0f : 1.0f, 0.0f);
@@ -128,7 +128,7 @@ std::pair<engine::GameObject*, engine::Text*> BuildGainPopUp(engine::Transform& 
 }
 
 // A notice that slides in from `direction`'s edge when shown and leaves by itself.
-std::pair<engine::GameObject*, engine::Text*> BuildNotice(
+std::pair<engine::SceneObject*, engine::Text*> BuildNotice(
     engine::Transform& root, const char* name, Vec2 anchor, Vec2 size, Vec2 offset,
     const char* text, HideBeyondScreenComponent::Direction direction) {
     engine::Image& card = hud::Card(root, name, ui::Pinned(anchor, size, offset));
@@ -188,7 +188,7 @@ MergeHudViews BuildHud(engine::World& world, const MergeProgressLinks& links) {
     panel.Owner().AddComponent<engine::Selectable>()->SetNavigation(engine::Navigation::None);
     views.touchPanel = &panel.Owner();
 
-    engine::GameObject& scoreCard =
+    engine::SceneObject& scoreCard =
         CreateShellCard(root, ui::Pinned({0.5f, 1}, kScoreCard, {0, -12})).Owner();
     scoreCard.SetName("ScoreCard");
     engine::Transform& score = scoreCard.GetTransform();
@@ -229,7 +229,7 @@ MergeHudViews BuildHud(engine::World& world, const MergeProgressLinks& links) {
                .color = ShellStyle::kAccentAlt,
                .label = "SKIN",
                .fontSize = 28});
-    engine::GameObject& services = world.CreateObject("GameServices", &root);
+    engine::SceneObject& services = world.CreateObject("GameServices", &root);
     services.AddComponent<engine::RectTransform>()->SetLayout(
         ui::Pinned({1, 1}, {kServicesButton.x, 2 * kServicesButton.y + kGap},
                    {-kEdge, -(12 + kCornerButton.y + kGap)}));
@@ -317,7 +317,7 @@ MergeHudViews BuildHud(engine::World& world, const MergeProgressLinks& links) {
     views.resume = panels.resume;
     views.restart = panels.restart;
     views.continueButton = panels.continueButton;
-    const engine::Ref<engine::GameObject> pauseRef(panels.pause);
+    const engine::Ref<engine::SceneObject> pauseRef(panels.pause);
     controls->Bind(*views.pauseButton, [pauseRef] {
         if (pauseRef) pauseRef->SetActive(true);
     });
@@ -330,11 +330,11 @@ MergeHudViews BuildHud(engine::World& world, const MergeProgressLinks& links) {
 MergeProgressParts AddMergeProgressAndHud(engine::World& world, const MergeProgressLinks& links) {
     MergeProgressParts parts;
     // Effects attach first, so an explosion's pitch takes the combo before the merge's step.
-    engine::GameObject& effects = world.CreateObject("FXSpawner");
+    engine::SceneObject& effects = world.CreateObject("FXSpawner");
     effects.AddComponent<engine::AudioSource>();
     parts.effects = effects.AddComponent<FXSpawner>();
 
-    engine::GameObject& progressObject = world.CreateObject("GameProgress");
+    engine::SceneObject& progressObject = world.CreateObject("GameProgress");
     progressObject.AddComponent<engine::AudioSource>();
     const engine::AudioWorld* audio = engine::AudioWorld::Current();
     parts.progress = progressObject.AddComponent<GameProgress>(

@@ -9,7 +9,7 @@ class Spawner;
 class UI_Viewer;
 namespace engine {
 class Button;
-class GameObject;
+class SceneObject;
 class Text;
 class World;
 }  // namespace engine
@@ -28,10 +28,10 @@ struct MergeProgressLinks {
 // The interface's parts that tests, bots and the scene reach by hand. Buttons are named
 // as their fields ("Dynamite", "Continue", "Pause" ...), so they can be found by name.
 struct MergeHudViews {
-    engine::GameObject* touchPanel = nullptr;     // takes the presses on the board
-    engine::GameObject* gameOverPanel = nullptr;  // starts inactive; the dead zone opens it
-    engine::GameObject* pausePanel = nullptr;     // starts inactive; open while paused
-    engine::GameObject* gameServicesButtons = nullptr;
+    engine::SceneObject* touchPanel = nullptr;     // takes the presses on the board
+    engine::SceneObject* gameOverPanel = nullptr;  // starts inactive; the dead zone opens it
+    engine::SceneObject* pausePanel = nullptr;     // starts inactive; open while paused
+    engine::SceneObject* gameServicesButtons = nullptr;
     UI_Viewer* viewer = nullptr;
     PopUpEnabler* popUps = nullptr;
     PausePanel* pause = nullptr;

@@ -1,6 +1,6 @@
 #include "game/scenes/merge/MergePanels.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
@@ -35,7 +35,7 @@ constexpr float kRowValueX = 130;
 const UI_PopUpAnimator::Settings kAppear{.zoomOut = false, .punch = false};
 
 engine::Transform& DimmedCard(engine::Transform& root, const char* name, Vec2 cardSize,
-                              engine::GameObject*& panel) {
+                              engine::SceneObject*& panel) {
     // The dim layer takes every press, so the board below cannot be played through it.
     engine::Image& dim =
         ui::CreateImage(root, {.name = name, .layout = ui::Stretch(), .color = ShellStyle::kDim});
@@ -69,7 +69,7 @@ void Restart() {
 }  // namespace
 
 MergePanels BuildMergePanels(engine::World& world, HudControls& controls, DeadZone* deadZone,
-                             engine::GameObject* adsErrorPopUp) {
+                             engine::SceneObject* adsErrorPopUp) {
     MergePanels panels;
     engine::Transform& root =
         CreateShellCanvas(world, "MergePanels", kPanelsSortOrder).GetTransform();
@@ -104,7 +104,7 @@ MergePanels BuildMergePanels(engine::World& world, HudControls& controls, DeadZo
                                 .buttonRestart = &panels.restart->Owner()});
     auto* settings = panels.gameOver->AddComponent<GameOverPanel>(deadZone, adsErrorPopUp);
     const engine::Ref<GameOverPanel> overSettings(settings);
-    const engine::Ref<engine::GameObject> overPanel(panels.gameOver);
+    const engine::Ref<engine::SceneObject> overPanel(panels.gameOver);
     controls.Bind(*panels.continueButton, [overSettings, overPanel] {
         if (DeadZone* zone = overSettings ? overSettings->GetDeadZone() : nullptr)
             zone->ClearZone();
@@ -122,7 +122,7 @@ MergePanels BuildMergePanels(engine::World& world, HudControls& controls, DeadZo
                                          .color = ShellStyle::kAccentAlt,
                                          .label = "RESUME",
                                          .fontSize = 34});
-    engine::GameObject& actions = world.CreateObject("PauseActions", &pause);
+    engine::SceneObject& actions = world.CreateObject("PauseActions", &pause);
     actions.AddComponent<engine::RectTransform>()->SetLayout(ui::Centered({300, 180}, {0, -122}));
     engine::Button& restart =
         hud::Button(actions.GetTransform(), {.name = "Pause Restart",
@@ -141,7 +141,7 @@ MergePanels BuildMergePanels(engine::World& world, HudControls& controls, DeadZo
     panels.pause->SetActive(false);
     panels.pauseComponent = panels.pause->AddComponent<PausePanel>(&actions);
 
-    const engine::Ref<engine::GameObject> pausePanel(panels.pause);
+    const engine::Ref<engine::SceneObject> pausePanel(panels.pause);
     const auto close = [pausePanel] {
         if (pausePanel) pausePanel->SetActive(false);
     };

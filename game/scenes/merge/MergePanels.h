@@ -4,7 +4,7 @@ class DeadZone;
 class PausePanel;
 namespace engine {
 class Button;
-class GameObject;
+class SceneObject;
 class World;
 }  // namespace engine
 
@@ -13,8 +13,8 @@ namespace scenes {
 class HudControls;
 
 struct MergePanels {
-    engine::GameObject* gameOver = nullptr;  // inactive until the dead zone opens it
-    engine::GameObject* pause = nullptr;     // inactive until paused
+    engine::SceneObject* gameOver = nullptr;  // inactive until the dead zone opens it
+    engine::SceneObject* pause = nullptr;     // inactive until paused
     PausePanel* pauseComponent = nullptr;
     engine::Button* continueButton = nullptr;
     engine::Button* restart = nullptr;  // shown 2.5 s after the game-over panel opens
@@ -24,6 +24,6 @@ struct MergePanels {
 // The game-over panel (counted totals, go on by clearing the zone, or restart) and the pause
 // panel (resume at once; restart and leave appear after a moment), on a canvas above the HUD.
 MergePanels BuildMergePanels(engine::World& world, HudControls& controls, DeadZone* deadZone,
-                             engine::GameObject* adsErrorPopUp);
+                             engine::SceneObject* adsErrorPopUp);
 
 }  // namespace scenes

@@ -3,7 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/audio/scene/AudioSource.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/ScenePool.h"
 #include "engine/core/World.h"
 #include "engine/physics/scene/Collider.h"
@@ -32,9 +32,9 @@ constexpr float kWallThickness = 0.5f;
 
 engine::Quat Pitch(float degrees) { return glm::angleAxis(glm::radians(degrees), Vec3(1, 0, 0)); }
 
-engine::GameObject& StaticBox(engine::World& world, const char* name, Vec3 center, Vec3 halfExtents,
+engine::SceneObject& StaticBox(engine::World& world, const char* name, Vec3 center, Vec3 halfExtents,
                               engine::Transform* parent, int layer = 0) {
-    engine::GameObject& o = world.CreateObject(name, parent);
+    engine::SceneObject& o = world.CreateObject(name, parent);
     o.GetTransform().SetPosition(center);
     o.SetLayer(layer);
     o.AddComponent<engine::Collider>(engine::Collider::Settings{.shape = engine::BoxShape{.halfExtents = halfExtents}});
@@ -43,7 +43,7 @@ engine::GameObject& StaticBox(engine::World& world, const char* name, Vec3 cente
 
 engine::MeshRenderer* Slab(engine::World& world, const std::string& name, engine::Transform& parent, Vec3 center,
                            Vec3 size, engine::Color color, bool lit = true) {
-    engine::GameObject& o = world.CreateObject(name, &parent);
+    engine::SceneObject& o = world.CreateObject(name, &parent);
     o.GetTransform().SetPosition(center);
     o.GetTransform().SetLocalScale(size);
     return o.AddComponent<engine::MeshRenderer>(engine::PrimitiveShape::Cube,
@@ -51,7 +51,7 @@ engine::MeshRenderer* Slab(engine::World& world, const std::string& name, engine
 }
 
 void Line(engine::World& world, const char* name, float z, float halfWidth, engine::Color color, float width) {
-    engine::GameObject& o = world.CreateObject(name);
+    engine::SceneObject& o = world.CreateObject(name);
     auto* line = o.AddComponent<engine::LineRenderer>(engine::LineRenderer::Settings{.width = width, .color = color});
     line->SetPositions({Vec3(-halfWidth, 0.02f, z), Vec3(halfWidth, 0.02f, z)});
 }
@@ -110,12 +110,12 @@ void BuildMergeSceneWith(const MergeSceneDef& def) {
     const float halfLength = (farZ - nearZ) * 0.5f;
 
     // Camera behind the launch line, looking down the board.
-    engine::GameObject& cameraObject = world.CreateObject("Main Camera");
+    engine::SceneObject& cameraObject = world.CreateObject("Main Camera");
     cameraObject.SetTag("MainCamera");
     cameraObject.GetTransform().SetPositionAndRotation(Vec3(0, 11.5f, launch.z - 6.0f), Pitch(44));
     cameraObject.AddComponent<engine::Camera>(engine::Camera::Settings{.fieldOfView = 52,
                                                                        .clearColor = {0.93f, 0.91f, 0.87f, 1}});
-    engine::GameObject& light = world.CreateObject("Light");
+    engine::SceneObject& light = world.CreateObject("Light");
     light.GetTransform().SetRotation(glm::angleAxis(glm::radians(-25.0f), Vec3(0, 1, 0)) * Pitch(55));
     light.AddComponent<engine::DirectionalLight>();
 
@@ -125,7 +125,7 @@ void BuildMergeSceneWith(const MergeSceneDef& def) {
 
     // The board: floor and walls are physics; their looks follow the skin. The walls are
     // tall so a jumping block stays in, and the launcher's screen rays pass through them.
-    engine::GameObject& board = world.CreateObject("Board");
+    engine::SceneObject& board = world.CreateObject("Board");
     for (const BoardBox& box : BoardStatics(def))
         StaticBox(world, box.name, box.center, box.halfExtents, &board.GetTransform(),
                   box.passesScreenRays ? kIgnoreRaycastLayer : 0);
@@ -133,11 +133,11 @@ void BuildMergeSceneWith(const MergeSceneDef& def) {
 
     // Per skin: the surface and side walls as one look the field switches, and the far
     // wall as a renderer the view changer switches.
-    std::vector<engine::GameObject*> boardLooks;
+    std::vector<engine::SceneObject*> boardLooks;
     std::vector<engine::MeshRenderer*> farWalls;
     const float h = kWallViewHeight * 0.5f;
     for (const SkinAsset& look : skinAssets) {
-        engine::GameObject& boardLook = world.CreateObject("Board " + look.label, &board.GetTransform());
+        engine::SceneObject& boardLook = world.CreateObject("Board " + look.label, &board.GetTransform());
         Slab(world, "Surface", boardLook.GetTransform(), Vec3(0, -0.05f, midZ),
              Vec3(2 * halfWidth, 0.1f, 2 * halfLength), look.boardColor);
         for (const float side : {-sideX, sideX})
@@ -158,7 +158,7 @@ void BuildMergeSceneWith(const MergeSceneDef& def) {
     Line(world, "ClearZoneLine", items.zones.clearZoneLinePositionZ, halfWidth, {0.95f, 0.75f, 0.2f, 1}, 0.05f);
 
     // The alarm overlay over the dead zone, invisible until the zone fills.
-    engine::GameObject& zoneObject = world.CreateObject("DeadZone");
+    engine::SceneObject& zoneObject = world.CreateObject("DeadZone");
     const float deadZ = items.zones.deadZoneLinePositionZ;
     engine::MeshRenderer* overlay =
         Slab(world, "AlarmZone", zoneObject.GetTransform(), Vec3(0, 0.03f, (nearZ + deadZ) * 0.5f),
@@ -168,7 +168,7 @@ void BuildMergeSceneWith(const MergeSceneDef& def) {
     deadZone->SetAlarmZone(overlay);
 
     // The launcher and its pool.
-    engine::GameObject& launcher = world.CreateObject("Spawner");
+    engine::SceneObject& launcher = world.CreateObject("Spawner");
     launcher.GetTransform().SetPosition(launch);
     launcher.AddComponent<engine::AudioSource>();
     auto* spawner = launcher.AddComponent<Spawner>(def.spawner);
@@ -178,7 +178,7 @@ void BuildMergeSceneWith(const MergeSceneDef& def) {
 
     const MergeProgressParts parts = AddMergeProgressAndHud(
         world, {.spawner = spawner, .deadZone = deadZone, .countdownTime = def.deadZone.countdownTime, .withHud = def.withHud});
-    engine::GameObject& storage = world.CreateObject("Storage");
+    engine::SceneObject& storage = world.CreateObject("Storage");
     storage.AddComponent<Storage>(parts.progress, spawner, skins.front());
     storage.AddComponent<MergeStateDump>();
 }

@@ -46,15 +46,15 @@ std::string Collect(const engine::World& world) {
             state["dynamite"] = r.DynamiteCount;
             state["wildcards"] = r.UniqueBlockCount;
         }
-    if (const DeadZone* zone = world.FindObjectOfType<DeadZone>())
+    if (const DeadZone* zone = world.FindComponent<DeadZone>())
         state["deadZone"] = {{"items", zone->CountBlocksInZone()},
                              {"timeLeft", zone->TimeLeft()},
                              {"gameOver", zone->IsGameOver()}};
-    const Spawner* spawner = world.FindObjectOfType<Spawner>();
+    const Spawner* spawner = world.FindComponent<Spawner>();
     const Item* waiting = spawner ? spawner->CurrentBlock() : nullptr;
     state["waiting"] = waiting ? Describe(*waiting) : Json();
     Json board = Json::array();
-    for (const Item* item : world.FindObjectsOfType<Item>())
+    for (const Item* item : world.FindComponents<Item>())
         if (item != waiting) board.push_back(Describe(*item));
     state["board"] = std::move(board);
     return state.dump();
@@ -62,11 +62,11 @@ std::string Collect(const engine::World& world) {
 
 }  // namespace
 
-void MergeStateDump::OnEnable() {
+void MergeStateDump::OnBecameActive() {
     engine::World* world = &GetWorld();
     engine::StateDump::Register(kName, [world] { return Collect(*world); });
 }
 
-void MergeStateDump::OnDisable() { engine::StateDump::Unregister(kName); }
+void MergeStateDump::OnBecameInactive() { engine::StateDump::Unregister(kName); }
 
 }  // namespace scenes

@@ -10,8 +10,8 @@ public:
     static constexpr const char* kName = "merge";
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnBecameActive() override;
+    void OnBecameInactive() override;
 };
 
 }  // namespace scenes

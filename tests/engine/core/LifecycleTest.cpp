@@ -69,8 +69,8 @@ const LifecycleCase kCases[] = {
          go.SetActive(false);
          struct SelfActivator : Recorder {
              using Recorder::Recorder;
-             void OnCreate() override {
-                 Recorder::OnCreate();
+             void OnCreated() override {
+                 Recorder::OnCreated();
                  Owner().SetActive(true);
              }
          };
@@ -80,8 +80,8 @@ const LifecycleCase kCases[] = {
      {"a:Create", "a:Enable", "a:Start", "a:Update", "a:Late"}},
     {"a clone of a template is built inactive: one enable, after the build",
      [](World& w, Journal& j) {
-         Prefab prefab{"block", [&j](GameObject& root) { root.AddComponent<Recorder>(j, "t"); }};
-         w.Instantiate(prefab, nullptr, true);
+         Template templ{"block", [&j](SceneObject& root) { root.AddComponent<Recorder>(j, "t"); }};
+         w.Clone(templ, nullptr, true);
      },
      {"t:Create", "t:Enable"}},
     {"disabling a component alone",
@@ -131,7 +131,7 @@ TEST(LifecycleDetails, FixedStepRunsEveryFiftiethOfASecondOfGameTime) {
     World world;
     struct Counter : Component {
         int fixed = 0;
-        void OnFixedUpdate() override { ++fixed; }
+        void OnFixedStep() override { ++fixed; }
     };
     auto* c = world.CreateObject("a").AddComponent<Counter>();
     world.Advance(1.0f, 0.01f);
@@ -144,7 +144,7 @@ TEST(LifecycleDetails, FixedStepRunsEveryFiftiethOfASecondOfGameTime) {
 TEST(LifecycleDetails, RefReadsAsNoneOnceDestroyed) {
     World world;
     auto& go = world.CreateObject("a");
-    Ref<GameObject> ref(&go);
+    Ref<SceneObject> ref(&go);
     world.Destroy(go);
     EXPECT_TRUE(ref);  // still there until the end of the frame
     EXPECT_TRUE(go.IsDestroying());
@@ -157,7 +157,7 @@ TEST(LifecycleDetails, HooksNotOverriddenAreSkippedAndOverriddenOnesKeepComing) 
     World world;
     struct OnlyLate : Component {
         int late = 0;
-        void OnLateUpdate() override { ++late; }
+        void OnAfterFrame() override { ++late; }
     };
     auto* c = world.CreateObject("a").AddComponent<OnlyLate>();
     for (int i = 0; i < 5; ++i) world.Tick(kFrame);

@@ -11,15 +11,15 @@ struct PoolFixture : ::testing::Test {
     Journal journal;  // outlives the world, whose teardown still writes to it
     World world;
     ScenePool pool{world};
-    Prefab block{"block", [this](GameObject& root) { root.AddComponent<Recorder>(journal, "b"); }};
+    Template block{"block", [this](SceneObject& root) { root.AddComponent<Recorder>(journal, "b"); }};
 };
 
 TEST_F(PoolFixture, TakeReturnAndReuseOldestFreeFirst) {
-    GameObject& a = pool.Take(block, {1, 0, 0}, QuatIdentity());
-    GameObject& b = pool.Take(block, {2, 0, 0}, QuatIdentity());
+    SceneObject& a = pool.Take(block, {1, 0, 0}, QuatIdentity());
+    SceneObject& b = pool.Take(block, {2, 0, 0}, QuatIdentity());
     EXPECT_TRUE(a.ActiveSelf());
     EXPECT_EQ(a.GetTransform().Position().x, 1.0f);
-    EXPECT_EQ(pool.HandedOut(block), (std::vector<GameObject*>{&a, &b}));
+    EXPECT_EQ(pool.HandedOut(block), (std::vector<SceneObject*>{&a, &b}));
     EXPECT_TRUE(pool.Return(b));
     EXPECT_TRUE(pool.Return(a));
     EXPECT_FALSE(b.ActiveSelf());
@@ -28,10 +28,10 @@ TEST_F(PoolFixture, TakeReturnAndReuseOldestFreeFirst) {
 }
 
 TEST_F(PoolFixture, DeactivatedCloneStaysHandedOutAndSecondReturnIsNoOp) {
-    GameObject& a = pool.Take(block, {}, QuatIdentity());
+    SceneObject& a = pool.Take(block, {}, QuatIdentity());
     a.SetActive(false);
     EXPECT_TRUE(pool.IsHandedOut(a));
-    GameObject& b = pool.Take(block, {}, QuatIdentity());
+    SceneObject& b = pool.Take(block, {}, QuatIdentity());
     EXPECT_NE(&a, &b);
     EXPECT_TRUE(pool.Return(a));
     EXPECT_FALSE(pool.Return(a));
@@ -44,11 +44,11 @@ TEST_F(PoolFixture, ClonesAreCreatedInactiveSoTheyEnableOnce) {
 }
 
 TEST_F(PoolFixture, DestroyedClonesDropOut) {
-    GameObject& a = pool.Take(block, {}, QuatIdentity());
+    SceneObject& a = pool.Take(block, {}, QuatIdentity());
     world.Destroy(a);
     world.Tick(0.016f);
     EXPECT_TRUE(pool.HandedOut(block).empty());
-    GameObject& b = pool.Take(block, {}, QuatIdentity());
+    SceneObject& b = pool.Take(block, {}, QuatIdentity());
     EXPECT_TRUE(pool.IsHandedOut(b));
 }
 

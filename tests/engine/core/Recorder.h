@@ -16,13 +16,13 @@ public:
     std::function<void(Recorder&)> onCreate, onEnable, onUpdate;
 
 protected:
-    void OnCreate() override { Note("Create"); if (onCreate) onCreate(*this); }
-    void OnEnable() override { Note("Enable"); if (onEnable) onEnable(*this); }
-    void OnDisable() override { Note("Disable"); }
-    void OnStart() override { Note("Start"); }
-    void OnUpdate() override { Note("Update"); if (onUpdate) onUpdate(*this); }
-    void OnLateUpdate() override { Note("Late"); }
-    void OnDestroy() override { Note("Destroy"); }
+    void OnCreated() override { Note("Create"); if (onCreate) onCreate(*this); }
+    void OnBecameActive() override { Note("Enable"); if (onEnable) onEnable(*this); }
+    void OnBecameInactive() override { Note("Disable"); }
+    void OnFirstRun() override { Note("Start"); }
+    void OnFrame() override { Note("Update"); if (onUpdate) onUpdate(*this); }
+    void OnAfterFrame() override { Note("Late"); }
+    void OnDestroyed() override { Note("Destroy"); }
     void OnAppPause(bool p) override { Note(p ? "Pause" : "Resume"); }
     void OnAppQuit() override { Note("Quit"); }
 

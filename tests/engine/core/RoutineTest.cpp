@@ -12,7 +12,7 @@ struct Host : Component {};
 
 struct RoutineFixture : ::testing::Test {
     World world;
-    GameObject& object = world.CreateObject("host");
+    SceneObject& object = world.CreateObject("host");
     Host* host = object.AddComponent<Host>();
 };
 

@@ -67,7 +67,7 @@ TEST_F(SceneFixture, UnloadDestroysTheScenesObjectsButKeepsPersistentOnes) {
     auto& kept = world.CreateObject("kept", nullptr);
     world.SetActiveScene(world.GetSceneByBuildIndex(1));
     auto& keptInGame = world.CreateObject("kept in game");
-    world.DontDestroyOnLoad(keptInGame);
+    world.KeepAcrossLoads(keptInGame);
     journal.Take();
     bool completed = false;
     auto unload = world.UnloadSceneAsync(1);
@@ -95,7 +95,7 @@ TEST_F(SceneFixture, OperationsRunFirstInFirstOut) {
     reload->OnCompleted([&] { order.push_back("loaded"); });
     Frames(reload);
     EXPECT_EQ(order, (std::vector<std::string>{"unloaded", "loaded"}));
-    EXPECT_EQ(world.FindObjectsOfType<Recorder>().size(), 2u);  // boot + one game copy
+    EXPECT_EQ(world.FindComponents<Recorder>().size(), 2u);  // boot + one game copy
 }
 
 TEST_F(SceneFixture, IndexOutsideTheBuildListIsRefusedWithALogLine) {

@@ -13,26 +13,26 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 struct ContactLog : Component {
     std::vector<std::string> contacts, triggers;
-    std::function<void(ContactLog&, GameObject&)> onContact;
-    void OnContactEnter(const ContactInfo& info) override {
+    std::function<void(ContactLog&, SceneObject&)> onContact;
+    void OnContact(const ContactInfo& info) override {
         contacts.push_back(info.other->Name());
         if (onContact) onContact(*this, *info.other);
     }
-    void OnTriggerEnter(GameObject& other) override { triggers.push_back(other.Name()); }
+    void OnTriggerEntered(SceneObject& other) override { triggers.push_back(other.Name()); }
 };
 
 struct PhysicsScene : ::testing::Test {
     World world;
     PhysicsScene() { world.AddSystem<PhysicsSystem>(); }
 
-    GameObject& Floor() {
+    SceneObject& Floor() {
         auto& floor = world.CreateObject("floor");
         floor.GetTransform().SetPosition({0, -0.5f, 0});
         floor.AddComponent<Collider>(Collider::Settings{.shape = BoxShape{.halfExtents = {20, 0.5f, 20}}});
         floor.AddComponent<ContactLog>();
         return floor;
     }
-    GameObject& Box(std::string name, Vec3 at, Rigidbody::Settings body = {}) {
+    SceneObject& Box(std::string name, Vec3 at, Rigidbody::Settings body = {}) {
         auto& box = world.CreateObject(std::move(name));
         box.GetTransform().SetPosition(at);
         box.AddComponent<Rigidbody>(body);
@@ -83,7 +83,7 @@ TEST_F(PhysicsScene, ObjectSwitchedOffByAnEarlierContactHearsNoMoreThisStep) {
     charge.AddComponent<Rigidbody>();
     charge.AddComponent<Collider>(Collider::Settings{.shape = BoxShape{.halfExtents = {1.2f, 0.2f, 0.4f}}});
     auto* log = charge.AddComponent<ContactLog>();
-    log->onContact = [](ContactLog& self, GameObject& other) {
+    log->onContact = [](ContactLog& self, SceneObject& other) {
         if (other.Name() == "floor") return;
         other.SetActive(false);
         self.Owner().SetActive(false);

@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "engine/core/Application.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -129,7 +129,7 @@ TEST_F(WindowSmoke, ATexturedQuadShowsItsPictureUpright) {
     Bitmap pixels = Bitmap::Filled(2, 2, 255, 255, 255);
     const uint8_t colours[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
     for (int i = 0; i < 4; ++i) std::copy(colours[i], colours[i] + 3, pixels.Pixel(i % 2, i / 2));
-    GameObject& quad = _world->CreateObject("Picture");
+    SceneObject& quad = _world->CreateObject("Picture");
     const Transform& eye = _scene.camera->GetTransform();
     const Vec3 centre = eye.Position() + eye.Forward() * 4.0f;
     quad.GetTransform().SetPosition(centre);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Application.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 
@@ -12,7 +12,7 @@ class CameraTest : public ::testing::TestWithParam<Projection> {
 protected:
     void SetUp() override { Screen::SetSize(800, 600); }
     Camera& Make(Vec3 eye, Vec3 target) {
-        GameObject& o = world.CreateObject("Camera");
+        SceneObject& o = world.CreateObject("Camera");
         o.GetTransform().SetPosition(eye);
         o.GetTransform().SetRotation(
             glm::quatLookAtLH(glm::normalize(target - eye), Vec3(0, 1, 0)));
@@ -52,7 +52,7 @@ TEST(CameraMain, PrefersTheTaggedCameraAndSizesFollowTheTarget) {
     EXPECT_EQ(Camera::Main(), nullptr);
     auto* first = world.CreateObject("First").AddComponent<Camera>();
     EXPECT_EQ(Camera::Main(), first);
-    GameObject& tagged = world.CreateObject("Tagged");
+    SceneObject& tagged = world.CreateObject("Tagged");
     tagged.SetTag("MainCamera");
     auto* main = tagged.AddComponent<Camera>();
     EXPECT_EQ(Camera::Main(), main);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/ParticleBurst.h"
@@ -11,7 +11,7 @@ namespace {
 class ParticleBurstTest : public ::testing::Test {
 protected:
     ParticleBurst& Make(ParticleBurst::Settings s) {
-        GameObject& o = world.CreateObject("Burst");
+        SceneObject& o = world.CreateObject("Burst");
         o.GetTransform().SetPosition({1, 2, 3});
         return *o.AddComponent<ParticleBurst>(s);
     }
@@ -28,7 +28,7 @@ TEST_F(ParticleBurstTest, PlaysUntilTheLastParticleHasLivedItsLifetime) {
         {0.5f, 0, 0.45f, 0.55f}, {1.0f, 0, 0.95f, 1.05f}, {1.0f, 0.5f, 0.45f, 1.55f}};
     for (const Case& c : cases) {
         World w;
-        GameObject& o = w.CreateObject("Burst");
+        SceneObject& o = w.CreateObject("Burst");
         auto* burst = o.AddComponent<ParticleBurst>(ParticleBurst::Settings{
             .count = 20, .lifetime = c.lifetime, .lifetimeJitter = c.jitter});
         EXPECT_FALSE(burst->IsPlaying());

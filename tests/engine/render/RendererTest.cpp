@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Application.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -126,11 +126,11 @@ TEST_F(OverlayTest, TextAndImagesComeInDrawingOrderWithTheirTextures) {
 TEST(CollectScene, GathersWhatIsActiveInTheRightOrder) {
     Screen::SetSize(800, 600);
     World world;
-    GameObject& eye = world.CreateObject("Camera");
+    SceneObject& eye = world.CreateObject("Camera");
     eye.GetTransform().SetPosition({0, 0, -10});
     Camera& camera = *eye.AddComponent<Camera>();
     const auto mesh = [&](float z, float alpha) {
-        GameObject& o = world.CreateObject("Mesh");
+        SceneObject& o = world.CreateObject("Mesh");
         o.GetTransform().SetPosition({0, 0, z});
         o.AddComponent<MeshRenderer>(PrimitiveShape::Cube, Material{.color = {1, 0, 0, alpha}});
         return &o;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Font.h"
@@ -133,7 +133,7 @@ TEST(Utf8, DecodesAndReplacesMalformedBytes) {
 
 TEST(FaceLabels, SixLabelsSitOnTheFacesAndFaceOutwards) {
     World world;
-    GameObject& cube = world.CreateObject("Block");
+    SceneObject& cube = world.CreateObject("Block");
     cube.GetTransform().SetPosition({2, 0.5f, 3});
     const auto labels = AddFaceLabels(cube, {.text = "128"});
     ASSERT_EQ(labels.size(), 6u);

@@ -124,9 +124,9 @@ TEST_F(UiTest, RaycastAllListsEveryHitTopmostFirst) {
 TEST_F(UiTest, PointerOverInterface) {
     ui::CreateImage(root, {.name = "Bar", .layout = ui::Pinned({0, 0}, {200, 100})});
     Input::MouseMove({600, 600});
-    EXPECT_FALSE(events.IsPointerOverGameObject());
+    EXPECT_FALSE(events.IsPointerOverSceneObject());
     Input::MouseMove({50, 50});
-    EXPECT_TRUE(events.IsPointerOverGameObject());
+    EXPECT_TRUE(events.IsPointerOverSceneObject());
     Input::PointerDown(3, {900, 50});
     EXPECT_FALSE(events.IsPointerOverUI(3));
     Input::PointerMove(3, {150, 50});

@@ -136,7 +136,7 @@ TEST_F(PointerRules, ClickArrivesBeforeTheFramesUpdateCalls) {
     struct Reader : Component {
         int* clicks = nullptr;
         int seen = -1;
-        void OnUpdate() override { seen = *clicks; }
+        void OnFrame() override { seen = *clicks; }
     };
     auto* reader = world.CreateObject("Reader").AddComponent<Reader>();
     reader->clicks = &clicksA;
@@ -363,9 +363,9 @@ TEST_F(UiTest, GameSeesThePressSelectionInTheSameFrame) {
     Button& pause =
         ui::CreateButton(root, {.name = "Pause", .layout = ui::Pinned({1, 1}, {100, 100})});
     struct Game : Component {
-        GameObject* panel = nullptr;
+        SceneObject* panel = nullptr;
         std::vector<int> readFrames;  // frames where the selection let it read the pointer
-        void OnUpdate() override {
+        void OnFrame() override {
             if (EventSystem::Current()->CurrentSelected() == panel && Input::TouchCount() > 0)
                 readFrames.push_back(static_cast<int>(Time::FrameCount()));
         }

@@ -177,11 +177,11 @@ TEST_P(LayoutTable, ScreenRectangle) {
     canvas.SetScaling(c.scaling);
     Transform* parent = &root;
     if (c.parent) {
-        GameObject& box = world.CreateObject("Parent", &root);
+        SceneObject& box = world.CreateObject("Parent", &root);
         box.AddComponent<RectTransform>()->SetLayout(*c.parent);
         parent = &box.GetTransform();
     }
-    GameObject& element = world.CreateObject("Element", parent);
+    SceneObject& element = world.CreateObject("Element", parent);
     auto* rect = element.AddComponent<RectTransform>();
     rect->SetLayout(c.layout);
 
@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(RectTransform, LayoutTable, ::testing::ValuesIn(kLayout
 class RectTransformTest : public UiTest {
 protected:
     RectTransform& Make(const RectLayout& layout, Transform* parent = nullptr) {
-        GameObject& o = world.CreateObject("Element", parent ? parent : &root);
+        SceneObject& o = world.CreateObject("Element", parent ? parent : &root);
         auto* rect = o.AddComponent<RectTransform>();
         rect->SetLayout(layout);
         return *rect;
@@ -290,7 +290,7 @@ TEST_F(RectTransformTest, TransformLocalPositionAndAnchoredPositionStayInStep) {
 }
 
 TEST_F(RectTransformTest, ElementOutsideAnyCanvasUsesTheScreen) {
-    GameObject& loose = world.CreateObject("Loose");
+    SceneObject& loose = world.CreateObject("Loose");
     auto* rect = loose.AddComponent<RectTransform>();
     rect->SetLayout({.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {-100, 0}});
     ExpectRect(rect->ScreenRect(), {50, 0, 1180, 720}, "loose");

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/Application.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/World.h"
 #include "engine/ui/EventSystem.h"
@@ -55,7 +55,7 @@ public:
         Frame([&] { engine::Input::KeyEvent(key, false); });
     }
 
-    static std::string NameOf(const engine::GameObject* object) {
+    static std::string NameOf(const engine::SceneObject* object) {
         return object ? object->Name() : "";
     }
 

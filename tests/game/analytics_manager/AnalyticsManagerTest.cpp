@@ -15,7 +15,7 @@ public:
     int offers = 0;
 
 protected:
-    void OnCreate() override { AnalyticsManager::SetRateUsAgent(*this, *this); }
+    void OnCreated() override { AnalyticsManager::SetRateUsAgent(*this, *this); }
 };
 
 class Manager : public ManagerFixture {};

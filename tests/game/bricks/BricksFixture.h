@@ -10,7 +10,7 @@
 
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/audio/scene/AudioWorld.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -130,7 +130,7 @@ public:
     BricksBreaker::BallsSpawner& Spawner() const { return *Find<BricksBreaker::BallsSpawner>(); }
     BricksBreaker::ItemsGenerator& Generator() const { return *Find<BricksBreaker::ItemsGenerator>(); }
     UI::BricksBreaker::UIManager& Ui() const { return *Find<UI::BricksBreaker::UIManager>(); }
-    engine::GameObject& TouchPanel() const { return *Find<TouchInput>()->TouchPanel(); }
+    engine::SceneObject& TouchPanel() const { return *Find<TouchInput>()->TouchPanel(); }
     engine::Camera& Camera() const { return *engine::Camera::Main(); }
 
     std::vector<BricksBreaker::Item*> Items() const { return Generator().GetActiveItemsList(); }
@@ -185,7 +185,7 @@ public:
 
     template <class T>
     T* Find() const {
-        return world.FindObjectOfType<T>(true);
+        return world.FindComponent<T>(true);
     }
 };
 

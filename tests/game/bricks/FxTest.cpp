@@ -13,7 +13,7 @@
 #include "engine/platform/Vibration.h"
 #include "game/bricks/item/Bomb.h"
 #include "game/bricks/item/PickupableBall.h"
-#include "game/scenes/bricks/BricksPrefabs.h"
+#include "game/scenes/bricks/BricksTemplates.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiBuilders.h"
 
@@ -50,12 +50,12 @@ protected:
               .destroyClip = audio->Clip(engine::sounds::kExplosion),
               .pickUpClip = audio->Clip(engine::sounds::kPickUpBall),
               .bombExplosionClip = audio->Clip(engine::sounds::kBombBlast),
-              .destroyVFX = scenes::bricks::BurstPrefab("Destroy", {}),
-              .bombExplosionVFX = scenes::bricks::BurstPrefab("Bomb", {.count = 40})});
+              .destroyVFX = scenes::bricks::BurstTemplate("Destroy", {}),
+              .bombExplosionVFX = scenes::bricks::BurstTemplate("Bomb", {.count = 40})});
     }
     void TearDown() override { engine::Vibration::SetRumble({}); }
     void Make(FX::Def def) {
-        engine::GameObject& object = game.world.CreateObject("FX");
+        engine::SceneObject& object = game.world.CreateObject("FX");
         object.AddComponent<engine::AudioSource>();
         fx = object.AddComponent<FX>(std::move(def));
     }
@@ -158,7 +158,7 @@ TEST_F(Effects, CountClearedOnReturnAndMissingClips) {
 
     game.world.Destroy(fx->Owner());
     game.Frame();
-    Make({.destroyVFX = scenes::bricks::BurstPrefab("Destroy", {}), .bombExplosionVFX = scenes::bricks::BurstPrefab("Bomb", {})});
+    Make({.destroyVFX = scenes::bricks::BurstTemplate("Destroy", {}), .bombExplosionVFX = scenes::bricks::BurstTemplate("Bomb", {})});
     game.audio->ClearEvents();
     buzzes.clear();
     for (int i = 0; i < 3; ++i) {
@@ -189,11 +189,11 @@ TEST_F(Effects, HealthBarEasesToItsTarget) {
 // A one-off effect hides its body while its particles fly, then switches its object off
 // and is whole again for the next use.
 TEST_F(Effects, OneOffEffectHidesItsBodyUntilDone) {
-    engine::GameObject& object = game.world.CreateObject("Crate");
+    engine::SceneObject& object = game.world.CreateObject("Crate");
     object.AddComponent<engine::AudioSource>();
     auto* collider = object.AddComponent<engine::Collider>();
-    engine::GameObject& view = game.world.CreateObject("View", &object.GetTransform());
-    engine::GameObject& sparks = game.world.CreateObject("Sparks", &object.GetTransform());
+    engine::SceneObject& view = game.world.CreateObject("View", &object.GetTransform());
+    engine::SceneObject& sparks = game.world.CreateObject("Sparks", &object.GetTransform());
     auto* burst = sparks.AddComponent<engine::ParticleBurst>(engine::ParticleBurst::Settings{.lifetime = 0.3f});
     auto* effect = object.AddComponent<BricksBreaker::FXPlayer>(BricksBreaker::FXPlayer::Def{
         .vfx = burst, .sfxClip = hit, .vibroMS = 40, .view = &view});

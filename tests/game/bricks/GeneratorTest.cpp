@@ -5,7 +5,7 @@
 #include "BricksFixture.h"
 #include "engine/core/Log.h"
 #include "game/bricks/item/Triangle.h"
-#include "game/scenes/bricks/BricksPrefabs.h"
+#include "game/scenes/bricks/BricksTemplates.h"
 
 namespace brickstest {
 namespace {
@@ -117,11 +117,11 @@ TEST(GeneratorSeed, SameSeedSameLines) {
 TEST_F(Generator, ScenePeriodsAndColumnFloor) {
     engine::LogCapture log;
     auto* generator = scene.world.CreateObject("Other Items").AddComponent<ItemsGenerator>(ItemsGenerator::Def{
-        .cubeTemplate = scenes::bricks::CubePrefab(),
-        .triangleTemplate = scenes::bricks::TrianglePrefab(),
-        .cylinderTemplate = scenes::bricks::CylinderPrefab(),
-        .pickupableBallTemplate = scenes::bricks::PickupableBallPrefab(),
-        .bombTemplate = scenes::bricks::BombPrefab(),
+        .cubeTemplate = scenes::bricks::CubeTemplate(),
+        .triangleTemplate = scenes::bricks::TriangleTemplate(),
+        .cylinderTemplate = scenes::bricks::CylinderTemplate(),
+        .pickupableBallTemplate = scenes::bricks::PickupableBallTemplate(),
+        .bombTemplate = scenes::bricks::BombTemplate(),
         .offsetLocalPosition = {0, 0, layout::kLineDepth},
         .cellCount = 5,
         .triangleSpawnRound = 0,

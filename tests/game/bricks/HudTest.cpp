@@ -16,7 +16,7 @@ std::string Label(const BricksScene& scene, const char* name) {
     return t ? t->Owner().GetComponent<engine::Text>()->GetText() : "<none>";
 }
 
-Vec2 CenterOf(const engine::GameObject& object) {
+Vec2 CenterOf(const engine::SceneObject& object) {
     return object.GetComponent<engine::RectTransform>()->ScreenRect().Center();
 }
 

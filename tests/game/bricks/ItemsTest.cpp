@@ -4,7 +4,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "game/bricks/item/Bomb.h"
-#include "game/scenes/bricks/BricksPrefabs.h"
+#include "game/scenes/bricks/BricksTemplates.h"
 
 namespace brickstest {
 namespace {

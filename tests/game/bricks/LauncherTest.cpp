@@ -76,7 +76,7 @@ TEST_F(Launcher, PreviewBouncesTwice) {
         ExpectNear(Line().GetPosition(0), {3, kPreviewY, 0});
         ExpectNear(Line().GetPosition(1), c.first);
         ExpectNear(Line().GetPosition(2), c.second);
-        engine::GameObject* marker = Preview().BallTarget();
+        engine::SceneObject* marker = Preview().BallTarget();
         ASSERT_NE(marker, nullptr);
         EXPECT_TRUE(marker->ActiveSelf());
         ExpectNear(marker->GetTransform().Position(), c.second);
@@ -157,7 +157,7 @@ TEST_F(Launcher, TapFiresAndAimNeverPointsBackwards) {
 // that starts on a button is not read at all.
 TEST_F(Launcher, ReleaseWithoutAimOrBallFiresNothing) {
     // The aiming surface out of reach: the press aims nowhere.
-    engine::GameObject* surface = scene.world.Find("Aim Surface");
+    engine::SceneObject* surface = scene.world.Find("Aim Surface");
     ASSERT_NE(surface, nullptr);
     surface->SetActive(false);
     Press({3, 0, 5});

@@ -67,7 +67,7 @@ TEST_F(MergeTest, ClickEventNameIsMadeAtTheFirstClickAndKept) {
 }
 
 TEST_F(MergeTest, ClickSenderLowersOnlyAsciiLettersAndIgnoresOtherButtons) {
-    engine::GameObject& button = world.CreateObject("Play_ÄBC");
+    engine::SceneObject& button = world.CreateObject("Play_ÄBC");
     auto* sender = button.AddComponent<ButtonClickAnalyticEventSender>("Menu");
     sender->OnPointerClick({.button = engine::PointerButton::Middle});
     sender->OnPointerClick({.button = engine::PointerButton::Right});

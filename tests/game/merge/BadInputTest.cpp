@@ -19,7 +19,7 @@ public:
     // pool, and a set-aside block is out of the pool but switched off.
     void ExpectBoardConsistent() {
         int onStart = 0;
-        for (const Item* item : world.FindObjectsOfType<Item>()) {
+        for (const Item* item : world.FindComponents<Item>()) {
             EXPECT_TRUE(IsOut(spawner->Pool(), item)) << item->Owner().Name() << " is on the board but not out";
             onStart += item->IsOnTheStart() ? 1 : 0;
         }

@@ -122,7 +122,7 @@ TEST_F(MergeTest, NewGameDropsTheStartLayoutInOneByOneThenPutsTheFirstBlockInPla
         {{-1.2f, 0.5f, 10.0f}, 2}, {{0.0f, 0.5f, 11.2f}, 0}, {{1.2f, 0.5f, 10.0f}, 5}};
     def.layouts = std::vector<StartBlockPlacementTemplate>{StartBlockPlacementTemplate(entries)};
     scenes::BuildMergeSceneWith(def);
-    spawner = world.FindObjectOfType<Spawner>();
+    spawner = world.FindComponent<Spawner>();
     Frame();  // the scene starts: the first block is taken 5 units above its place
 
     std::vector<double> takenAt;
@@ -226,7 +226,7 @@ TEST_F(MergeTest, ArmingDuringTheStartLayoutLeavesNoOrphanOnTheLaunchPosition) {
         StartBlockPlacementTemplate({{{-1.2f, 0.5f, 10}, 1}, {{0, 0.5f, 10}, 2}, {{1.2f, 0.5f, 10}, 3}})};
     engine::LogCapture log;
     scenes::BuildMergeSceneWith(def);
-    spawner = world.FindObjectOfType<Spawner>();
+    spawner = world.FindComponent<Spawner>();
     Frame();
     ASSERT_TRUE(spawner->IsLayingOut());
     spawner->SetDynamiteAtStart();  // the start check must not make a block mid-layout
@@ -236,7 +236,7 @@ TEST_F(MergeTest, ArmingDuringTheStartLayoutLeavesNoOrphanOnTheLaunchPosition) {
     Run(1.0f);
     ASSERT_NE(spawner->CurrentBlock(), nullptr);
     int onStart = 0;
-    for (const Item* item : world.FindObjectsOfType<Item>()) onStart += item->IsOnTheStart() ? 1 : 0;
+    for (const Item* item : world.FindComponents<Item>()) onStart += item->IsOnTheStart() ? 1 : 0;
     EXPECT_EQ(onStart, 1);
 }
 

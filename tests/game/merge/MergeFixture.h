@@ -9,7 +9,7 @@
 #include "engine/audio/scene/AudioSource.h"
 #include "engine/audio/scene/AudioWorld.h"
 #include "engine/core/Application.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
@@ -64,9 +64,9 @@ public:
 
     void Build(const scenes::MergeSceneDef& def = QuietDef()) {
         scenes::BuildMergeSceneWith(def);
-        spawner = world.FindObjectOfType<Spawner>();
-        deadZone = world.FindObjectOfType<DeadZone>();
-        progress = world.FindObjectOfType<GameProgress>();
+        spawner = world.FindComponent<Spawner>();
+        deadZone = world.FindComponent<DeadZone>();
+        progress = world.FindComponent<GameProgress>();
         ASSERT_NE(spawner, nullptr);
         Frame();
     }
@@ -88,7 +88,7 @@ public:
     // Active blocks on the board, the waiting one excluded.
     std::vector<Block*> BoardBlocks() const {
         std::vector<Block*> out;
-        for (Block* b : world.FindObjectsOfType<Block>())
+        for (Block* b : world.FindComponents<Block>())
             if (b != spawner->CurrentBlock()) out.push_back(b);
         return out;
     }

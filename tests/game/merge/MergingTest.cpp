@@ -213,7 +213,7 @@ TEST_F(MergeTest, DynamiteRollingIntoAWildcardLeavesBothOnTheBoard) {
     spawner->SetUniqueBlockAtStart();
     ShootAt(0.0f, 2);
     Run(4.0f);  // the wildcard comes to rest up the board
-    auto* wildcard = world.FindObjectOfType<UniqueBlock>();
+    auto* wildcard = world.FindComponent<UniqueBlock>();
     ASSERT_NE(wildcard, nullptr);
     Run(1.0f);
     int hits = 0;
@@ -296,7 +296,7 @@ TEST_F(MergeTest, LayoutBlockLeavingMidDropDoesNotCarryItsLandingIntoTheNextUse)
     auto def = QuietDef();
     def.layouts = std::vector<StartBlockPlacementTemplate>{StartBlockPlacementTemplate({{{0, 0.5f, 10}, 1}})};
     scenes::BuildMergeSceneWith(def);
-    spawner = world.FindObjectOfType<Spawner>();
+    spawner = world.FindComponent<Spawner>();
     Frame();
     Run(0.1f);
     auto board = BoardBlocks();

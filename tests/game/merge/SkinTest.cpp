@@ -104,7 +104,7 @@ TEST_F(SkinTest, SecondManagerLeavesTheFirstInCharge) {
     MakeManager(2);
     EXPECT_EQ(SkinManager::Instance(), &first);
     Frame();  // the duplicate's object goes at the end of the frame
-    const auto managers = world.FindObjectsOfType<SkinManager>(true);
+    const auto managers = world.FindComponents<SkinManager>(true);
     ASSERT_EQ(managers.size(), 1u);
     EXPECT_EQ(managers[0], &first);
 }
@@ -131,11 +131,11 @@ TEST_F(SkinTest, SkinChangeRecoloursBlocksAndSwitchesBoardAndWallLooks) {
     // Only the board look and the walls of the new skin show.
     for (int k = 0; k < 3; ++k) {
         const std::string label = Numbered("Skin", k);
-        engine::GameObject* boardLook = world.Find(Numbered("Board Skin", k));
+        engine::SceneObject* boardLook = world.Find(Numbered("Board Skin", k));
         EXPECT_EQ(boardLook != nullptr, k == 1) << label;
     }
     int farWalls = 0;
-    for (auto* r : world.FindObjectsOfType<engine::MeshRenderer>(true))
+    for (auto* r : world.FindComponents<engine::MeshRenderer>(true))
         if (r->Owner().Name().starts_with("Far ")) {
             ++farWalls;
             EXPECT_EQ(r->Enabled(), r->Owner().Name() == "Far Skin1") << r->Owner().Name();
@@ -189,7 +189,7 @@ TEST_F(SkinTest, ClipListsPickFromTheirEntriesAndAnEmptyListPlaysNothing) {
 TEST_F(SkinTest, BlockViewKeepsTheLookOfItsOwnSkin) {
     auto skins = MakeSkins(SkinAssets(3));
     MakeManager(3);
-    engine::GameObject& object = world.CreateObject("Display");
+    engine::SceneObject& object = world.CreateObject("Display");
     auto* renderer = object.AddComponent<engine::MeshRenderer>();
     auto labels = engine::AddFaceLabels(object, {});
     auto* view = object.AddComponent<BlockView>(
@@ -206,15 +206,15 @@ TEST_F(SkinTest, BlockViewKeepsTheLookOfItsOwnSkin) {
 }
 
 TEST_F(SkinTest, FieldTiltsItselfAndThenTheCameraAboutX) {
-    engine::GameObject& cameraObject = world.CreateObject("Camera");
+    engine::SceneObject& cameraObject = world.CreateObject("Camera");
     cameraObject.SetTag("MainCamera");
     cameraObject.AddComponent<engine::Camera>();
     cameraObject.GetTransform().SetRotation(glm::angleAxis(glm::radians(30.0f), engine::Vec3(1, 0, 0)));
     MakeManager(2);
-    engine::GameObject& look0 = world.CreateObject("Look0");
-    engine::GameObject& look1 = world.CreateObject("Look1");
-    engine::GameObject& board = world.CreateObject("Board");
-    board.AddComponent<Field>(Field::Settings{.rotationAngle = 10}, std::vector<engine::GameObject*>{&look0, &look1});
+    engine::SceneObject& look0 = world.CreateObject("Look0");
+    engine::SceneObject& look1 = world.CreateObject("Look1");
+    engine::SceneObject& board = world.CreateObject("Board");
+    board.AddComponent<Field>(Field::Settings{.rotationAngle = 10}, std::vector<engine::SceneObject*>{&look0, &look1});
     EXPECT_TRUE(look0.ActiveSelf());
     EXPECT_FALSE(look1.ActiveSelf());
     Frame();

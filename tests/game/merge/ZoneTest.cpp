@@ -67,7 +67,7 @@ TEST_P(CountdownTest, BlockLingeringInTheDeadZoneEndsTheGameAfterSevenSeconds) {
     ASSERT_EQ(gameOvers, 1);
     EXPECT_NEAR(*gameOverAt - *countedAt, 7.0, frame + 1e-3);
     EXPECT_TRUE(deadZone->IsGameOver());
-    EXPECT_TRUE(world.FindObjectOfType<DeadZone>() && world.Find("GameOverPanel"));
+    EXPECT_TRUE(world.FindComponent<DeadZone>() && world.Find("GameOverPanel"));
     Step(3.0f, frame);
     EXPECT_EQ(gameOvers, 1) << "announced once";
 }

@@ -12,7 +12,7 @@
 #include "app/Composition.h"
 #include "engine/core/AppConfig.h"
 #include "engine/core/Application.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
@@ -102,7 +102,7 @@ public:
     }
     Spawner* Launcher() const { return Storage::Link() ? Storage::Link()->Spawner() : nullptr; }
     void Click(const char* name) {
-        engine::GameObject* object = world->Find(name);
+        engine::SceneObject* object = world->Find(name);
         ASSERT_NE(object, nullptr) << name;
         const engine::Vec2 p = object->GetComponent<engine::RectTransform>()->ScreenRect().Center();
         Frame(false, [&] { engine::Input::PointerDown(0, p); });

@@ -11,7 +11,7 @@ constexpr int kNoBlock = kNumbersCount - 1;
 class ComboTest : public MergeSceneTest {
 protected:
     bool ComboShown() {
-        engine::GameObject* number = world.Find("ComboNumber");
+        engine::SceneObject* number = world.Find("ComboNumber");
         return number && number->ActiveSelf();
     }
     // `merges` merges 0.1 s apart, starting at game time `start`.
@@ -97,7 +97,7 @@ TEST_P(ComboBonus, LongChainsPayDynamiteWhenTheyEnd) {
     if (c.event) {
         EXPECT_EQ(CountEvent(c.event), 1);
     }
-    engine::GameObject* popUp = world.Find("DynamitePopUp");
+    engine::SceneObject* popUp = world.Find("DynamitePopUp");
     EXPECT_EQ(popUp != nullptr, c.popUp != nullptr);
     if (popUp) {
         EXPECT_EQ(TextOf("Amount")->GetText(), c.popUp);

@@ -23,11 +23,11 @@ protected:
         scenes::MergeSceneDef def = QuietDef();
         def.skins = DefaultSkinAssets();
         Build(def);
-        effects = world.FindObjectOfType<FXSpawner>();
+        effects = world.FindComponent<FXSpawner>();
         ASSERT_NE(effects, nullptr);
     }
     const ::Skin& CurrentSkin() const { return SkinManager::Instance()->Skin(); }
-    engine::GameObject* LastExplosion() {
+    engine::SceneObject* LastExplosion() {
         const auto out = effects->Pool().HandedOutAll();
         return out.empty() ? nullptr : out.back();
     }
@@ -54,7 +54,7 @@ TEST_P(Explosion, AppearsInTheColourOfTheValueMadeWithItsSound) {
     BuildOneSkin();
     engine::Vibration::ClearCalls();
     c.act();
-    engine::GameObject* fx = LastExplosion();
+    engine::SceneObject* fx = LastExplosion();
     ASSERT_NE(fx, nullptr);
     EXPECT_NEAR(glm::distance(fx->GetTransform().Position(), c.at), 0, 1e-4);
     const engine::Color expected = c.colorIndex < 0
@@ -146,9 +146,9 @@ TEST_F(EffectsTest, MergeSoundTakesTheComboBeforeTheMergesOwnStep) {
 TEST_F(EffectsTest, FinishedExplosionGoesBackToThePoolAndIsReused) {
     BuildOneSkin();
     Merge(2);
-    engine::GameObject* first = LastExplosion();
+    engine::SceneObject* first = LastExplosion();
     ASSERT_NE(first, nullptr);
-    const engine::Prefab& templ = CurrentSkin().ExplosionTemplate();
+    const engine::Template& templ = CurrentSkin().ExplosionTemplate();
     ASSERT_TRUE(RunUntil([&] { return effects->Pool().HandedOutAll().empty(); }, 3.0f));
     EXPECT_FALSE(first->ActiveSelf());
     EXPECT_EQ(effects->Pool().FreeCount(templ), 1u);

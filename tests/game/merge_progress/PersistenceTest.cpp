@@ -24,7 +24,7 @@ struct Snapshot {
 
 Snapshot Take(const engine::World& world) {
     Snapshot s;
-    for (const Block* b : world.FindObjectsOfType<Block>())
+    for (const Block* b : world.FindComponents<Block>())
         if (!b->IsOnTheStart())
             s.board.push_back({b->IsEmptyBlock() ? -1 : b->Index(), b->GetTransform().Position()});
     s.record = GameProgress::Agent()->ProgressData();

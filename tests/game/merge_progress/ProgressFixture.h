@@ -9,7 +9,7 @@
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/audio/scene/AudioWorld.h"
 #include "engine/core/Application.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
@@ -79,7 +79,7 @@ public:
     void ShowAchievements() override { Add("achievements"); }
 
 protected:
-    void OnCreate() override {
+    void OnCreated() override {
         AdsMainLink::Slot().Set(*this, *this);
         GameServicesHandlerLink::Slot().Set(*this, *this);
     }
@@ -105,8 +105,8 @@ protected:
     void Build(const scenes::MergeSceneDef& def = QuietDef()) {
         agents = world.CreateObject("Agents").AddComponent<RecordingAgents>();
         scenes::BuildMergeSceneWith(def);
-        spawner = world.FindObjectOfType<Spawner>();
-        deadZone = world.FindObjectOfType<DeadZone>();
+        spawner = world.FindComponent<Spawner>();
+        deadZone = world.FindComponent<DeadZone>();
         progress = GameProgress::Agent();
         ASSERT_NE(progress, nullptr);
         Frame();
@@ -117,13 +117,13 @@ protected:
         while (engine::Time::Now() + kFrame * 0.5 < t) Frame();
     }
     engine::Text* TextOf(const char* name) {
-        engine::GameObject* object = world.Find(name);
+        engine::SceneObject* object = world.Find(name);
         return object ? object->GetComponent<engine::Text>() : nullptr;
     }
 
     std::vector<Block*> BoardBlocks() const {
         std::vector<Block*> out;
-        for (Block* b : world.FindObjectsOfType<Block>())
+        for (Block* b : world.FindComponents<Block>())
             if (!b->IsOnTheStart()) out.push_back(b);
         return out;
     }

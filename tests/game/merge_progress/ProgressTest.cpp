@@ -34,7 +34,7 @@ class ProgressTest : public MergeSceneTest {
 protected:
     void BuildWithPanel() {
         Build();
-        engine::GameObject& o = world.CreateObject("NewBlockPanel");
+        engine::SceneObject& o = world.CreateObject("NewBlockPanel");
         o.SetActive(false);
         panel = o.AddComponent<RecordingPanel>();
         progress->SetNewBlockPanel(panel);
@@ -456,7 +456,7 @@ TEST_F(ProgressTest, GameOverIsReportedWithTheScore) {
 
 TEST_F(ProgressTest, OneLiveInstanceAndNoneOnceTheSceneIsGone) {
     Build();
-    const engine::Ref<engine::GameObject> second(&world.CreateObject("Second"));
+    const engine::Ref<engine::SceneObject> second(&world.CreateObject("Second"));
     second->AddComponent<GameProgress>(spawner);
     Run(0.1f);
     EXPECT_FALSE(second) << "a second progress component removes itself";

@@ -53,7 +53,7 @@ TEST_F(Scenario, MergingScoresAndRestartGivesAFreshRunInAReloadedScene) {
     EXPECT_EQ(Progress().DynamiteCount(), stock);
     run->Run(3.0f);
     size_t onBoard = 0;
-    for (const Block* b : run->world->FindObjectsOfType<Block>())
+    for (const Block* b : run->world->FindComponents<Block>())
         onBoard += b->IsOnTheStart() ? 0 : 1;
     EXPECT_GT(onBoard, 0u) << "a start layout, not the old board";
     EXPECT_FALSE(SaveStorage::Exists(SaveIds::ZentakBlocksData));
@@ -66,7 +66,7 @@ TEST_F(Scenario, LeavingSavesWhileTheSceneIsUpAndComingBackRestoresIt) {
     const int score = Progress().Score();
     ASSERT_GT(score, 0);
     size_t boardBefore = 0;
-    for (const Block* b : run->world->FindObjectsOfType<Block>())
+    for (const Block* b : run->world->FindComponents<Block>())
         boardBefore += b->IsOnTheStart() ? 0 : 1;
 
     GameLogic::Instance()->OnMainMenuExit();
@@ -80,7 +80,7 @@ TEST_F(Scenario, LeavingSavesWhileTheSceneIsUpAndComingBackRestoresIt) {
     EXPECT_EQ(Progress().Score(), score);
     run->Run(0.5f);
     size_t boardAfter = 0;
-    for (const Block* b : run->world->FindObjectsOfType<Block>())
+    for (const Block* b : run->world->FindComponents<Block>())
         boardAfter += b->IsOnTheStart() ? 0 : 1;
     EXPECT_EQ(boardAfter, boardBefore);
 }
@@ -90,12 +90,12 @@ TEST_F(Scenario, GameOverPanelOpensAfterTheCountdownAndContinueClearsTheZone) {
     // A block left in the dead zone, clear of the launch position.
     const ItemRef<Block> stuck =
         run->Launcher()->CreateBlockFromSave(BlockData({1.8f, 0.5f, 1.6f}, 6));
-    const DeadZone* zone = run->world->FindObjectOfType<DeadZone>();
+    const DeadZone* zone = run->world->FindComponent<DeadZone>();
     ASSERT_TRUE(run->FramesUntil([&] { return zone->HaveBlockInZone(); }));
     const double counted = engine::Time::Now();
     ASSERT_TRUE(run->FramesUntil([&] { return zone->IsGameOver(); }));
     EXPECT_NEAR(engine::Time::Now() - counted, 7.0, 0.1);
-    engine::GameObject* panel = run->world->Find("GameOverPanel");
+    engine::SceneObject* panel = run->world->Find("GameOverPanel");
     ASSERT_NE(panel, nullptr) << "the game-over panel is up";
     EXPECT_EQ(run->world->Find("Restart"), nullptr) << "restart waits 2.5 s";
     run->Run(2.6f);

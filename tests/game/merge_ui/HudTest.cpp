@@ -80,7 +80,7 @@ TEST_F(ViewerTest, ServicesButtonsDoNothingWithoutGameServices) {
 class PopUpTest : public UiTest {
 protected:
     PopUpTest() {
-        for (engine::GameObject* o : {&dynamitePopUp, &uniquePopUp, &adsError, &testPopUp})
+        for (engine::SceneObject* o : {&dynamitePopUp, &uniquePopUp, &adsError, &testPopUp})
             o->SetActive(false);
         comboTitle.Owner().SetActive(false);
         comboNumber.Owner().SetActive(false);
@@ -97,14 +97,14 @@ protected:
                 .forTestPopUp = &testPopUp,
                 .forTestPopUpText = &testText};
     }
-    engine::GameObject& dynamitePopUp = Element("DynamitePopUp", {});
+    engine::SceneObject& dynamitePopUp = Element("DynamitePopUp", {});
     engine::Text& dynamiteText = Label();
-    engine::GameObject& uniquePopUp = Element("UniquePopUp", {});
+    engine::SceneObject& uniquePopUp = Element("UniquePopUp", {});
     engine::Text& uniqueText = Label();
-    engine::GameObject& adsError = Element("AdsError", {});
+    engine::SceneObject& adsError = Element("AdsError", {});
     engine::Text& comboTitle = Label("ComboTitle");
     engine::Text& comboNumber = Label("ComboNumber");
-    engine::GameObject& testPopUp = Element("TestPopUp", {});
+    engine::SceneObject& testPopUp = Element("TestPopUp", {});
     engine::Text& testText = Label();
     PopUpEnabler* popUps = nullptr;
 };
@@ -126,7 +126,7 @@ TEST_F(PopUpTest, AdsErrorAlreadyShowingIsLeftAsItIs) {
     struct Counter : engine::Component {
         explicit Counter(int& n) : count(n) {}
         int& count;
-        void OnEnable() override { ++count; }
+        void OnBecameActive() override { ++count; }
     };
     adsError.AddComponent<Counter>(activations);
     popUps->ShowAdsErrorPopUp();
@@ -158,7 +158,7 @@ TEST_F(PopUpTest, ComboCountsInGameTimeAndHidesEmpty) {
 TEST_F(PopUpTest, OneSwitchboardAndItsLinkFollowItsLife) {
     EXPECT_EQ(PopUpEnabler::Instance(), popUps);
     EXPECT_EQ(PopUpEnablerLink::Instance(), popUps);
-    const engine::Ref<engine::GameObject> second(&world.CreateObject("Second"));
+    const engine::Ref<engine::SceneObject> second(&world.CreateObject("Second"));
     second->AddComponent<PopUpEnabler>(Views());
     Frame();
     EXPECT_FALSE(second) << "a second switchboard removes itself";
@@ -168,7 +168,7 @@ TEST_F(PopUpTest, OneSwitchboardAndItsLinkFollowItsLife) {
     Frame();
     EXPECT_EQ(PopUpEnabler::Instance(), nullptr);
     EXPECT_EQ(PopUpEnablerLink::Instance(), nullptr);
-    engine::GameObject& third = world.CreateObject("Third");
+    engine::SceneObject& third = world.CreateObject("Third");
     auto* replacement = third.AddComponent<PopUpEnabler>(PopUpEnabler::Views{});
     EXPECT_EQ(PopUpEnabler::Instance(), replacement)
         << "a later one takes the place of one that is gone";
@@ -190,11 +190,11 @@ protected:
         restart.SetActive(false);
         panel.SetActive(true);
     }
-    engine::GameObject& panel = Element("GameOverPanel", {});
+    engine::SceneObject& panel = Element("GameOverPanel", {});
     engine::Text& score = Label("Score");
     engine::Text& best = Label("Best");
     engine::Text& biggest = Label("Biggest");
-    engine::GameObject& restart = Element("Restart", {});
+    engine::SceneObject& restart = Element("Restart", {});
 };
 
 TEST_F(GameOverTest, TotalsCountUpInRealTime) {
@@ -256,8 +256,8 @@ TEST_F(GameOverTest, RestartButtonGoneBeforeItsDelayIsNotTouched) {
 }
 
 TEST_F(UiTest, PausePanelStopsGameTimeAndAlwaysRestoresIt) {
-    engine::GameObject& panel = Element("PausePanel", {});
-    engine::GameObject& button = Element("Actions", {});
+    engine::SceneObject& panel = Element("PausePanel", {});
+    engine::SceneObject& button = Element("Actions", {});
     button.SetActive(false);
     panel.SetActive(false);
     panel.AddComponent<PausePanel>(&button);

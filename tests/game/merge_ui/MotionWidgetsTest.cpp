@@ -59,7 +59,7 @@ class PopUpTimeline : public UiTest, public ::testing::WithParamInterface<PopUpC
 
 TEST_P(PopUpTimeline, FollowsItsTimes) {
     const PopUpCase& c = GetParam();
-    engine::GameObject& popUp = Element("PopUp", Centered({200, 80}));
+    engine::SceneObject& popUp = Element("PopUp", Centered({200, 80}));
     popUp.SetActive(false);
     popUp.AddComponent<UI_PopUpAnimator>(c.settings);
     engine::Time::SetTimeScale(c.timeScale);
@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PopUpTimeline, ::testing::ValuesIn(kPopUpCases),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(UiTest, PopUpShakesSidewaysAndComesBackToRest) {
-    engine::GameObject& popUp = Element("PopUp", Centered({200, 80}, {30, 40}));
+    engine::SceneObject& popUp = Element("PopUp", Centered({200, 80}, {30, 40}));
     auto* rect = popUp.GetComponent<engine::RectTransform>();
     popUp.SetActive(false);
     popUp.AddComponent<UI_PopUpAnimator>(UI_PopUpAnimator::Settings{.zoomOut = false});
@@ -101,7 +101,7 @@ TEST_F(UiTest, PopUpShakesSidewaysAndComesBackToRest) {
 }
 
 TEST_F(UiTest, PopUpShownAgainIsNotSwitchedOffByItsLastShowing) {
-    engine::GameObject& popUp = Element("PopUp", Centered({200, 80}, {30, 0}));
+    engine::SceneObject& popUp = Element("PopUp", Centered({200, 80}, {30, 0}));
     auto* rect = popUp.GetComponent<engine::RectTransform>();
     popUp.SetActive(false);
     popUp.AddComponent<UI_PopUpAnimator>();
@@ -137,7 +137,7 @@ class HideBeyondScreen : public UiTest, public ::testing::WithParamInterface<Hid
 protected:
     // A 200 x 80 element with its pivot in the middle, resting at (10, 20) from the centre.
     HideBeyondScreenComponent& Make() {
-        engine::GameObject& o = Element("Sliding", Centered({200, 80}, {10, 20}));
+        engine::SceneObject& o = Element("Sliding", Centered({200, 80}, {10, 20}));
         rect = o.GetComponent<engine::RectTransform>();
         return *o.AddComponent<HideBeyondScreenComponent>(
             HideBeyondScreenComponent::Settings{.direction = GetParam().direction});
@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(Directions, HideBeyondScreen, ::testing::ValuesIn(kHide
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(UiTest, HiddenElementFollowsAWindowResize) {
-    engine::GameObject& o = Element("Sliding", Centered({200, 80}));
+    engine::SceneObject& o = Element("Sliding", Centered({200, 80}));
     auto* rect = o.GetComponent<engine::RectTransform>();
     auto* slide = o.AddComponent<HideBeyondScreenComponent>(HideBeyondScreenComponent::Settings{
         .direction = HideBeyondScreenComponent::Direction::RIGHT});
@@ -190,7 +190,7 @@ TEST_F(UiTest, HiddenElementFollowsAWindowResize) {
 }
 
 TEST_F(UiTest, ActivationSlidesInAndHidesAgainAfterThreeSeconds) {
-    engine::GameObject& o = Element("Sliding", Centered({200, 80}));
+    engine::SceneObject& o = Element("Sliding", Centered({200, 80}));
     auto* rect = o.GetComponent<engine::RectTransform>();
     o.AddComponent<HideBeyondScreenComponent>(HideBeyondScreenComponent::Settings{
         .direction = HideBeyondScreenComponent::Direction::TOP});
@@ -212,7 +212,7 @@ TEST_F(UiTest, ActivationSlidesInAndHidesAgainAfterThreeSeconds) {
 }
 
 TEST_F(UiTest, AutoDisablerCountsFromTheLastActivation) {
-    engine::GameObject& o = Element("Notice", Centered({200, 80}));
+    engine::SceneObject& o = Element("Notice", Centered({200, 80}));
     o.SetActive(false);
     o.AddComponent<AutoDisabler>();
     o.SetActive(true);
@@ -226,7 +226,7 @@ TEST_F(UiTest, AutoDisablerCountsFromTheLastActivation) {
 }
 
 TEST_F(UiTest, AutoDisablerWaitsInGameTime) {
-    engine::GameObject& o = Element("Notice", Centered({200, 80}));
+    engine::SceneObject& o = Element("Notice", Centered({200, 80}));
     o.SetActive(false);
     o.AddComponent<AutoDisabler>(1.0f);
     engine::Time::SetTimeScale(0);
@@ -241,7 +241,7 @@ TEST_F(UiTest, AutoDisablerWaitsInGameTime) {
 class ProgressBarTest : public UiTest {
 protected:
     ProgressBarTest() {
-        engine::GameObject& bar = Element("Bar", Centered({420, 40}));
+        engine::SceneObject& bar = Element("Bar", Centered({420, 40}));
         engine::Image& m =
             engine::ui::CreateImage(bar.GetTransform(), {.name = "Mask",
                                                          .layout = {.anchorMin = {0, 0},

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/Application.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -34,8 +34,8 @@ protected:
     ~UiTest() override { engine::Screen::SetSize(1280, 720); }
 
     engine::Transform& Root() { return canvas->GetTransform(); }
-    engine::GameObject& Element(const std::string& name, const engine::RectLayout& layout) {
-        engine::GameObject& o = world.CreateObject(name, &Root());
+    engine::SceneObject& Element(const std::string& name, const engine::RectLayout& layout) {
+        engine::SceneObject& o = world.CreateObject(name, &Root());
         o.AddComponent<engine::RectTransform>()->SetLayout(layout);
         return o;
     }

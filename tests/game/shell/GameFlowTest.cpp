@@ -22,7 +22,7 @@ protected:
 };
 
 TEST_F(GameFlow, AMenuButtonLoadsItsGameAndMakesItActive) {
-    MainMenu* menu = world->FindObjectOfType<MainMenu>(true);
+    MainMenu* menu = world->FindComponent<MainMenu>(true);
     ASSERT_NE(menu->ButtonFor(1), nullptr);
     menu->ButtonFor(1)->Click();
     EXPECT_EQ(Logic().CurrentState(), GameLogic::State::LoadingGame);
@@ -131,7 +131,7 @@ TEST_P(RefusedIndex, IsLoggedAndTheMenuStays) {
     EXPECT_EQ(log.Count(GetParam().logLine, engine::LogLevel::Error), 1);
     EXPECT_EQ(Logic().CurrentState(), GameLogic::State::MainMenu);
     EXPECT_TRUE(Visible("MainMenu"));
-    EXPECT_FALSE(world->FindObjectOfType<SceneLoader>()->IsLoading()) << "later loads still go through";
+    EXPECT_FALSE(world->FindComponent<SceneLoader>()->IsLoading()) << "later loads still go through";
     Play(1);
 }
 
@@ -154,7 +154,7 @@ class MenuButtons : public ShellFixture, public ::testing::WithParamInterface<Me
 TEST_P(MenuButtons, FollowTheBuildList) {
     ConfigureServices();
     StartWorld(GetParam().gameScenes);
-    EXPECT_EQ(world->FindObjectOfType<MainMenu>(true)->ShownGames(), GetParam().buttons);
+    EXPECT_EQ(world->FindComponent<MainMenu>(true)->ShownGames(), GetParam().buttons);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, MenuButtons, ::testing::ValuesIn(kMenus),

@@ -47,7 +47,7 @@ protected:
     }
     template <class T>
     T& Control(std::string_view name) {
-        engine::GameObject* object = FindAnywhere(*world, name);
+        engine::SceneObject* object = FindAnywhere(*world, name);
         EXPECT_NE(object, nullptr) << name;
         return *object->GetComponent<T>();
     }

@@ -42,11 +42,11 @@ public:
     StandInGame(GameProbe& probe, int buildIndex) : _probe(probe), _buildIndex(buildIndex) {}
 
 protected:
-    void OnCreate() override {
+    void OnCreated() override {
         ++_probe.created;
         _probe.mostLiveAtOnce = std::max(_probe.mostLiveAtOnce, ++_probe.live);
     }
-    void OnEnable() override {
+    void OnBecameActive() override {
         _exit = GameLogic::MainMenuExitEvent.Subscribe([this] {
             const bool loaded = GetWorld().GetSceneByBuildIndex(_buildIndex) != nullptr;
             _probe.heard.push_back(loaded ? "exit while loaded" : "exit after unload");
@@ -56,11 +56,11 @@ protected:
             if (_probe.reloadOnRestart) GameLogic::Instance()->ReloadScene();
         });
     }
-    void OnDisable() override {
+    void OnBecameInactive() override {
         _exit.Reset();
         _restart.Reset();
     }
-    void OnDestroy() override { --_probe.live; }
+    void OnDestroyed() override { --_probe.live; }
 
 private:
     GameProbe& _probe;
@@ -79,19 +79,19 @@ public:
     uint64_t initFrame = 0;
 
 protected:
-    void OnCreate() override { AdsAgent::Register(*this, *this); }
+    void OnCreated() override { AdsAgent::Register(*this, *this); }
 };
 
-inline engine::GameObject* FindAnywhere(engine::World& world, std::string_view name) {
-    std::function<engine::GameObject*(engine::GameObject&)> walk = [&](engine::GameObject& o) -> engine::GameObject* {
+inline engine::SceneObject* FindAnywhere(engine::World& world, std::string_view name) {
+    std::function<engine::SceneObject*(engine::SceneObject&)> walk = [&](engine::SceneObject& o) -> engine::SceneObject* {
         if (o.Name() == name) return &o;
         for (engine::Transform* child : o.GetTransform().Children())
-            if (engine::GameObject* hit = walk(child->Owner())) return hit;
+            if (engine::SceneObject* hit = walk(child->Owner())) return hit;
         return nullptr;
     };
     for (engine::Scene* scene : world.LoadedScenes())
-        for (engine::GameObject* root : scene->RootObjects())
-            if (engine::GameObject* hit = walk(*root)) return hit;
+        for (engine::SceneObject* root : scene->RootObjects())
+            if (engine::SceneObject* hit = walk(*root)) return hit;
     return nullptr;
 }
 
@@ -158,8 +158,8 @@ protected:
         return true;
     }
     GameLogic& Logic() { return *GameLogic::Instance(); }
-    engine::GameObject& View(std::string_view name) {
-        engine::GameObject* object = FindAnywhere(*world, name);
+    engine::SceneObject& View(std::string_view name) {
+        engine::SceneObject* object = FindAnywhere(*world, name);
         EXPECT_NE(object, nullptr) << name;
         return *object;
     }

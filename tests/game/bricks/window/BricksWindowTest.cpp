@@ -57,7 +57,7 @@ protected:
         _rig.Install(*_world);
         _world->SetBuildList({{"BricksBreaker", scenes::BuildBricksScene}});
         _world->LoadScene(0);
-        _spawner = _world->FindObjectOfType<BricksBreaker::BallsSpawner>();
+        _spawner = _world->FindComponent<BricksBreaker::BallsSpawner>();
     }
     void TearDown() override {
         _rig.Close();
@@ -86,7 +86,7 @@ TEST_F(BricksWindow, ShowsTheBoardAimsAndFiresThroughTheWindow) {
     ASSERT_FALSE(start.Empty());
     // A cube of the first-game layout shows in its colour; the ball waits in white.
     const engine::MeshRenderer* cube = nullptr;
-    for (const BricksBreaker::Item* item : _world->FindObjectOfType<BricksBreaker::ItemsGenerator>()->GetActiveItemsList())
+    for (const BricksBreaker::Item* item : _world->FindComponent<BricksBreaker::ItemsGenerator>()->GetActiveItemsList())
         if (item->GetTransform().Position() == engine::Vec3(2, 0, 10))
             cube = item->Owner().GetComponentInChildren<engine::MeshRenderer>();
     ASSERT_NE(cube, nullptr);

@@ -14,15 +14,15 @@ struct Ball : Component {
     int enables = 0;
 
 protected:
-    void OnEnable() override { ++enables; }
+    void OnBecameActive() override { ++enables; }
 };
 
 struct Spark : Component {};
 
 struct PoolFixture : ::testing::Test {
     World world;
-    GameObject& owner = world.CreateObject("owner");
-    Prefab ball{"ball", [](GameObject& root) { root.AddComponent<Ball>(); }};
+    SceneObject& owner = world.CreateObject("owner");
+    Template ball{"ball", [](SceneObject& root) { root.AddComponent<Ball>(); }};
 
     PoolBase<Ball> MakePool(int count) { return PoolBase<Ball>(ball, count, owner.GetTransform()); }
 };
@@ -167,7 +167,7 @@ TEST_F(PoolFixture, PoolWithoutContainerMakesRootClones) {
 
 TEST_F(PoolFixture, TemplateWithoutThePooledComponentGivesNothingOnce) {
     LogCapture log;
-    Prefab bare{"bare", nullptr};
+    Template bare{"bare", nullptr};
     PoolBase<Ball> pool(bare, 3, owner.GetTransform());
     EXPECT_EQ(pool.Spawn(true), nullptr);
     EXPECT_TRUE(pool.Items().empty());
@@ -187,7 +187,7 @@ TEST_F(PoolFixture, ClonesDestroyedElsewhereDropOut) {
 }
 
 TEST_F(PoolFixture, DifferentlyTypedPoolsClearTogetherThroughTheInterface) {
-    Prefab spark{"spark", [](GameObject& root) { root.AddComponent<Spark>(); }};
+    Template spark{"spark", [](SceneObject& root) { root.AddComponent<Spark>(); }};
     PoolBase<Ball> balls = MakePool(1);
     PoolBase<Spark> sparks(spark, 1, owner.GetTransform());
     balls.Spawn(true);

@@ -20,7 +20,7 @@ struct GlobalTimerFixture : ::testing::Test {
 
     int DriverObjects() {
         int n = 0;
-        for (GameObject* o : world.PersistentScene().RootObjects())
+        for (SceneObject* o : world.PersistentScene().RootObjects())
             n += o->Name() == "[GLOBAL TIMER]" ? 1 : 0;
         return n;
     }

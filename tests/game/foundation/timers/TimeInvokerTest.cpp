@@ -106,7 +106,7 @@ struct StartsTimerOnDestroy : Component {
     SyncedTimer timer{TimerType::UpdateTick, 1.0f};
 
 protected:
-    void OnDestroy() override {
+    void OnDestroyed() override {
         *sawDriver = TimeInvoker::instance() != nullptr;
         timer.Start();
     }

@@ -184,7 +184,7 @@ TEST_F(WidgetFixture, APanelDestroyedWhileCountingLeavesNothingBehind) {
 
 TEST_F(WidgetFixture, MissingPartsAreLoggedAndSkipped) {
     LogCapture log;
-    GameObject& object = world.CreateObject("bare panel");
+    SceneObject& object = world.CreateObject("bare panel");
     auto* widget =
         object.AddComponent<WidgetTimerExample>(WidgetTimerExampleDef{.remainingSeconds = 1});
     EXPECT_EQ(log.Count("a button or label is missing", LogLevel::Warning), 1);
@@ -196,7 +196,7 @@ TEST_F(WidgetFixture, ToolSceneBuildsThePanel) {
     world.SetBuildList({WidgetTimerExampleScene({.remainingSeconds = 3})});
     EXPECT_EQ(world.BuildListEntry(0)->name, "widget-timer");
     world.LoadScene(0);
-    GameObject* panel = world.Find("WidgetTimerExample");
+    SceneObject* panel = world.Find("WidgetTimerExample");
     ASSERT_NE(panel, nullptr);
     ASSERT_NE(EventSystem::Current(), nullptr);
     auto* value = panel->GetTransform().Find("Value")->Owner().GetComponent<Text>();

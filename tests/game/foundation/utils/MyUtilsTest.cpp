@@ -45,7 +45,7 @@ struct CanvasFixture : ::testing::Test {
     ~CanvasFixture() override { Input::Reset(); }
 
     Camera& AddCamera(Vec3 position, Vec3 eulerDegrees, const Camera::Settings& settings = {}) {
-        GameObject& object = world.CreateObject("Main Camera");
+        SceneObject& object = world.CreateObject("Main Camera");
         object.SetTag("MainCamera");
         object.GetTransform().SetPosition(position);
         object.GetTransform().SetEulerAngles(eulerDegrees);

@@ -42,7 +42,7 @@ protected:
         _world->AddSystem<engine::TweenSystem>();
         _rig.Install(*_world);
         scenes::BuildMergeSceneWith(scenes::MergeSceneDef{});
-        _spawner = _world->FindObjectOfType<Spawner>();
+        _spawner = _world->FindComponent<Spawner>();
     }
     void TearDown() override {
         _rig.Close();

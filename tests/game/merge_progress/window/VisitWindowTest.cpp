@@ -124,9 +124,9 @@ protected:
     engine::Bitmap Picture(const std::string& step) {
         return _rig.Picture(*_world, "zentak-visit", std::string(GetParam().name) + "-" + step);
     }
-    engine::GameObject* Find(const char* name) const { return _world->Find(name); }
+    engine::SceneObject* Find(const char* name) const { return _world->Find(name); }
     engine::UiRect RectOf(const char* name) const {
-        engine::GameObject* o = Find(name);
+        engine::SceneObject* o = Find(name);
         EXPECT_NE(o, nullptr) << name;
         return o ? o->GetComponent<engine::RectTransform>()->ScreenRect() : engine::UiRect{};
     }
@@ -156,7 +156,7 @@ protected:
     void ExpectReadable(const char* when) {
         const float w = float(engine::Screen::Width()), h = float(engine::Screen::Height());
         for (const char* canvas : {"HUD", "MergePanels"}) {
-            engine::GameObject* root = Find(canvas);
+            engine::SceneObject* root = Find(canvas);
             ASSERT_NE(root, nullptr) << canvas;
             for (const engine::Text* text : root->GetComponentsInChildren<engine::Text>()) {
                 if (text->GetText().empty()) continue;
@@ -188,7 +188,7 @@ protected:
 TEST_P(VisitWindow, MenuGameShotsPauseResumeLeaveMenu) {
     ASSERT_TRUE(FramesUntil([&] { return State() == GameLogic::State::MainMenu; }));
     const engine::Bitmap menu = Picture("1-menu");
-    engine::Button* merge = _world->FindObjectOfType<MainMenu>()->ButtonFor(1);
+    engine::Button* merge = _world->FindComponent<MainMenu>()->ButtonFor(1);
     ASSERT_NE(merge, nullptr);
     const engine::Vec2 at =
         merge->Owner().GetComponent<engine::RectTransform>()->ScreenRect().Center();
@@ -216,7 +216,7 @@ TEST_P(VisitWindow, MenuGameShotsPauseResumeLeaveMenu) {
     Spawner* spawner = Storage::Link()->Spawner();
     for (const float x : {-1.2f, 0.6f, 1.5f}) Shoot(x);
     size_t shot = 0;
-    for (const Block* b : _world->FindObjectsOfType<Block>())
+    for (const Block* b : _world->FindComponents<Block>())
         shot += b->GetTransform().Position().z > 3 ? 1 : 0;
     EXPECT_GE(shot, 3u) << "three blocks went up the board";
     ASSERT_NE(spawner->CurrentBlock(), nullptr);
@@ -297,7 +297,7 @@ TEST_P(PanelsWindow, GainsDangerAndGameOverShowAndRead) {
     ASSERT_NE(Find("Restart"), nullptr);
     EXPECT_GT(Changed(gains, over, RectOf("Continue")), 0.3);
     ExpectReadable("game over");
-    engine::GameObject* score = Find("SCORE Value");
+    engine::SceneObject* score = Find("SCORE Value");
     ASSERT_NE(score, nullptr);
     EXPECT_EQ(score->GetComponent<engine::Text>()->GetText(),
               engine::FormatGrouped(GameProgress::Agent()->Score()));

@@ -83,19 +83,19 @@ protected:
         return false;
     }
     // A pixel just inside the left edge of an element, halfway up (clear of its label).
-    static const uint8_t* InsideLeft(const engine::Bitmap& image, const engine::GameObject& element) {
+    static const uint8_t* InsideLeft(const engine::Bitmap& image, const engine::SceneObject& element) {
         const engine::UiRect r = element.GetComponent<engine::RectTransform>()->ScreenRect();
         const int x = static_cast<int>(r.x + std::min(14.0f, r.width * 0.1f));
         const int y = image.height - 1 - static_cast<int>(r.y + r.height * 0.5f);
         return image.Pixel(std::clamp(x, 0, image.width - 1), std::clamp(y, 0, image.height - 1));
     }
     // Whether the element lies wholly on screen.
-    static bool OnScreen(const engine::GameObject& element) {
+    static bool OnScreen(const engine::SceneObject& element) {
         const engine::UiRect r = element.GetComponent<engine::RectTransform>()->ScreenRect();
         return r.x >= 0 && r.y >= 0 && r.x + r.width <= engine::Screen::Width() + 0.5f &&
                r.y + r.height <= engine::Screen::Height() + 0.5f;
     }
-    void Click(const engine::GameObject& element) {
+    void Click(const engine::SceneObject& element) {
         const engine::Vec2 at = element.GetComponent<engine::RectTransform>()->ScreenRect().Center();
         engine::sdl::testing::PushMouseButton(*_platform, at, true);
         Frame();
@@ -116,11 +116,11 @@ TEST_P(ShellWindow, ShowsEachScreenInTurn) {
 
     ASSERT_TRUE(FramesUntilShown("MainMenu"));
     const engine::Bitmap menu = Picture("menu");
-    engine::Button* merge = world->FindObjectOfType<MainMenu>()->ButtonFor(1);
+    engine::Button* merge = world->FindComponent<MainMenu>()->ButtonFor(1);
     ASSERT_NE(merge, nullptr);
     EXPECT_LE(Distance(InsideLeft(menu, merge->Owner()), ShellStyle::kAccent), 12);
     EXPECT_TRUE(OnScreen(merge->Owner()));
-    if (engine::Button* bricks = world->FindObjectOfType<MainMenu>()->ButtonFor(2)) {
+    if (engine::Button* bricks = world->FindComponent<MainMenu>()->ButtonFor(2)) {
         EXPECT_TRUE(OnScreen(bricks->Owner()));
         EXPECT_LE(Distance(InsideLeft(menu, bricks->Owner()), ShellStyle::kAccentAlt), 12);
     }
@@ -130,7 +130,7 @@ TEST_P(ShellWindow, ShowsEachScreenInTurn) {
     Click(merge->Owner());
     ASSERT_TRUE(FramesUntilShown("SettingsButton"));
     const engine::Bitmap game = Picture("game");
-    engine::GameObject& open = View("Open Settings");
+    engine::SceneObject& open = View("Open Settings");
     EXPECT_TRUE(OnScreen(open));
     EXPECT_LE(Distance(InsideLeft(game, open), ShellStyle::kAccent), 12);
     EXPECT_GT(Distance(game.Pixel(game.width / 2, game.height - 4), ShellStyle::kBackground), 6)

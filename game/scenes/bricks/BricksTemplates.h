@@ -6,12 +6,12 @@
 // particle bursts. Each root carries the game component the pool hands out.
 namespace scenes::bricks {
 
-engine::Prefab BallPrefab();
-engine::Prefab CubePrefab();
-engine::Prefab TrianglePrefab();
-engine::Prefab CylinderPrefab();
-engine::Prefab PickupableBallPrefab();
-engine::Prefab BombPrefab();
+engine::Template BallTemplate();
+engine::Template CubeTemplate();
+engine::Template TriangleTemplate();
+engine::Template CylinderTemplate();
+engine::Template PickupableBallTemplate();
+engine::Template BombTemplate();
 
 struct BurstLook {
     engine::Color color{1, 1, 1, 1};
@@ -20,7 +20,7 @@ struct BurstLook {
     float lifetime = 0.6f;  // s
     float size = 0.16f;  // units
 };
-engine::Prefab BurstPrefab(const char* name, const BurstLook& look);
+engine::Template BurstTemplate(const char* name, const BurstLook& look);
 
 // Colours of the board.
 inline constexpr engine::Color kCubeColor{1.0f, 0.55f, 0.22f, 1};

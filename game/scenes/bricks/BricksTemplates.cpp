@@ -1,10 +1,10 @@
-#include "game/scenes/bricks/BricksPrefabs.h"
+#include "game/scenes/bricks/BricksTemplates.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/scene/Collider.h"
 #include "engine/physics/scene/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
@@ -26,29 +26,29 @@ namespace scenes::bricks {
 namespace {
 
 using namespace BricksBreaker;
-using engine::GameObject;
+using engine::SceneObject;
 using engine::Vec3;
 
 constexpr float kMeshScale = 2 * kItemHalfSize;
 constexpr float kLabelSize = 0.56f;  // units per em
 constexpr engine::Color kLabelColor{1, 1, 1, 1};
 
-GameObject& Child(GameObject& parent, const char* name, Vec3 localPosition = {0, 0, 0}) {
-    GameObject& child = parent.GetWorld().CreateObject(name, &parent.GetTransform());
+SceneObject& Child(SceneObject& parent, const char* name, Vec3 localPosition = {0, 0, 0}) {
+    SceneObject& child = parent.GetWorld().CreateObject(name, &parent.GetTransform());
     child.GetTransform().SetLocalPosition(localPosition);
     return child;
 }
 
-engine::MeshRenderer* AddMesh(GameObject& parent, engine::PrimitiveShape shape, engine::Color color, Vec3 scale,
+engine::MeshRenderer* AddMesh(SceneObject& parent, engine::PrimitiveShape shape, engine::Color color, Vec3 scale,
                               engine::Color emission = {0, 0, 0, 0}) {
-    GameObject& mesh = Child(parent, "Mesh");
+    SceneObject& mesh = Child(parent, "Mesh");
     mesh.GetTransform().SetLocalScale(scale);
     return mesh.AddComponent<engine::MeshRenderer>(shape, engine::Material{.color = color, .emission = emission});
 }
 
 // A number lying on the item's top face, read by the camera behind the launch line.
-engine::TextMesh* AddTopLabel(GameObject& parent, Vec3 at, float size, const char* text = "") {
-    GameObject& label = Child(parent, "Label", at + Vec3(0, kItemHalfSize + 0.01f, 0));
+engine::TextMesh* AddTopLabel(SceneObject& parent, Vec3 at, float size, const char* text = "") {
+    SceneObject& label = Child(parent, "Label", at + Vec3(0, kItemHalfSize + 0.01f, 0));
     label.GetTransform().SetLocalRotation(glm::quatLookAtLH(Vec3(0, -1, 0), Vec3(0, 0, 1)));
     return label.AddComponent<engine::TextMesh>(
         engine::TextMesh::Settings{.text = text, .color = kLabelColor, .size = size, .maxWidth = kMeshScale * 0.9f});
@@ -61,8 +61,8 @@ public:
     HealthTint(Cube& item, engine::MeshRenderer& mesh) : _item(&item), _mesh(&mesh) {}
 
 protected:
-    void OnEnable() override { _shown = std::numeric_limits<int>::min(); }
-    void OnLateUpdate() override {
+    void OnBecameActive() override { _shown = std::numeric_limits<int>::min(); }
+    void OnAfterFrame() override {
         const int health = _item->Health();
         if (health == _shown) return;
         _shown = health;
@@ -82,15 +82,15 @@ private:
 };
 
 // Item roots: moved by position, so their bodies are kinematic.
-void ItemBody(GameObject& root, int layer, engine::Shape shape, bool trigger) {
+void ItemBody(SceneObject& root, int layer, engine::Shape shape, bool trigger) {
     root.SetLayer(layer);
     root.AddComponent<engine::Rigidbody>(engine::Rigidbody::Settings{.isKinematic = true});
     root.AddComponent<engine::Collider>(engine::Collider::Settings{.shape = std::move(shape), .isTrigger = trigger});
     root.AddComponent<AlongZMover>();
 }
 
-Cube::View NumberedView(GameObject& root, engine::PrimitiveShape shape, engine::Color color) {
-    GameObject& body = Child(root, "View");
+Cube::View NumberedView(SceneObject& root, engine::PrimitiveShape shape, engine::Color color) {
+    SceneObject& body = Child(root, "View");
     Cube::View view;
     view.body = &body.GetTransform();
     view.renderer = AddMesh(body, shape, color, Vec3(kMeshScale));
@@ -99,15 +99,15 @@ Cube::View NumberedView(GameObject& root, engine::PrimitiveShape shape, engine::
 }
 
 template <class T, class Def>
-void AddNumbered(GameObject& root, const Def& def, engine::MeshRenderer& mesh) {
+void AddNumbered(SceneObject& root, const Def& def, engine::MeshRenderer& mesh) {
     T* item = root.AddComponent<T>(def);
     root.AddComponent<HealthTint>(*item, mesh);
 }
 
 }  // namespace
 
-engine::Prefab BallPrefab() {
-    return {"Ball", [](GameObject& root) {
+engine::Template BallTemplate() {
+    return {"Ball", [](SceneObject& root) {
                 root.SetLayer(Layers::kBall);
                 root.AddComponent<engine::Rigidbody>(engine::Rigidbody::Settings{.isKinematic = true});
                 // The ball stops 0.005 short of a surface: its contact reach covers that gap.
@@ -115,22 +115,22 @@ engine::Prefab BallPrefab() {
                     .shape = engine::SphereShape{.radius = RaycastMover::kRadius}, .contactOffset = 0.01f});
                 root.AddComponent<RaycastMover>();
                 root.AddComponent<Ball>();
-                GameObject& view = Child(root, "View");
+                SceneObject& view = Child(root, "View");
                 AddMesh(view, engine::PrimitiveShape::Sphere, kBallColor, Vec3(2 * RaycastMover::kRadius),
                         {0.25f, 0.25f, 0.3f, 0});
             }};
 }
 
-engine::Prefab CubePrefab() {
-    return {"Cube", [](GameObject& root) {
+engine::Template CubeTemplate() {
+    return {"Cube", [](SceneObject& root) {
                 ItemBody(root, Layers::kBounce, engine::BoxShape{.halfExtents = Vec3(kItemHalfSize)}, false);
                 const Cube::View view = NumberedView(root, engine::PrimitiveShape::RoundedCube, kCubeColor);
                 AddNumbered<Cube>(root, view, *view.renderer);
             }};
 }
 
-engine::Prefab CylinderPrefab() {
-    return {"Cylinder", [](GameObject& root) {
+engine::Template CylinderTemplate() {
+    return {"Cylinder", [](SceneObject& root) {
                 ItemBody(root, Layers::kBounce,
                          engine::CylinderShape{.radius = kItemHalfSize, .height = 2 * kItemHalfSize}, false);
                 const Cube::View view = NumberedView(root, engine::PrimitiveShape::Cylinder, kCylinderColor);
@@ -138,12 +138,12 @@ engine::Prefab CylinderPrefab() {
             }};
 }
 
-engine::Prefab TrianglePrefab() {
-    return {"Triangle", [](GameObject& root) {
+engine::Template TriangleTemplate() {
+    return {"Triangle", [](SceneObject& root) {
                 const float h = kItemHalfSize;
                 ItemBody(root, Layers::kBounce, engine::TriangularPrism({-h, -h}, {h, -h}, {-h, h}, 2 * h), false);
-                GameObject& body = Child(root, "View");
-                GameObject& wedge = Child(body, "Wedge");
+                SceneObject& body = Child(root, "View");
+                SceneObject& wedge = Child(body, "Wedge");
                 Triangle::Def def;
                 def.view.body = &body.GetTransform();
                 def.view.renderer = AddMesh(wedge, engine::PrimitiveShape::TriangularPrism, kTriangleColor, Vec3(kMeshScale));
@@ -162,11 +162,11 @@ engine::Prefab TrianglePrefab() {
             }};
 }
 
-engine::Prefab PickupableBallPrefab() {
-    return {"PickupableBall", [](GameObject& root) {
+engine::Template PickupableBallTemplate() {
+    return {"PickupableBall", [](SceneObject& root) {
                 ItemBody(root, Layers::kPickup, engine::SphereShape{.radius = 0.35f}, true);
                 root.AddComponent<PickupableBall>();
-                GameObject& view = Child(root, "View");
+                SceneObject& view = Child(root, "View");
                 AddMesh(view, engine::PrimitiveShape::Sphere, kPickupColor, Vec3(0.42f), {0.1f, 0.35f, 0.12f, 0});
                 AddMesh(view, engine::PrimitiveShape::Cylinder, {kPickupColor.r, kPickupColor.g, kPickupColor.b, 0.45f},
                         {0.8f, 0.04f, 0.8f});
@@ -174,11 +174,11 @@ engine::Prefab PickupableBallPrefab() {
             }};
 }
 
-engine::Prefab BombPrefab() {
-    return {"Bomb", [](GameObject& root) {
+engine::Template BombTemplate() {
+    return {"Bomb", [](SceneObject& root) {
                 ItemBody(root, Layers::kPickup, engine::SphereShape{.radius = 0.35f}, true);
                 root.AddComponent<Bomb>(Bomb::Def{.layerMask = Layers::kBounceMask});
-                GameObject& view = Child(root, "View");
+                SceneObject& view = Child(root, "View");
                 AddMesh(view, engine::PrimitiveShape::Sphere, kBombColor, Vec3(0.62f), {0.35f, 0.05f, 0.02f, 0});
                 AddMesh(view, engine::PrimitiveShape::Cylinder, {1.0f, 0.75f, 0.3f, 1}, {0.08f, 0.25f, 0.08f},
                         {0.8f, 0.5f, 0.1f, 0})
@@ -188,8 +188,8 @@ engine::Prefab BombPrefab() {
             }};
 }
 
-engine::Prefab BurstPrefab(const char* name, const BurstLook& look) {
-    return {name, [look](GameObject& root) {
+engine::Template BurstTemplate(const char* name, const BurstLook& look) {
+    return {name, [look](SceneObject& root) {
                 root.AddComponent<engine::ParticleBurst>(engine::ParticleBurst::Settings{.count = look.count,
                                                                                          .color = look.color,
                                                                                          .speed = look.speed,

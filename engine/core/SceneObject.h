@@ -13,10 +13,10 @@ class Scene;
 class World;
 
 // A node of the scene graph: a name, tag, layer, active flag, a transform and components.
-// Created and owned by the world (World::CreateObject / Instantiate).
-class GameObject : public Object {
+// Created and owned by the world (World::CreateObject / Clone).
+class SceneObject : public Object {
 public:
-    ~GameObject() override;
+    ~SceneObject() override;
 
     Transform& GetTransform() { return _transform; }
     const Transform& GetTransform() const { return _transform; }
@@ -35,7 +35,7 @@ public:
     // Destroyed at the end of the frame; true until then.
     bool IsDestroying() const { return _destroyRequested || _destroying; }
 
-    // Adds a component; its OnCreate runs at once, OnEnable too when the object is active.
+    // Adds a component; its OnCreated runs at once, OnBecameActive too when the object is active.
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
@@ -83,7 +83,7 @@ public:
 private:
     friend class World;
     friend class Transform;
-    GameObject(World& world, Scene* scene, std::string name);
+    SceneObject(World& world, Scene* scene, std::string name);
 
     void Attach(std::unique_ptr<Component> component);
     void OnHierarchyChanged(bool wasActive);

@@ -1,28 +1,28 @@
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 
 #include "engine/core/World.h"
 
 namespace engine {
 
-GameObject::GameObject(World& world, Scene* scene, std::string name) : _world(world), _scene(scene) {
+SceneObject::SceneObject(World& world, Scene* scene, std::string name) : _world(world), _scene(scene) {
     SetName(std::move(name));
 }
 
-GameObject::~GameObject() = default;
+SceneObject::~SceneObject() = default;
 
-bool GameObject::ActiveInHierarchy() const {
+bool SceneObject::ActiveInHierarchy() const {
     if (!_activeSelf || _destroying) return false;
     const Transform* parent = _transform.Parent();
     return parent ? parent->Owner().ActiveInHierarchy() : true;
 }
 
-void GameObject::SetActive(bool active) {
+void SceneObject::SetActive(bool active) {
     if (_activeSelf == active) return;
     _activeSelf = active;
     RefreshActive();
 }
 
-void GameObject::OnHierarchyChanged(bool wasActive) {
+void SceneObject::OnHierarchyChanged(bool wasActive) {
     if (Transform* parent = _transform.Parent()) {
         // Children live in their parent's scene.
         Scene* target = parent->Owner()._scene;
@@ -31,17 +31,17 @@ void GameObject::OnHierarchyChanged(bool wasActive) {
     if (wasActive != ActiveInHierarchy()) RefreshActive();
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+void SceneObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c._owner = this;
     _components.push_back(std::move(component));
     _world.Register(c);
     c._created = true;
-    c.OnCreate();
+    c.OnCreated();
     _world.RefreshComponent(c);
 }
 
-void GameObject::RefreshActive() {
+void SceneObject::RefreshActive() {
     // Indices, not iterators: hooks may add components or children.
     for (size_t i = 0; i < _components.size(); ++i) _world.RefreshComponent(*_components[i]);
     const auto children = _transform.Children();
