@@ -51,7 +51,7 @@ int RunHeadless(const CommandLine& cmd, engine::World& world) {
 
 }  // namespace
 
-int Main(const std::vector<std::string>& args) {
+int Main(const std::vector<std::string>& args, const Backends& backends) {
     const ParseResult parsed = ParseCommandLine(args);
     if (!parsed.command) {
         std::cerr << "zentak: " << parsed.error << "\n\n" << Usage();
@@ -83,9 +83,9 @@ int Main(const std::vector<std::string>& args) {
     int status = 0;
     {
         engine::World world;
-        InstallSystems(world, cmd);
+        InstallSystems(world, cmd, backends);
         if (cmd.mode == CommandLine::Mode::Window) {
-            if (auto window = RunWindow(world, cmd)) {
+            if (auto window = RunWindow(world, cmd, backends)) {
                 status = *window;
             } else {
                 std::cerr << "zentak: no display could be opened; running headless\n";

@@ -19,6 +19,7 @@
 #include "game/scenes/bricks/BricksBot.h"
 #include "game/scenes/merge/MergeBot.h"
 #include "game/shell/GameLogic.h"
+#include "game/shell/sounds/GameSounds.h"
 
 namespace app {
 
@@ -29,13 +30,14 @@ void ConfigureServices(const std::filesystem::path& dataFolder, const engine::Ap
 
 int RunSaveTool(const std::vector<std::string>& args) { return ::RunSaveTool(args, std::cout, std::cerr); }
 
-void InstallSystems(engine::World& world, const CommandLine& cmd) {
+void InstallSystems(engine::World& world, const CommandLine& cmd, const Backends& backends) {
     // Order is frame order within each phase: physics steps before tweens run.
     world.AddSystem<engine::PhysicsSystem>();
     world.AddSystem<engine::TweenSystem>();
     engine::EventSystem::Install(world);
     const bool wantSound = cmd.mode == CommandLine::Mode::Window;
-    world.AddSystem<engine::AudioWorld>(engine::CreateAudioDevice(wantSound));
+    world.AddSystem<engine::AudioWorld>(engine::CreateAudioDevice(wantSound, {.openReal = backends.audio}),
+                                        sounds::BuildGameSoundBank());
     world.SetBuildList(scenes::MakeBuildList());
 }
 
@@ -81,8 +83,8 @@ bool StartGame(engine::World& world, const CommandLine& cmd, std::function<void(
     return true;
 }
 
-std::optional<int> RunWindow(engine::World& world, const CommandLine& cmd) {
-    auto platform = engine::CreateSdlPlatform({});
+std::optional<int> RunWindow(engine::World& world, const CommandLine& cmd, const Backends& backends) {
+    auto platform = backends.window ? backends.window({}) : nullptr;
     if (!platform) return std::nullopt;
     platform->Install(world);
     engine::WindowLoopOptions options;

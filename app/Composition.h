@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AppMain.h"
 #include "app/CommandLine.h"
 
 namespace engine {
@@ -19,12 +20,12 @@ namespace app {
 void ConfigureServices(const std::filesystem::path& dataFolder, const engine::AppConfig& config);
 int RunSaveTool(const std::vector<std::string>& args);
 // Physics, tweens, interface, audio, the scene build list.
-void InstallSystems(engine::World& world, const CommandLine& cmd);
+void InstallSystems(engine::World& world, const CommandLine& cmd, const Backends& backends = {});
 // Boots the first scene (or the tool scene asked for); the bot (if any) is returned
 // through `beforeFrame`. False with `error` set when the command names no such scene.
 bool StartGame(engine::World& world, const CommandLine& cmd,
                std::function<void(engine::World&)>& beforeFrame, std::string& error);
 // Runs the window until quit; empty when no window can be opened.
-std::optional<int> RunWindow(engine::World& world, const CommandLine& cmd);
+std::optional<int> RunWindow(engine::World& world, const CommandLine& cmd, const Backends& backends);
 
 }  // namespace app

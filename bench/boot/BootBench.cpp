@@ -21,6 +21,7 @@
 #include "game/foundation/save/SaveStorage.h"
 #include "game/scenes/boot/BootScene.h"
 #include "game/shell/GameLogic.h"
+#include "game/shell/sounds/GameSounds.h"
 
 namespace fs = std::filesystem;
 
@@ -93,7 +94,7 @@ void BM_BootToMainMenuWithSound(benchmark::State& state) {
     engine::Log::SetEnabled(false);
     for (auto _ : state) {
         auto world = std::make_unique<engine::World>();
-        world->AddSystem<engine::AudioWorld>(engine::CreateAudioDevice(false));
+        world->AddSystem<engine::AudioWorld>(engine::CreateAudioDevice(false), sounds::BuildGameSoundBank());
         world->SetBuildList(BuildList());
         BootOnce(*world);
         state.PauseTiming();

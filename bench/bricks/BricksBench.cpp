@@ -45,6 +45,7 @@
 #include "game/foundation/utils/RandomExtensions.h"
 #include "game/scenes/bricks/BricksLayout.h"
 #include "game/scenes/bricks/BricksScene.h"
+#include "game/shell/sounds/GameSounds.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ struct BricksBoard {
         RandomExtensions::rng().Seed(1);
         world.AddSystem<engine::PhysicsSystem>();
         world.AddSystem<engine::TweenSystem>();
-        world.AddSystem<engine::AudioWorld>(std::make_unique<engine::NullAudioDevice>());
+        world.AddSystem<engine::AudioWorld>(std::make_unique<engine::NullAudioDevice>(), sounds::BuildGameSoundBank());
         engine::EventSystem::Install(world);
         world.SetBuildList({{"BricksBreaker", scenes::BuildBricksScene}});
         world.LoadScene(0);

@@ -32,6 +32,7 @@
 #include "game/merge/Block.h"
 #include "game/merge/Spawner.h"
 #include "game/scenes/merge/MergeScene.h"
+#include "game/shell/sounds/GameSounds.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ struct OurScene {
         engine::Random::InitState(1);
         world.AddSystem<engine::PhysicsSystem>();
         world.AddSystem<engine::TweenSystem>();
-        world.AddSystem<engine::AudioWorld>(std::make_unique<engine::NullAudioDevice>());
+        world.AddSystem<engine::AudioWorld>(std::make_unique<engine::NullAudioDevice>(), sounds::BuildGameSoundBank());
         scenes::BuildMergeSceneWith(BenchDef());
         spawner = world.FindComponent<Spawner>();
         camera = engine::Camera::Main();

@@ -35,8 +35,9 @@
 #include "game/merge/Skin.h"
 #include "game/merge/Spawner.h"
 #include "game/merge/progress/Combo.h"
-#include "game/merge/progress/FXSpawner.h"
+#include "game/merge/fx/FXSpawner.h"
 #include "game/scenes/merge/MergeScene.h"
+#include "game/shell/sounds/GameSounds.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ public:
         Combo::Reset();
         _world.AddSystem<engine::PhysicsSystem>();
         _world.AddSystem<engine::TweenSystem>();
-        _world.AddSystem<engine::AudioWorld>(std::make_unique<engine::NullAudioDevice>());
+        _world.AddSystem<engine::AudioWorld>(std::make_unique<engine::NullAudioDevice>(), sounds::BuildGameSoundBank());
         scenes::BuildMergeSceneWith(Def(true));
         if (variant == Variant::WithoutInterface || variant == Variant::NoEffects)
             _world.FindComponent<FXSpawner>()->SetEnabled(false);

@@ -25,7 +25,7 @@
 #include "engine/physics/scene/Collider.h"
 #include "engine/physics/scene/PhysicsSystem.h"
 #include "engine/physics/scene/Rigidbody.h"
-#include "engine/physics/testing/Scenes.h"
+#include "tests/support/physics/Scenes.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/physics/testing/Scenes.h"
+#include "tests/support/physics/Scenes.h"
 
 // The benchmark workloads done directly on the solver library, the way a program without
 // our world would: same shapes, materials and sleep settings, its own defaults otherwise.

@@ -13,8 +13,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
-#include "engine/platform/demo/DemoScene.h"
-#include "engine/platform/testing/VirtualDisplay.h"
+#include "engine/platform/sdl/SdlPlatform.h"
+#include "tests/support/demo/DemoScene.h"
+#include "tests/support/window/VirtualDisplay.h"
 #include "engine/render/ParticleBurst.h"
 #include "engine/render/Renderer.h"
 

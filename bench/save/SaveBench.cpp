@@ -13,7 +13,6 @@
 #include <filesystem>
 
 #include "game/foundation/save/BlockData.h"
-#include "game/foundation/save/Pbkdf2Sha1.h"
 #include "game/foundation/save/ProgressData.h"
 #include "game/foundation/save/RecordFiles.h"
 #include "game/foundation/save/RecordFormat.h"
@@ -157,35 +156,27 @@ void ReadBoard100FullParser(benchmark::State& state) {
 }
 BENCHMARK(ReadBoard100FullParser)->Unit(benchmark::kMicrosecond);
 
-// Parts of the encrypted round trip, on either engine (0 = portable, 1 = instructions).
+// Parts of the encrypted round trip.
 void KeyDerivation(benchmark::State& state) {
-    const auto engine = static_cast<save::Sha1Engine>(state.range(0));
-    if (engine == save::Sha1Engine::Instructions && !save::HasSha1Instructions())
-        return state.SkipWithError("no SHA instructions");
     const std::string salt(32, 's');
-    for (auto _ : state) benchmark::DoNotOptimize(save::Pbkdf2Sha1Key(kPassphrase, salt, engine));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(save::DeriveRecordKey(kPassphrase, salt));
 }
-BENCHMARK(KeyDerivation)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(KeyDerivation)->Unit(benchmark::kMicrosecond);
 
 // The Base64 text of a plain 15.5 kB record is 20.7 kB.
 void CbcEncrypt20k(benchmark::State& state) {
-    const auto engine = static_cast<save::CipherEngine>(state.range(0));
-    if (engine == save::CipherEngine::Instructions && !save::HasAesInstructions())
-        return state.SkipWithError("no AES instructions");
     const std::string key(32, 'k'), iv(32, 'v'), plain(20'700, 'p');
-    for (auto _ : state) benchmark::DoNotOptimize(save::CbcEncrypt(key, iv, plain, engine));
+    for (auto _ : state) benchmark::DoNotOptimize(save::CbcEncrypt(key, iv, plain));
 }
-BENCHMARK(CbcEncrypt20k)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CbcEncrypt20k)->Unit(benchmark::kMicrosecond);
 
 void CbcDecrypt20k(benchmark::State& state) {
-    const auto engine = static_cast<save::CipherEngine>(state.range(0));
-    if (engine == save::CipherEngine::Instructions && !save::HasAesInstructions())
-        return state.SkipWithError("no AES instructions");
     const std::string key(32, 'k'), iv(32, 'v');
     const std::string cipher = save::CbcEncrypt(key, iv, std::string(20'700, 'p'));
-    for (auto _ : state) benchmark::DoNotOptimize(save::CbcDecrypt(key, iv, cipher, engine));
+    for (auto _ : state) benchmark::DoNotOptimize(save::CbcDecrypt(key, iv, cipher));
 }
-BENCHMARK(CbcDecrypt20k)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CbcDecrypt20k)->Unit(benchmark::kMicrosecond);
 
 void Base64Encode20k(benchmark::State& state) {
     const std::string bytes(20'700, 'p');

@@ -1,7 +1,6 @@
 #include "engine/audio/AudioDeviceFactory.h"
 
 #include "engine/audio/NullAudioDevice.h"
-#include "engine/audio/OpenALAudioDevice.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -11,12 +10,10 @@ std::unique_ptr<IAudioDevice> CreateAudioDevice(bool wantReal, const AudioDevice
 
     std::string error;
     std::unique_ptr<IAudioDevice> device;
-    if (options.openReal) {
+    if (options.openReal)
         device = options.openReal(error);
-    } else {
-        device = OpenALAudioDevice::Open(
-            {.deviceName = options.deviceName, .maxVoices = options.maxVoices}, error);
-    }
+    else
+        error = "no audio backend in this program";
     if (device) return device;
 
     if (error.empty()) error = "unknown reason";

@@ -8,15 +8,14 @@
 namespace engine {
 
 struct AudioDeviceOptions {
-    std::string deviceName;  // output to open; empty = the system default
-    int maxVoices = 32;
-    // Replaces opening the real output (tests use it to force a failure): returns the
-    // device, or nullptr with the reason in `error`.
+    // Opens the real output (the app passes its backend's): the device, or nullptr with
+    // the reason in `error`.
     std::function<std::unique_ptr<IAudioDevice>(std::string& error)> openReal;
 };
 
 // The real output when `wantReal` and one opens; otherwise the null device. A failed
-// open is reported in exactly one log line and the game runs on silently.
+// open, or no backend to open, is reported in exactly one log line and the game runs on
+// silently.
 std::unique_ptr<IAudioDevice> CreateAudioDevice(bool wantReal,
                                                 const AudioDeviceOptions& options = {});
 

@@ -6,10 +6,15 @@
 #include "engine/core/NumberText.h"
 #include "engine/core/World.h"
 
+// The build sets the project version; a stray compile without it still says something.
+#ifndef ZENTAK_VERSION
+#define ZENTAK_VERSION "0.0.0"
+#endif
+
 namespace engine {
 namespace {
 struct AppState {
-    std::string version = "1.0.0";
+    std::string version = ZENTAK_VERSION;
     std::string identifier = "com.zentak.game";
     std::filesystem::path dataFolder = ".";
     std::function<bool(std::string_view)> urlOpener;

@@ -20,7 +20,7 @@ struct WindowDef {
 };
 
 // A window-system backend: turns its events into Input and application calls and shows
-// the frames the renderer draws. Made by CreateSdlPlatform; the headless runner needs none.
+// the frames the renderer draws. Made by a backend module (engine/platform/sdl); the headless runner needs none.
 class PlatformBackend {
 public:
     virtual ~PlatformBackend() = default;
@@ -42,10 +42,6 @@ public:
     // Shows the drawn frame and keeps the pace asked by Application (vsync, target rate).
     virtual void Present() = 0;
 };
-
-// The SDL window with an OpenGL 3.3 core context. Null, after one log line, when no
-// display or no such context can be had; the app then runs headless.
-std::unique_ptr<PlatformBackend> CreateSdlPlatform(const WindowDef& def = {});
 
 struct WindowLoopOptions {
     long maxFrames = -1;                      // stop after this many frames (tests); -1 none

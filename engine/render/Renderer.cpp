@@ -11,7 +11,6 @@
 #include "engine/render/Font.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/internal/DrawList.h"
-#include "engine/render/internal/GlDevice.h"
 #include "engine/render/internal/Overlay.h"
 
 namespace engine {
@@ -50,11 +49,10 @@ Renderer::Renderer(World& world)
 
 Renderer::~Renderer() = default;
 
-bool Renderer::AttachGpu() {
-    std::string error;
-    _gpu = internal::GlDevice::Create(error);
+bool Renderer::AttachGpu(std::unique_ptr<GpuDevice> device) {
+    _gpu = std::move(device);
     if (!_gpu) {
-        Log::Error("renderer: " + error + "; nothing will be drawn");
+        Log::Error("renderer: no graphics device; nothing will be drawn");
         return false;
     }
     // The glyph atlas is made now rather than on the first frame that shows text.
@@ -64,10 +62,6 @@ bool Renderer::AttachGpu() {
 
 void Renderer::DetachGpu() {
     _gpu.reset();
-}
-
-bool Renderer::ContextUsable(std::string& error) {
-    return internal::GlDevice::ContextUsable(error);
 }
 
 void Renderer::SetDrawableSize(int width, int height) {
@@ -93,7 +87,7 @@ void Renderer::Render() {
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
         return a->GetSettings().depth < b->GetSettings().depth;
     });
-    internal::SceneDraw& scene = _scratch->scene;
+    SceneDraw& scene = _scratch->scene;
     const auto drawCamera = [&](Camera& camera) {
         internal::CollectScene(_world, camera, _scratch->particle, scene);
         _gpu->Clear(camera.GetSettings().clear, camera.GetSettings().clearColor);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/render/GpuDevice.h"
 #include "engine/render/RenderTexture.h"
 
 #include "engine/core/Event.h"
@@ -16,7 +17,7 @@ namespace engine {
 
 class Camera;
 namespace internal {
-class GlDevice;
+
 struct FrameScratch;
 }  // namespace internal
 
@@ -39,14 +40,12 @@ public:
     explicit Renderer(World& world);
     ~Renderer() override;
 
-    // Uses the OpenGL 3.3 context current on this thread (the platform made it). False,
-    // with one log line, when the context cannot serve.
-    bool AttachGpu();
+    // Draws through `device` from now on (the window backend made it for its context).
+    // False, with one log line, when there is none.
+    bool AttachGpu(std::unique_ptr<GpuDevice> device);
     // Releases every GPU object; call while the context is still current.
     void DetachGpu();
     bool HasGpu() const { return _gpu != nullptr; }
-    // Whether the context current on this thread is OpenGL 3.3 or newer; the reason if not.
-    static bool ContextUsable(std::string& error);
 
     // Size of the window's drawable area, pixels (also sets Screen's size).
     void SetDrawableSize(int width, int height);
@@ -84,7 +83,7 @@ private:
     void FinishCaptures(const std::vector<Camera*>& drawn);
 
     World& _world;
-    std::unique_ptr<internal::GlDevice> _gpu;
+    std::unique_ptr<GpuDevice> _gpu;
     std::unique_ptr<internal::FrameScratch> _scratch;
     Subscription _qualityChanged;
     int _quality = 1;

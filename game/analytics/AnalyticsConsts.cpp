@@ -1,6 +1,6 @@
 #include "game/analytics/AnalyticsConsts.h"
 
-#include "engine/services/AppInfo.h"
+#include "engine/core/Application.h"
 
 namespace {
 struct Table {
@@ -25,7 +25,7 @@ struct Table {
     AnalyticsEvent rateUs{"rate_us", "minutes_playtime"};
     AnalyticsEvent rateUsRating{"rate_us_rating", "rating"};
     AnalyticsEvent appQuit{"on_app_quit", "total_playtime"};
-    AnalyticsEvent errorCustom{"error", "version_" + engine::AppInfo::Version()};
+    AnalyticsEvent errorCustom{"error", "version_" + engine::Application::Version()};
 
     std::string lastLevel{"last_level"};
     std::string sessionCount{"session_count"};

@@ -3,7 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
-#include "game/bricks/AdsLink.h"
+#include "game/shell/AdsAgent.h"
 #include "game/bricks/BallsSpawner.h"
 #include "game/bricks/GameProgressBricksBreaker.h"
 #include "game/bricks/Motion.h"
@@ -114,7 +114,7 @@ engine::Routine GameLogicBricksBreaker::RunNewRound() {
     spawner->GetTransform().SetPosition({static_cast<float>(x), 0, 0});
     spawner->SpawnBall();
     _runNewRoundJob.Clear();
-    AdsLink::TryShowInterstitialAd();
+    if (IAdsAgent* ads = AdsAgent::Get()) ads->TryShowInterstitialAd();
 }
 
 engine::Routine GameLogicBricksBreaker::CountdownSpeedUp() {

@@ -12,7 +12,7 @@
 #include "game/merge/Dynamite.h"
 #include "game/merge/Skin.h"
 #include "game/merge/UniqueBlock.h"
-#include "game/merge/progress/FXExplosion.h"
+#include "game/merge/fx/FXExplosion.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
-#include "game/merge/AssetFolder.h"
+#include "engine/core/Assets.h"
 
 namespace {
 
@@ -136,7 +136,7 @@ std::optional<std::vector<SkinAsset>> ParseSkinAssets(std::string_view json, std
 
 std::vector<SkinAsset> LoadSkinAssets(const std::filesystem::path& file) {
     std::string error;
-    if (const auto text = ReadTextFile(file, error))
+    if (const auto text = engine::ReadTextFile(file, error))
         if (auto skins = ParseSkinAssets(*text, error)) return std::move(*skins);
     engine::Log::Error("Skins: " + file.string() + " cannot be used (" + error + "); the built-in skin is used");
     return DefaultSkinAssets();

@@ -5,7 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
-#include "game/merge/AssetFolder.h"
+#include "engine/core/Assets.h"
 #include "game/merge/Skin.h"
 
 namespace {
@@ -58,7 +58,7 @@ std::optional<std::vector<StartBlockPlacementTemplate>> ParseStartLayouts(std::s
 std::vector<StartBlockPlacementTemplate> LoadStartLayouts(const std::filesystem::path& file) {
     std::string error;
     std::vector<std::string> skipped;
-    if (const auto text = ReadTextFile(file, error))
+    if (const auto text = engine::ReadTextFile(file, error))
         if (auto layouts = ParseStartLayouts(*text, error, &skipped)) {
             for (const auto& s : skipped)
                 engine::Log::Warning("Start layouts: " + file.string() + ": dropped a block outside the table (" + s + ")");

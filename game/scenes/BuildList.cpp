@@ -1,6 +1,6 @@
 #include "game/scenes/BuildList.h"
 
-#include "game/foundation/timers/WidgetTimerExampleScene.h"
+#include "game/scenes/tools/WidgetTimerExampleScene.h"
 #include "game/scenes/DemoScene.h"
 #include "game/scenes/boot/BootScene.h"
 #include "game/scenes/bricks/BricksScene.h"

@@ -1,21 +1,10 @@
 #include "game/shell/AdsAgent.h"
 
-#include "engine/core/Object.h"
-
 namespace AdsAgent {
-namespace {
-struct Slot {
-    engine::Ref<engine::Component> owner;
-    IAdsAgent* agent = nullptr;
-};
-Slot& Current() {
-    static Slot slot;
+
+AgentSlot<IAdsAgent>& Slot() {
+    static AgentSlot<IAdsAgent> slot;
     return slot;
 }
-}  // namespace
-
-void Register(engine::Component& owner, IAdsAgent& agent) { Current() = {&owner, &agent}; }
-
-IAdsAgent* Get() { return Current().owner ? Current().agent : nullptr; }
 
 }  // namespace AdsAgent

@@ -1,17 +1,27 @@
 #pragma once
-#include "engine/core/Component.h"
+#include "game/foundation/utils/AgentSlot.h"
 
-// The advertising component as the shell sees it. It lives in the boot scene and makes
-// itself known when it is created; until then (or once it is gone) the shell's call is
+// The advertising component as the shell and both games see it. It lives in the boot scene
+// and registers itself when it is created; until then (or once it is gone) calls are
 // skipped.
 class IAdsAgent {
 public:
     virtual ~IAdsAgent() = default;
     virtual void Init() = 0;
+    // Shows an interstitial if the pacing rules allow.
+    virtual void TryShowInterstitialAd() = 0;
+    // Shows a rewarded ad that grants dynamite, or wildcard blocks, when watched.
+    virtual void AddDynamiteForVideo() = 0;
+    virtual void AddUniqueBlockForVideo() = 0;
 };
 
+// `AdsMain.Agent`.
 namespace AdsAgent {
-// Weak: reads as none once `owner` is destroyed.
-void Register(engine::Component& owner, IAdsAgent& agent);
-IAdsAgent* Get();
+AgentSlot<IAdsAgent>& Slot();
+inline void Register(engine::Component& owner, IAdsAgent& agent) {
+    Slot().Set(owner, agent);
+}
+inline IAdsAgent* Get() {
+    return Slot().Get();
+}
 }  // namespace AdsAgent

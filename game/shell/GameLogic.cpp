@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
 #include "engine/core/World.h"
-#include "engine/platform/Vibration.h"
+#include "engine/services/Vibration.h"
 #include "game/analytics/AnalyticsManager.h"
 #include "game/analytics/ServicesInitializer.h"
 #include "game/shell/AdsAgent.h"

@@ -9,7 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
 #include "engine/core/Prefs.h"
-#include "engine/platform/Vibration.h"
+#include "engine/services/Vibration.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"

@@ -1,12 +1,11 @@
 #include "engine/audio/scene/AudioWorld.h"
 
-#include "engine/audio/DefaultSounds.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 
-AudioWorld::AudioWorld(std::unique_ptr<IAudioDevice> device)
-    : _system(std::make_shared<AudioSystem>(std::move(device))), _sounds(BuildDefaultSoundBank()) {}
+AudioWorld::AudioWorld(std::unique_ptr<IAudioDevice> device, SoundBank sounds)
+    : _system(std::make_shared<AudioSystem>(std::move(device))), _sounds(std::move(sounds)) {}
 
 AudioWorld* AudioWorld::Current() {
     World* world = World::Current();

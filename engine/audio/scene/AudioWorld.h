@@ -7,11 +7,11 @@
 
 namespace engine {
 
-// A world's sound: the mixer, the device (null when none opens) and the generated sound
-// bank. Advanced once per frame with the unscaled time.
+// A world's sound: the mixer, the device (null when none opens) and the bank of clips the
+// game brought. Advanced once per frame with the unscaled time.
 class AudioWorld : public WorldSystem {
 public:
-    explicit AudioWorld(std::unique_ptr<IAudioDevice> device);
+    explicit AudioWorld(std::unique_ptr<IAudioDevice> device, SoundBank sounds = {});
     static AudioWorld* Current();
 
     const std::shared_ptr<AudioSystem>& System() const { return _system; }

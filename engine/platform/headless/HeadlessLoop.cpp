@@ -7,7 +7,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/platform/StateDump.h"
+#include "engine/core/StateDump.h"
 
 namespace engine {
 

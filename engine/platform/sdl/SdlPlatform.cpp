@@ -1,3 +1,5 @@
+#include "engine/platform/sdl/SdlPlatform.h"
+
 #include <SDL.h>
 
 #include <chrono>
@@ -10,12 +12,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
-#include "engine/platform/UrlOpener.h"
-#include "engine/platform/Vibration.h"
+#include "engine/services/UrlOpener.h"
+#include "engine/services/Vibration.h"
 #include "engine/platform/sdl/SdlIcon.h"
 #include "engine/platform/sdl/SdlKeys.h"
 #include "engine/platform/sdl/SdlTesting.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/gl/GlDevice.h"
 
 namespace engine {
 namespace {
@@ -48,7 +51,12 @@ public:
         SDL_GL_MakeCurrent(_window, _context);
         Renderer* renderer = world.GetSystem<Renderer>();
         if (!renderer) renderer = &world.AddSystem<Renderer>(world);
-        if (!renderer->HasGpu()) renderer->AttachGpu();
+        if (!renderer->HasGpu()) {
+            std::string error;
+            auto device = gl::GlDevice::Create(error);
+            if (!device) Log::Error("renderer: " + error);
+            renderer->AttachGpu(std::move(device));
+        }
         _renderer = renderer;
         UpdateSize();
         Application::SetHeadless(false);
@@ -330,7 +338,7 @@ std::unique_ptr<PlatformBackend> CreateSdlPlatform(const WindowDef& def) {
         return Fail(std::string("no OpenGL 3.3 core context (") + SDL_GetError() + ")", window);
     SDL_GL_MakeCurrent(window, context);
     std::string error;
-    if (!Renderer::ContextUsable(error)) return Fail(error, window, context);
+    if (!gl::GlDevice::ContextUsable(error)) return Fail(error, window, context);
     sdl::SetWindowIcon(window);
     return std::make_unique<SdlPlatform>(window, context, def);
 }

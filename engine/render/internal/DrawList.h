@@ -1,9 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "engine/core/Math.h"
-#include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
+#include "engine/render/SceneDraw.h"
 
 namespace engine {
 class Camera;
@@ -11,45 +9,6 @@ class World;
 }  // namespace engine
 
 namespace engine::internal {
-
-struct BatchVertex {
-    Vec3 position{0, 0, 0};
-    Vec2 uv{0, 0};
-    Vec4 color{1, 1, 1, 1};
-};
-
-// Triangles sharing one texture (null: plain white).
-struct Batch {
-    TexturePtr texture;
-    std::vector<BatchVertex> vertices;
-    bool clipped = false;
-    Vec4 clip{0, 0, 0, 0};  // x, y, width, height in pixels, when clipped
-    void Clear() { vertices.clear(); }
-    // Corners counter-clockwise as seen: a (uv a), b, c, d.
-    void Quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec2 uvA, Vec2 uvC, Vec4 color);
-};
-
-struct MeshDraw {
-    PrimitiveShape shape = PrimitiveShape::Cube;
-    Mat4 model{1};
-    const Material* material = nullptr;
-    float distance = 0;  // from the camera, for blending order
-};
-
-// Everything one camera sees, ready for the GPU.
-struct SceneDraw {
-    Mat4 view{1}, projection{1};
-    Vec3 toLight{0, 1, 0};  // unit, towards the light
-    Vec3 lightColor{1, 1, 1};
-    Vec3 ambient{0.4f, 0.4f, 0.4f};
-    std::vector<MeshDraw> opaque;
-    std::vector<MeshDraw> transparent;  // far to near
-    std::vector<Batch> text;            // one per font atlas
-    Batch particles;
-    Batch lines;
-    int glyphs = 0, particleCount = 0, lineSegments = 0;
-    void Clear();
-};
 
 // Gathers the active renderers, texts, particles and lines of `world` for `camera`.
 void CollectScene(World& world, const Camera& camera, const TexturePtr& particleTexture,

@@ -3,7 +3,7 @@
 #include "engine/audio/scene/AudioSource.h"
 #include "engine/core/SceneObject.h"
 #include "game/bricks/fx/VFXPlayer.h"
-#include "engine/platform/Vibration.h"
+#include "engine/services/Vibration.h"
 #include "game/bricks/item/Bomb.h"
 #include "game/bricks/item/Cube.h"
 #include "game/bricks/item/PickupableBall.h"

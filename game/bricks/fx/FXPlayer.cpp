@@ -4,7 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/scene/Collider.h"
 #include "engine/render/ParticleBurst.h"
-#include "engine/platform/Vibration.h"
+#include "engine/services/Vibration.h"
 
 namespace BricksBreaker {
 

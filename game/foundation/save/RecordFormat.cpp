@@ -1,5 +1,7 @@
 #include "game/foundation/save/RecordFormat.h"
 
+#include <utility>
+
 #include "game/foundation/save/Rijndael256.h"
 #include "game/foundation/save/SaveCrypto.h"
 
@@ -11,17 +13,18 @@ std::string_view StripBom(std::string_view text) {
 }
 }  // namespace
 
-std::string EncryptRecordFile(std::string_view json, std::string_view passphrase,
-                              std::string_view salt, std::string_view iv) {
+TextResult EncryptRecordFile(std::string_view json, std::string_view passphrase,
+                             std::string_view salt, std::string_view iv) {
+    const auto key = DeriveRecordKey(passphrase, salt);
+    if (!key) return TextResult::Fail("the key derivation failed");
     std::string plainFile(kBom);
     plainFile += json;
-    const std::string key = DeriveRecordKey(passphrase, salt);
     std::string packed(salt);
     packed += iv;
-    packed += CbcEncrypt(key, iv, Base64Encode(plainFile));
+    packed += CbcEncrypt(*key, iv, Base64Encode(plainFile));
     std::string file(kBom);
     file += Base64Encode(packed);
-    return file;
+    return {std::move(file), {}};
 }
 
 TextResult EncodeRecordFile(std::string_view json, bool encrypt, std::string_view passphrase) {
@@ -33,7 +36,7 @@ TextResult EncodeRecordFile(std::string_view json, bool encrypt, std::string_vie
     const auto random = RandomBytes(kSaltBytes + kIvBytes);
     if (!random) return TextResult::Fail("the random source failed");
     const std::string_view r(*random);
-    return {EncryptRecordFile(json, passphrase, r.substr(0, kSaltBytes), r.substr(kSaltBytes)), {}};
+    return EncryptRecordFile(json, passphrase, r.substr(0, kSaltBytes), r.substr(kSaltBytes));
 }
 
 TextResult DecodeRecordFile(std::string_view file, bool encrypt, std::string_view passphrase) {
@@ -45,8 +48,9 @@ TextResult DecodeRecordFile(std::string_view file, bool encrypt, std::string_vie
     if (packed->size() < header + Rijndael256::kBlockBytes)
         return TextResult::Fail("the encrypted data is too short");
     const std::string_view p(*packed);
-    const std::string key = DeriveRecordKey(passphrase, p.substr(0, kSaltBytes));
-    const CbcResult plain = CbcDecrypt(key, p.substr(kSaltBytes, kIvBytes), p.substr(header));
+    const auto key = DeriveRecordKey(passphrase, p.substr(0, kSaltBytes));
+    if (!key) return TextResult::Fail("the key derivation failed");
+    const CbcResult plain = CbcDecrypt(*key, p.substr(kSaltBytes, kIvBytes), p.substr(header));
     if (plain.error == CbcError::Length)
         return TextResult::Fail("the cipher text is not a whole number of blocks");
     if (plain.error == CbcError::Padding)

@@ -19,10 +19,11 @@ struct TextResult {
 };
 
 // The whole file for `json`. Encryption draws a fresh salt and vector; fails only when
-// the random source does.
+// the random source or the key derivation does.
 TextResult EncodeRecordFile(std::string_view json, bool encrypt, std::string_view passphrase);
-// Deterministic form for known answers: the given 32-byte salt and vector.
-std::string EncryptRecordFile(std::string_view json, std::string_view passphrase,
+// Deterministic form for known answers: the given 32-byte salt and vector. Fails only
+// when the key derivation does.
+TextResult EncryptRecordFile(std::string_view json, std::string_view passphrase,
                               std::string_view salt, std::string_view iv);
 
 // The JSON text of a file (byte-order mark removed), or why it cannot be read.

@@ -3,8 +3,6 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "game/foundation/save/internal/Rijndael256Instructions.h"
-
 namespace save {
 namespace {
 
@@ -172,20 +170,7 @@ void Rijndael256::DecryptBlock(const uint8_t* in, uint8_t* out) const {
     }
 }
 
-bool HasAesInstructions() {
-    return internal::HasAesInstructions();
-}
-
-CipherEngine FastestCipherEngine() {
-    return HasAesInstructions() ? CipherEngine::Instructions : CipherEngine::Tables;
-}
-
-void Rijndael256::EncryptCbc(uint8_t* data, size_t blocks, uint8_t* chain,
-                             CipherEngine engine) const {
-    if (engine == CipherEngine::Instructions) {
-        internal::EncryptCbcWithInstructions(_encryptKeys.data(), data, blocks, chain);
-        return;
-    }
+void Rijndael256::EncryptCbc(uint8_t* data, size_t blocks, uint8_t* chain) const {
     for (size_t b = 0; b < blocks; ++b) {
         uint8_t* block = data + kBlockBytes * b;
         for (size_t i = 0; i < kBlockBytes; ++i) chain[i] ^= block[i];
@@ -194,12 +179,8 @@ void Rijndael256::EncryptCbc(uint8_t* data, size_t blocks, uint8_t* chain,
     }
 }
 
-void Rijndael256::DecryptCbc(const uint8_t* in, uint8_t* out, size_t blocks, uint8_t* chain,
-                             CipherEngine engine) const {
-    if (engine == CipherEngine::Instructions) {
-        internal::DecryptCbcWithInstructions(_decryptKeys.data(), in, out, blocks, chain);
-        return;
-    }
+void Rijndael256::DecryptCbc(const uint8_t* in, uint8_t* out, size_t blocks,
+                             uint8_t* chain) const {
     for (size_t b = 0; b < blocks; ++b) {
         uint8_t cipher[kBlockBytes];
         std::memcpy(cipher, in + kBlockBytes * b, kBlockBytes);
@@ -216,8 +197,7 @@ uint8_t* U8(std::string& s) {
 }
 }  // namespace
 
-std::string CbcEncrypt(std::string_view key, std::string_view iv, std::string_view plain,
-                       CipherEngine engine) {
+std::string CbcEncrypt(std::string_view key, std::string_view iv, std::string_view plain) {
     constexpr size_t n = Rijndael256::kBlockBytes;
     if (iv.size() != n) throw std::invalid_argument("iv");
     const Rijndael256 cipher(key);
@@ -226,12 +206,11 @@ std::string CbcEncrypt(std::string_view key, std::string_view iv, std::string_vi
     std::memcpy(out.data(), plain.data(), plain.size());
     uint8_t chain[n];
     std::memcpy(chain, iv.data(), n);
-    cipher.EncryptCbc(U8(out), out.size() / n, chain, engine);
+    cipher.EncryptCbc(U8(out), out.size() / n, chain);
     return out;
 }
 
-CbcResult CbcDecrypt(std::string_view key, std::string_view iv, std::string_view cipherText,
-                     CipherEngine engine) {
+CbcResult CbcDecrypt(std::string_view key, std::string_view iv, std::string_view cipherText) {
     constexpr size_t n = Rijndael256::kBlockBytes;
     if (iv.size() != n) throw std::invalid_argument("iv");
     CbcResult result;
@@ -243,7 +222,7 @@ CbcResult CbcDecrypt(std::string_view key, std::string_view iv, std::string_view
     std::string buffer(cipherText);
     uint8_t chain[n];
     std::memcpy(chain, iv.data(), n);
-    cipher.DecryptCbc(U8(buffer), U8(buffer), buffer.size() / n, chain, engine);
+    cipher.DecryptCbc(U8(buffer), U8(buffer), buffer.size() / n, chain);
     const auto pad = static_cast<uint8_t>(buffer.back());
     bool ok = pad >= 1 && pad <= n;
     for (size_t i = 0; ok && i < pad; ++i)

@@ -9,8 +9,8 @@
 
 namespace save {
 
-std::string DeriveRecordKey(std::string_view passphrase, std::string_view salt) {
-    return Pbkdf2Sha1Key(passphrase, salt, FastestSha1Engine());
+std::optional<std::string> DeriveRecordKey(std::string_view passphrase, std::string_view salt) {
+    return Pbkdf2Sha1Key(passphrase, salt, kRecordKeyIterations, kRecordKeyBytes);
 }
 
 std::optional<std::string> RandomBytes(size_t count) {

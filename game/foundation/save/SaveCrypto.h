@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -6,8 +7,12 @@
 // Primitives of the encrypted record format. Byte strings are held in std::string.
 namespace save {
 
-// PBKDF2 with HMAC-SHA-1 over the pass phrase bytes, 1000 iterations, 32 bytes out.
-std::string DeriveRecordKey(std::string_view passphrase, std::string_view salt);
+inline constexpr int kRecordKeyIterations = 1000;
+inline constexpr size_t kRecordKeyBytes = 32;
+
+// PBKDF2 with HMAC-SHA-1 over the pass phrase bytes, kRecordKeyIterations, kRecordKeyBytes out;
+// nullopt when the crypto library fails.
+std::optional<std::string> DeriveRecordKey(std::string_view passphrase, std::string_view salt);
 
 // `count` bytes from the cryptographic random source; nullopt when it fails.
 std::optional<std::string> RandomBytes(size_t count);

@@ -7,6 +7,7 @@
 #include "game/analytics/RemoteConfigVariables.h"
 #include "game/merge/progress/GameProgress.h"
 #include "game/merge/progress/ProgressLinks.h"
+#include "game/shell/AdsAgent.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ void Combo::EndChain() {
         _comboBonus = 0;
     }
     engine::Tweens().DelayedCall(kInterstitialAfterEnd, [] {
-        if (IMergeAds* ads = AdsMainLink::Agent()) ads->TryShowInterstitialAd();
+        if (IAdsAgent* ads = AdsAgent::Get()) ads->TryShowInterstitialAd();
     });
 }
 

@@ -1,6 +1,6 @@
 #include "game/scenes/bricks/BricksScene.h"
 
-#include "engine/audio/DefaultSounds.h"
+#include "game/shell/sounds/GameSounds.h"
 #include "engine/audio/scene/AudioSource.h"
 #include "engine/audio/scene/AudioWorld.h"
 #include "engine/core/SceneObject.h"
@@ -150,10 +150,10 @@ void BuildBricksScene(engine::Scene&) {
     SceneObject& effects = world.CreateObject("FX");
     effects.AddComponent<engine::AudioSource>(engine::AudioSourceDef{.group = "SFX"});
     effects.AddComponent<FX>(FX::Def{
-        .collisionClip = Sound(engine::sounds::kBallHit),
-        .destroyClip = Sound(engine::sounds::kExplosion),
-        .pickUpClip = Sound(engine::sounds::kPickUpBall),
-        .bombExplosionClip = Sound(engine::sounds::kBombBlast),
+        .collisionClip = Sound(sounds::kBallHit),
+        .destroyClip = Sound(sounds::kExplosion),
+        .pickUpClip = Sound(sounds::kPickUpBall),
+        .bombExplosionClip = Sound(sounds::kBombBlast),
         .destroyVFX = BurstTemplate("Destroy Burst", {.count = 26}),
         .bombExplosionVFX = BurstTemplate("Bomb Burst", {.color = {1.0f, 0.6f, 0.2f, 1}, .count = 60, .speed = 7,
                                                        .lifetime = 0.75f, .size = 0.22f})});

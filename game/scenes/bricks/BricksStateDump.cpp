@@ -4,7 +4,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/platform/StateDump.h"
+#include "engine/core/StateDump.h"
 #include "game/bricks/Ball.h"
 #include "game/bricks/BallsSpawner.h"
 #include "game/bricks/GameProgressBricksBreaker.h"

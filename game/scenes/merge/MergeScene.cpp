@@ -10,7 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/merge/AssetFolder.h"
+#include "engine/core/Assets.h"
 #include "game/merge/Field.h"
 #include "game/merge/MergeLayers.h"
 #include "game/merge/Skin.h"
@@ -19,7 +19,7 @@
 #include "game/merge/Storage.h"
 #include "game/merge/progress/GameProgress.h"
 #include "game/scenes/merge/MergeStateDump.h"
-#include "game/scenes/merge/MergeHud.h"
+#include "game/merge_ui/hud/MergeHud.h"
 
 namespace scenes {
 namespace {
@@ -97,7 +97,7 @@ void BuildMergeScene(engine::Scene&) { BuildMergeSceneWith(MergeSceneDef{}); }
 
 void BuildMergeSceneWith(const MergeSceneDef& def) {
     engine::World& world = *engine::World::Current();
-    const std::filesystem::path folder = def.assetFolder.empty() ? MergeAssetFolder() : def.assetFolder;
+    const std::filesystem::path folder = def.assetFolder.empty() ? engine::AssetFolder() / "merge" : def.assetFolder;
     const std::vector<SkinAsset> skinAssets = def.skins ? *def.skins : LoadSkinAssets(folder / "skins.json");
     std::vector<StartBlockPlacementTemplate> layouts =
         def.layouts ? *def.layouts : LoadStartLayouts(folder / "start_layouts.json");

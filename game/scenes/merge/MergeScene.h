@@ -18,7 +18,7 @@ namespace scenes {
 
 // The merge scene's layout and data. The defaults are the game's board.
 struct MergeSceneDef {
-    std::filesystem::path assetFolder;  // empty: MergeAssetFolder()
+    std::filesystem::path assetFolder;  // empty: the "merge" folder of the assets
     // Used instead of the data files when set (tests, benchmarks).
     std::optional<std::vector<SkinAsset>> skins;
     std::optional<std::vector<StartBlockPlacementTemplate>> layouts;

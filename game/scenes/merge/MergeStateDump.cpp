@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/World.h"
-#include "engine/platform/StateDump.h"
+#include "engine/core/StateDump.h"
 #include "game/merge/Block.h"
 #include "game/merge/DeadZone.h"
 #include "game/merge/Dynamite.h"

@@ -24,7 +24,6 @@ TEST(CreateAudioDevice, FallsBackToTheNullDeviceWithOneLogLine) {
     const Case cases[] = {
         {"forced", {.openReal = FailToOpen}, "forced failure"},
         {"no reason given", {.openReal = FailSilently}, "unknown reason"},
-        {"no such output", {.deviceName = "no-such-output"}, "\"no-such-output\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -68,11 +67,13 @@ TEST(CreateAudioDevice, UsesTheRealDeviceWhenItOpens) {
     EXPECT_TRUE(log.Lines().empty());
 }
 
-TEST(CreateAudioDevice, OpensTheDefaultOutputWhereThereIsOne) {
+TEST(CreateAudioDevice, WithoutABackendTheGameRunsSilentlyAndSaysWhy) {
     LogCapture log;
     auto device = CreateAudioDevice(true);
-    if (!device->IsReal()) GTEST_SKIP() << "no audio output here: " << log.Lines().at(0).text;
-    EXPECT_TRUE(log.Lines().empty());
+    ASSERT_NE(device, nullptr);
+    EXPECT_FALSE(device->IsReal());
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].text.find("no audio backend"), std::string::npos);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include "PhysicsFixture.h"
 #include "engine/physics/testing/GenericSweep.h"
-#include "engine/physics/testing/Scenes.h"
+#include "tests/support/physics/Scenes.h"
 
 namespace engine::physics_test {
 namespace {

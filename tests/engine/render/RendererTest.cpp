@@ -23,7 +23,7 @@ float TriangleArea(Vec2 a, Vec2 b, Vec2 c) {
     return std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
 }
 
-float Area(const std::vector<internal::Batch>& runs, Vec2* centroid = nullptr) {
+float Area(const std::vector<Batch>& runs, Vec2* centroid = nullptr) {
     float total = 0;
     Vec2 weighted{0, 0};
     for (const auto& run : runs)
@@ -53,7 +53,7 @@ protected:
     }
     World world;
     Image* image = nullptr;
-    std::vector<internal::Batch> runs;
+    std::vector<Batch> runs;
 };
 
 TEST_F(OverlayTest, FillsCoverTheirShareOfTheImage) {
@@ -148,7 +148,7 @@ TEST(CollectScene, GathersWhatIsActiveInTheRightOrder) {
         ParticleBurst::Settings{.count = 7});
     burst->Play();
 
-    internal::SceneDraw scene;
+    SceneDraw scene;
     internal::CollectScene(world, camera, nullptr, scene);
     ASSERT_EQ(scene.opaque.size(), 2u);
     EXPECT_LT(scene.opaque[0].distance, scene.opaque[1].distance);

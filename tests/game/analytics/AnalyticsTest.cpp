@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/services/AppInfo.h"
+#include "engine/core/Application.h"
 #include "engine/services/RecordingAnalyticsService.h"
 #include "game/analytics/AnalyticsConsts.h"
 
@@ -115,7 +115,7 @@ TEST(AnalyticsConstants, NamesAndParameters) {
         EXPECT_EQ(c.event.Property(), c.property);
     }
     EXPECT_EQ(C::Event_Error_Custom().Name(), "error");
-    EXPECT_EQ(C::Event_Error_Custom().Property(), "version_" + engine::AppInfo::Version());
+    EXPECT_EQ(C::Event_Error_Custom().Property(), "version_" + engine::Application::Version());
     EXPECT_EQ(C::Event_PlaytimeTag("BricksBreaker").Name(), "playtime_tag_BricksBreaker");
     EXPECT_EQ(C::Event_PlaytimeTag("BricksBreaker").Property(), "minutes");
 

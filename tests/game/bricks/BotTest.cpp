@@ -1,7 +1,7 @@
 #include <nlohmann/json.hpp>
 
 #include "BricksFixture.h"
-#include "engine/platform/StateDump.h"
+#include "engine/core/StateDump.h"
 #include "game/scenes/bricks/BricksBot.h"
 
 namespace brickstest {

@@ -37,6 +37,7 @@
 #include "game/foundation/utils/RandomExtensions.h"
 #include "game/scenes/bricks/BricksLayout.h"
 #include "game/scenes/bricks/BricksScene.h"
+#include "game/shell/sounds/GameSounds.h"
 
 namespace brickstest {
 
@@ -81,7 +82,7 @@ public:
         world.AddSystem<engine::TweenSystem>();
         auto device = std::make_unique<engine::NullAudioDevice>();
         audio = device.get();
-        world.AddSystem<engine::AudioWorld>(std::move(device));
+        world.AddSystem<engine::AudioWorld>(std::move(device), sounds::BuildGameSoundBank());
         engine::EventSystem::Install(world);
     }
     ~GameWorld() { engine::Time::SetTimeScale(1); }

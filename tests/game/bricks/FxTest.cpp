@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "BricksFixture.h"
-#include "engine/audio/DefaultSounds.h"
+#include "game/shell/sounds/GameSounds.h"
 #include "engine/audio/scene/AudioSource.h"
 #include "engine/render/ParticleBurst.h"
 #include "engine/physics/scene/Collider.h"
@@ -10,7 +10,7 @@
 #include "game/bricks/fx/FXPlayer.h"
 #include "game/bricks/fx/HealthBarDrawer.h"
 #include "game/bricks/fx/VFXPlayer.h"
-#include "engine/platform/Vibration.h"
+#include "engine/services/Vibration.h"
 #include "game/bricks/item/Bomb.h"
 #include "game/bricks/item/PickupableBall.h"
 #include "game/scenes/bricks/BricksTemplates.h"
@@ -45,11 +45,11 @@ protected:
         });
         engine::Vibration::ClearCalls();
         auto* audio = engine::AudioWorld::Current();
-        hit = audio->Clip(engine::sounds::kBallHit);
+        hit = audio->Clip(sounds::kBallHit);
         Make({.collisionClip = hit,
-              .destroyClip = audio->Clip(engine::sounds::kExplosion),
-              .pickUpClip = audio->Clip(engine::sounds::kPickUpBall),
-              .bombExplosionClip = audio->Clip(engine::sounds::kBombBlast),
+              .destroyClip = audio->Clip(sounds::kExplosion),
+              .pickUpClip = audio->Clip(sounds::kPickUpBall),
+              .bombExplosionClip = audio->Clip(sounds::kBombBlast),
               .destroyVFX = scenes::bricks::BurstTemplate("Destroy", {}),
               .bombExplosionVFX = scenes::bricks::BurstTemplate("Bomb", {.count = 40})});
     }
@@ -99,11 +99,11 @@ TEST_F(Effects, FeedbackForEachItemEvent) {
     const engine::Material red{.color = {1, 0, 0, 1}};
     const Case cases[] = {
         {"destroyed", [&] { BricksBreaker::Cube::DestroyedEvent.Raise({2, 0, 7}, red); }, FX::kDestroyVibrationMs,
-         std::string(engine::sounds::kExplosion), true, false},
+         std::string(sounds::kExplosion), true, false},
         {"picked up", [] { BricksBreaker::PickupableBall::PickedUpBallEvent.Raise(); }, FX::kPickUpVibrationMs,
-         std::string(engine::sounds::kPickUpBall), false, false},
+         std::string(sounds::kPickUpBall), false, false},
         {"bomb", [] { BricksBreaker::Bomb::BombExplodedEvent.Raise({5, 0, 9}); }, FX::kBombVibrationMs,
-         std::string(engine::sounds::kBombBlast), false, true},
+         std::string(sounds::kBombBlast), false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -201,7 +201,7 @@ TEST_F(Effects, OneOffEffectHidesItsBodyUntilDone) {
     effect->Play();
     EXPECT_FALSE(view.ActiveSelf());
     EXPECT_FALSE(collider->Enabled());
-    EXPECT_EQ(Sounds(), std::vector<std::string>{std::string(engine::sounds::kBallHit)});
+    EXPECT_EQ(Sounds(), std::vector<std::string>{std::string(sounds::kBallHit)});
     ASSERT_EQ(buzzes.size(), 1u);
     EXPECT_EQ(buzzes[0].ms, 40);
     game.Seconds(0.5f);

@@ -1,7 +1,7 @@
 #include <nlohmann/json.hpp>
 
 #include "MergeFixture.h"
-#include "engine/platform/StateDump.h"
+#include "engine/core/StateDump.h"
 #include "game/scenes/merge/MergeBot.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include "MergeFixture.h"
 #include "game/merge/Dynamite.h"
 #include "game/merge/UniqueBlock.h"
+#include "game/shell/sounds/GameSounds.h"
 
 namespace {
 
@@ -265,7 +266,7 @@ TEST_F(MergeTest, WaitingBlockMergedAwayIsFollowedByTheNextOne) {
 }
 
 TEST_F(MergeTest, LaunchSoundPlaysOnTheShot) {
-    auto& audio = world.AddSystem<engine::AudioWorld>(std::make_unique<engine::NullAudioDevice>());
+    auto& audio = world.AddSystem<engine::AudioWorld>(std::make_unique<engine::NullAudioDevice>(), sounds::BuildGameSoundBank());
     Build();
     auto* source = spawner->GetComponent<engine::AudioSource>();
     ASSERT_NE(source, nullptr);

@@ -36,7 +36,7 @@
 #include "game/merge/progress/GameProgress.h"
 #include "game/scenes/merge/MergeScene.h"
 #include "tests/engine/services/ServicesTestSupport.h"
-#include "tests/support/MergeSceneTestBase.h"
+#include "tests/support/merge/MergeSceneTestBase.h"
 
 inline constexpr float kFrame = 1.0f / 60.0f;
 

@@ -5,7 +5,7 @@
 #include "engine/core/NumberText.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
-#include "game/merge/AssetFolder.h"
+#include "engine/core/Assets.h"
 #include "game/merge/BlockView.h"
 #include "game/merge/Field.h"
 #include "game/merge/ItemTemplates.h"
@@ -242,7 +242,7 @@ TEST_F(SkinTest, ViewChangerShowsOnlyTheCurrentSkinsRenderer) {
 // the built-in data.
 TEST(MergeAssets, ShippedFilesLoadWithoutComplaint) {
     engine::LogCapture log;
-    const auto folder = MergeAssetFolder();
+    const auto folder = engine::AssetFolder() / "merge";
     const auto skins = LoadSkinAssets(folder / "skins.json");
     const auto layouts = LoadStartLayouts(folder / "start_layouts.json");
     EXPECT_EQ(log.Count("", engine::LogLevel::Warning), 0) << folder;

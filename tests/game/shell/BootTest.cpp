@@ -1,6 +1,6 @@
 #include "ShellTestKit.h"
 #include "game/analytics/AnalyticsManager.h"
-#include "engine/platform/Vibration.h"
+#include "engine/services/Vibration.h"
 #include "game/analytics/RemoteConfigVariables.h"
 #include "tests/engine/services/LocalConfigServer.h"
 

@@ -9,7 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/World.h"
-#include "engine/platform/Vibration.h"
+#include "engine/services/Vibration.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -17,6 +17,7 @@
 #include "game/shell/Settings.h"
 #include "game/shell/SettingsPanel.h"
 #include "ShellTestKit.h"
+#include "game/shell/sounds/GameSounds.h"
 
 namespace {
 using shelltest::FindAnywhere;
@@ -38,7 +39,7 @@ protected:
     Settings& Start(bool worldSound = false) {
         world.reset();
         world = std::make_unique<engine::World>();
-        if (worldSound) world->AddSystem<engine::AudioWorld>(engine::CreateAudioDevice(false));
+        if (worldSound) world->AddSystem<engine::AudioWorld>(engine::CreateAudioDevice(false), sounds::BuildGameSoundBank());
         views = BuildSettings(*world);
         mixer = worldSound ? &world->GetSystem<engine::AudioWorld>()->Mixer() : &ownMixer;
         if (!worldSound) views.settings->SetAudioMixer(&ownMixer);

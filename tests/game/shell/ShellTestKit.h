@@ -75,6 +75,9 @@ public:
         ++inits;
         initFrame = GetWorld().GetTime().frameCount;
     }
+    void TryShowInterstitialAd() override {}
+    void AddDynamiteForVideo() override {}
+    void AddUniqueBlockForVideo() override {}
     int inits = 0;
     uint64_t initFrame = 0;
 

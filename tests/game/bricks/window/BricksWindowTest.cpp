@@ -18,7 +18,7 @@
 #include "engine/physics/scene/PhysicsSystem.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/sdl/SdlTesting.h"
-#include "engine/platform/testing/VirtualDisplay.h"
+#include "tests/support/window/VirtualDisplay.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
@@ -32,7 +32,8 @@
 #include "game/foundation/utils/RandomExtensions.h"
 #include "game/scenes/bricks/BricksLayout.h"
 #include "game/scenes/bricks/BricksScene.h"
-#include "tests/support/WindowRig.h"
+#include "tests/support/window/WindowRig.h"
+#include "game/shell/sounds/GameSounds.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ protected:
         _world = std::make_unique<engine::World>();
         _world->AddSystem<engine::PhysicsSystem>();
         _world->AddSystem<engine::TweenSystem>();
-        _world->AddSystem<engine::AudioWorld>(std::make_unique<engine::NullAudioDevice>());
+        _world->AddSystem<engine::AudioWorld>(std::make_unique<engine::NullAudioDevice>(), sounds::BuildGameSoundBank());
         engine::EventSystem::Install(*_world);
         _rig.Install(*_world);
         _world->SetBuildList({{"BricksBreaker", scenes::BuildBricksScene}});

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
 
 #include <cstring>
 #include <random>
@@ -17,21 +16,6 @@ using savetest::FromHex;
 using savetest::KnownAnswers;
 using savetest::ToHex;
 
-namespace {
-// Every key derivation engine this processor can run.
-std::vector<save::Sha1Engine> Sha1Engines() {
-    std::vector<save::Sha1Engine> engines = {save::Sha1Engine::Library};
-    if (save::HasSha1Instructions()) engines.push_back(save::Sha1Engine::Instructions);
-    return engines;
-}
-
-std::vector<save::CipherEngine> CipherEngines() {
-    std::vector<save::CipherEngine> engines = {save::CipherEngine::Tables};
-    if (save::HasAesInstructions()) engines.push_back(save::CipherEngine::Instructions);
-    return engines;
-}
-}  // namespace
-
 TEST(Rijndael256Test, BlockMatchesThePublishedVector) {
     const auto cases = KnownAnswers("ecb");
     ASSERT_EQ(cases.size(), 1u);
@@ -44,16 +28,13 @@ TEST(Rijndael256Test, BlockMatchesThePublishedVector) {
     cipher.DecryptBlock(out, back);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(back), 32), plain);
     // One block of CBC behind a zero vector is the bare block cipher.
-    for (const auto engine : CipherEngines()) {
-        SCOPED_TRACE("engine " + std::to_string(int(engine)));
-        uint8_t block[32], chain[32] = {};
-        std::memcpy(block, plain.data(), 32);
-        cipher.EncryptCbc(block, 1, chain, engine);
-        EXPECT_EQ(ToHex({reinterpret_cast<char*>(block), 32}), v.at("cipher"));
-        std::memset(chain, 0, sizeof chain);
-        cipher.DecryptCbc(block, block, 1, chain, engine);
-        EXPECT_EQ(std::string(reinterpret_cast<char*>(block), 32), plain);
-    }
+    uint8_t block[32], chain[32] = {};
+    std::memcpy(block, plain.data(), 32);
+    cipher.EncryptCbc(block, 1, chain);
+    EXPECT_EQ(ToHex({reinterpret_cast<char*>(block), 32}), v.at("cipher"));
+    std::memset(chain, 0, sizeof chain);
+    cipher.DecryptCbc(block, block, 1, chain);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(block), 32), plain);
 }
 
 TEST(Rijndael256Test, CbcWithPaddingMatchesKnownAnswersBothWays) {
@@ -67,19 +48,12 @@ TEST(Rijndael256Test, CbcWithPaddingMatchesKnownAnswersBothWays) {
         const save::CbcResult back = save::CbcDecrypt(key, iv, FromHex(v.at("cipher")));
         EXPECT_EQ(back.error, save::CbcError::None);
         EXPECT_EQ(ToHex(back.plain), v.at("plain"));
-        for (const auto engine : CipherEngines()) {
-            SCOPED_TRACE("engine " + std::to_string(int(engine)));
-            EXPECT_EQ(ToHex(save::CbcEncrypt(key, iv, FromHex(v.at("plain")), engine)),
-                      v.at("cipher"));
-            EXPECT_EQ(ToHex(save::CbcDecrypt(key, iv, FromHex(v.at("cipher")), engine).plain),
-                      v.at("plain"));
-        }
     }
 }
 
-// The engines against each other on random keys and texts of many lengths: decryption
-// takes several blocks at a time, so every count of blocks around that matters.
-TEST(Rijndael256Test, EnginesAgreeOnEveryLength) {
+// Random keys and texts of many lengths round-trip, and each cipher text is the text
+// padded up to the next whole block (a whole pad block when it already is one).
+TEST(Rijndael256Test, CbcRoundTripsEveryLength) {
     std::mt19937 random(99);
     const auto bytes = [&random](size_t n) {
         std::string s(n, '\0');
@@ -89,13 +63,11 @@ TEST(Rijndael256Test, EnginesAgreeOnEveryLength) {
     for (size_t length = 0; length < 12 * 32; length += 7) {
         SCOPED_TRACE("length " + std::to_string(length));
         const std::string key = bytes(32), iv = bytes(32), plain = bytes(length);
-        const std::string reference = save::CbcEncrypt(key, iv, plain, save::CipherEngine::Tables);
-        for (const auto engine : CipherEngines()) {
-            EXPECT_EQ(save::CbcEncrypt(key, iv, plain, engine), reference);
-            const save::CbcResult back = save::CbcDecrypt(key, iv, reference, engine);
-            EXPECT_EQ(back.error, save::CbcError::None);
-            EXPECT_EQ(back.plain, plain);
-        }
+        const std::string cipher = save::CbcEncrypt(key, iv, plain);
+        EXPECT_EQ(cipher.size(), (length / 32 + 1) * 32);
+        const save::CbcResult back = save::CbcDecrypt(key, iv, cipher);
+        EXPECT_EQ(back.error, save::CbcError::None);
+        EXPECT_EQ(back.plain, plain);
     }
 }
 
@@ -125,11 +97,9 @@ TEST(Rijndael256Test, CbcDecryptRejectsBadLengthsAndPadding) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const auto engine : CipherEngines()) {
-            const save::CbcResult r = save::CbcDecrypt(key, iv, c.cipher, engine);
-            EXPECT_EQ(r.error, c.error);
-            EXPECT_TRUE(r.plain.empty());
-        }
+        const save::CbcResult r = save::CbcDecrypt(key, iv, c.cipher);
+        EXPECT_EQ(r.error, c.error);
+        EXPECT_TRUE(r.plain.empty());
     }
     // A whole block of padding (32 bytes of 0x20) is valid and leaves nothing.
     const auto full = save::CbcDecrypt(key, iv, withLastBlock(std::string(32, '\x20')));
@@ -141,39 +111,41 @@ TEST(SaveCryptoTest, KeyDerivationMatchesKnownAnswers) {
     for (const auto& c : KnownAnswers("record")) {
         const auto& v = c.values;
         EXPECT_EQ(ToHex(v.at("passphrase")), v.at("passphrase_hex"));  // fixture read as UTF-8
-        EXPECT_EQ(ToHex(save::DeriveRecordKey(v.at("passphrase"), FromHex(v.at("salt")))),
-                  v.at("key"));
-        for (const auto engine : Sha1Engines())
-            EXPECT_EQ(ToHex(save::Pbkdf2Sha1Key(v.at("passphrase"), FromHex(v.at("salt")), engine)),
-                      v.at("key"));
+        const auto key = save::DeriveRecordKey(v.at("passphrase"), FromHex(v.at("salt")));
+        ASSERT_TRUE(key);
+        EXPECT_EQ(ToHex(*key), v.at("key"));
     }
 }
 
-// Our derivation loops against the library's reference, over pass phrases that exercise
-// the HMAC key handling: empty, one block exactly, longer than a block (hashed first).
-TEST(SaveCryptoTest, KeyDerivationAgreesWithTheLibrary) {
-    const std::string phrases[] = {"",
-                                   "Zx7-save-k1",
-                                   std::string(64, 'p'),
-                                   std::string(65, 'q'),
-                                   std::string(200, '\xc3'),
-                                   "W\xc3\xb6rter"};
-    const std::string salts[] = {std::string(32, '\0'), std::string("\x01\xff\x80 salt", 9)};
-    for (const auto& phrase : phrases) {
-        for (const auto& salt : salts) {
-            unsigned char ref[32];
-            ASSERT_EQ(PKCS5_PBKDF2_HMAC_SHA1(phrase.data(), static_cast<int>(phrase.size()),
-                                             reinterpret_cast<const unsigned char*>(salt.data()),
-                                             static_cast<int>(salt.size()), 1000, 32, ref),
-                      1);
-            const std::string expected = ToHex({reinterpret_cast<char*>(ref), 32});
-            EXPECT_EQ(ToHex(save::DeriveRecordKey(phrase, salt)), expected)
-                << "phrase length " << phrase.size();
-            for (const auto engine : Sha1Engines())
-                EXPECT_EQ(ToHex(save::Pbkdf2Sha1Key(phrase, salt, engine)), expected)
-                    << "phrase length " << phrase.size() << ", engine " << int(engine);
-        }
-    }
+// The library reads a length of -1 as "up to the first NUL"; pass phrases and salts are
+// byte strings, so every byte counts.
+TEST(SaveCryptoTest, KeyDerivationTakesEveryByte) {
+    const std::string salt(32, 's');
+    const auto key = [&](std::string_view phrase, std::string_view s) {
+        const auto k = save::Pbkdf2Sha1Key(phrase, s, 1000, 32);
+        EXPECT_TRUE(k) << "phrase length " << phrase.size();
+        return k.value_or("");
+    };
+    EXPECT_NE(key(std::string_view("a\0b", 3), salt), key("a", salt));
+    EXPECT_NE(key("a", std::string_view("s\0t", 3)), key("a", "s"));
+    EXPECT_EQ(key("", salt).size(), 32u);
+    EXPECT_EQ(key(std::string(200, '\xc3'), salt).size(), 32u);
+}
+
+TEST(SaveCryptoTest, KeyDerivationRefusesWhatItCannotDo) {
+    struct Case {
+        const char* name;
+        int iterations;
+        size_t bytes;
+    };
+    const Case cases[] = {
+        {"no iterations", 0, 32},
+        {"negative iterations", -5, 32},
+        {"no key bytes", 1000, 0},
+        {"more key bytes than the library takes", 1000, size_t{1} << 32},
+    };
+    for (const auto& c : cases)
+        EXPECT_FALSE(save::Pbkdf2Sha1Key("p", "s", c.iterations, c.bytes)) << c.name;
 }
 
 TEST(SaveCryptoTest, Base64RoundTripsEveryLength) {
@@ -246,9 +218,10 @@ TEST(RecordFormatTest, EncryptedRecordsMatchKnownAnswers) {
         SCOPED_TRACE(v.at("json"));
         const std::string bom = "\xEF\xBB\xBF";
         EXPECT_EQ(save::Base64Encode(bom + v.at("json")), v.at("inner"));
-        const std::string file = save::EncryptRecordFile(
+        const save::TextResult file = save::EncryptRecordFile(
             v.at("json"), v.at("passphrase"), FromHex(v.at("salt")), FromHex(v.at("iv")));
-        EXPECT_EQ(file, bom + v.at("file"));
+        ASSERT_TRUE(file.Ok()) << file.error;
+        EXPECT_EQ(file.text, bom + v.at("file"));
         const save::TextResult back =
             save::DecodeRecordFile(bom + v.at("file"), true, v.at("passphrase"));
         ASSERT_TRUE(back.Ok()) << back.error;
@@ -297,7 +270,8 @@ TEST(RecordFormatTest, DamagedEncryptedFilesNeverCrashTheDecoder) {
     GameDataZentak z;
     z.Score = 123;
     const std::string good = save::EncryptRecordFile(*save::ToJsonText(z), "p",
-                                                     std::string(32, 's'), std::string(32, 'v'));
+                                                     std::string(32, 's'), std::string(32, 'v'))
+                                 .text;
     std::mt19937 random(20240501);
     for (int i = 0; i < 400; ++i) {
         std::string file = good;

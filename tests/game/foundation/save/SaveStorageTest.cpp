@@ -137,7 +137,7 @@ TEST_F(SaveStorageTest, UnreadableRecordsLoadTheDefaultAndAreCopiedAside) {
     const auto encryptedOf = [](std::string_view packed) {
         return kBom + save::Base64Encode(packed);
     };
-    std::string badPad = save::EncryptRecordFile(R"({"Round":3})", phrase, salt, iv);
+    std::string badPad = save::EncryptRecordFile(R"({"Round":3})", phrase, salt, iv).text;
     badPad =
         encryptedOf(save::Base64Decode(badPad.substr(3))->substr(0, 64) + std::string(32, 'x'));
     struct Case {
@@ -168,7 +168,7 @@ TEST_F(SaveStorageTest, UnreadableRecordsLoadTheDefaultAndAreCopiedAside) {
         {"cipher not whole blocks", true, bytes(encryptedOf(std::string(64 + 40, 'a')))},
         {"bad padding", true, bytes(badPad)},
         {"wrong pass phrase", true,
-         bytes(save::EncryptRecordFile(R"({"Round":3})", "another phrase", salt, iv))},
+         bytes(save::EncryptRecordFile(R"({"Round":3})", "another phrase", salt, iv).text)},
         {"10 MB of junk", false, bytes(std::string(10'000'000, 'j'))},
         {"over 16 MiB", false,
          [](const fs::path& p) {

@@ -15,7 +15,7 @@
 #include "engine/physics/scene/PhysicsSystem.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/sdl/SdlTesting.h"
-#include "engine/platform/testing/VirtualDisplay.h"
+#include "tests/support/window/VirtualDisplay.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/tween/scene/TweenSystem.h"
@@ -24,7 +24,7 @@
 #include "game/merge/SkinManager.h"
 #include "game/merge/Spawner.h"
 #include "game/scenes/merge/MergeScene.h"
-#include "tests/support/WindowRig.h"
+#include "tests/support/window/WindowRig.h"
 
 namespace {
 

@@ -8,8 +8,9 @@
 
 #include "engine/core/Input.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/platform/sdl/SdlTesting.h"
-#include "engine/platform/testing/VirtualDisplay.h"
+#include "tests/support/window/VirtualDisplay.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"

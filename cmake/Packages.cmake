@@ -1,0 +1,22 @@
+# Every package the build uses, found once (scripts/deps.sh installs them).
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(nlohmann_json REQUIRED)
+find_package(OpenAL REQUIRED)
+find_package(Freetype REQUIRED)
+find_package(PNG REQUIRED)
+find_package(CURL REQUIRED)
+find_package(SDL2 REQUIRED)
+find_package(OpenSSL REQUIRED)
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+if(ZENTAK_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+  # The packaged server library is built with its TLS and compression options; its header
+  # needs the same definitions, which pkg-config supplies.
+  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+endif()
+if(ZENTAK_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

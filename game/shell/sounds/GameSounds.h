@@ -1,0 +1,31 @@
+#pragma once
+#include <string_view>
+#include <vector>
+
+#include "engine/audio/SoundBank.h"
+#include "engine/audio/SoundSynth.h"
+
+// Names of the sounds the games ship with, all synthesized at start.
+namespace sounds {
+inline constexpr std::string_view kBlockLaunch = "block_launch";  // whoosh of a launched block
+inline constexpr std::string_view kBlockLand = "block_land";      // thud of a block set on the board
+inline constexpr std::string_view kMergePop = "merge_pop";        // pitched up by the combo
+inline constexpr std::string_view kExplosion = "explosion";
+inline constexpr std::string_view kDynamiteExplosion = "dynamite_explosion";
+inline constexpr std::string_view kButtonClick = "button_click";
+inline constexpr std::string_view kAlarmBeep = "alarm_beep";
+inline constexpr std::string_view kComboChime = "combo_chime";
+inline constexpr std::string_view kBallHit = "ball_hit";
+inline constexpr std::string_view kBallLaunch = "ball_launch";
+inline constexpr std::string_view kBombBlast = "bomb_blast";
+inline constexpr std::string_view kPickUpBall = "pickup_ball";
+inline constexpr std::string_view kGameOver = "game_over";
+inline constexpr std::string_view kNewBest = "new_best";
+inline constexpr std::string_view kMusicLoop = "music_loop";  // 8 bars, loops seamlessly
+
+// The definitions of every sound of the games.
+std::vector<engine::SoundDef> GameSoundDefs();
+// Renders them all (about 0.1 s in a release build, most of it the music).
+engine::SoundBank BuildGameSoundBank();
+
+}  // namespace sounds

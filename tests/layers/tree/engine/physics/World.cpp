@@ -1,0 +1,2 @@
+#include "engine/core/Math.h"
+#include <btBulletDynamicsCommon.h>

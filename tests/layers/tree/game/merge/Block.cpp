@@ -1,0 +1,2 @@
+#include "engine/tween/Tween.h"
+#include "engine/core/Math.h"
