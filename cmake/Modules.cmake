@@ -35,7 +35,7 @@ zentak_module(game_bricks           game/bricks             USES game_shell engi
 zentak_module(game_scene_boot       game/scenes/boot        USES game_shell)
 zentak_module(game_scene_merge      game/scenes/merge       USES game_merge_ui LIBS nlohmann_json::nlohmann_json)
 zentak_module(game_scene_bricks     game/scenes/bricks      USES game_bricks LIBS nlohmann_json::nlohmann_json)
-zentak_module(game_scene_tools      game/scenes/tools       USES game_foundation)
+zentak_module(game_scene_tools      game/scenes/tools       USES game_foundation engine_physics engine_tween)
 zentak_module(game_scenes           game/scenes             USES game_scene_boot game_scene_merge game_scene_bricks game_scene_tools)
 
 # The program as a library (tests drive it); app/main.cpp adds the backends.

@@ -30,7 +30,7 @@
 namespace {
 
 using namespace engine;
-using namespace engine::physics_scenes;
+using namespace testsupport::physics;
 
 constexpr int kMergeSteps = 500;  // 10 simulated seconds: 10 launches
 constexpr int kBallFrames = 120;  // 2 s of 1/60 s frames

@@ -8,7 +8,7 @@
 namespace bench_physics {
 
 using namespace engine;
-using namespace engine::physics_scenes;
+using namespace testsupport::physics;
 
 namespace {
 

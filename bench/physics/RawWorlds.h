@@ -11,10 +11,10 @@ namespace bench_physics {
 
 class RawMergeBoard {
 public:
-    explicit RawMergeBoard(const engine::physics_scenes::MergeBoardLayout& layout);
+    explicit RawMergeBoard(const testsupport::physics::MergeBoardLayout& layout);
     ~RawMergeBoard();
     // Launch when due, step, read every box pose and count the touching pairs.
-    int Step(int step, std::vector<engine::physics_scenes::BodyPose>& poses);
+    int Step(int step, std::vector<testsupport::physics::BodyPose>& poses);
 
 private:
     struct Parts;
@@ -23,10 +23,10 @@ private:
 
 class RawBallWorld {
 public:
-    explicit RawBallWorld(const engine::physics_scenes::BallStreamLayout& layout);
+    explicit RawBallWorld(const testsupport::physics::BallStreamLayout& layout);
     ~RawBallWorld();
     // The solver's generic convex sweep of the layout's ball.
-    std::optional<engine::physics_scenes::BallHit> Cast(engine::Vec3 origin, engine::Vec3 direction,
+    std::optional<testsupport::physics::BallHit> Cast(engine::Vec3 origin, engine::Vec3 direction,
                                                         float maxDistance) const;
 
 private:

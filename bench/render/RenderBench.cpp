@@ -29,7 +29,7 @@ void BM_Frame(benchmark::State& state) {
     engine::Application::SetTargetFrameRate(0);
     engine::World world;
     engine::Renderer& renderer = g_platform->Install(world);
-    const engine::demo::DemoScene scene = engine::demo::BuildDemoScene(
+    const testsupport::demo::DemoScene scene = testsupport::demo::BuildDemoScene(
         world,
         {.columns = 8, .rows = 10, .burstParticles = 100, .interface = true, .fullCanvas = true});
     scene.burst->MutableSettings().lifetime = 60;
@@ -81,7 +81,7 @@ BENCHMARK(BM_Frame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinT
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     std::string why;
-    auto display = engine::testing::VirtualDisplay::Acquire(why);
+    auto display = testsupport::VirtualDisplay::Acquire(why);
     if (!display) {
         std::printf("bench_render skipped: no display (%s)\n", why.c_str());
         return 0;

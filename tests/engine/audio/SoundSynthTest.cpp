@@ -8,23 +8,15 @@
 #include <span>
 
 #include "engine/core/Log.h"
+#include "tests/support/Signal.h"
 
 namespace engine {
 namespace {
 
 constexpr int kRate = 8000;
 
-float Peak(std::span<const float> s) {
-    float p = 0;
-    for (float v : s) p = std::max(p, std::abs(v));
-    return p;
-}
-
-float Rms(std::span<const float> s) {
-    double sum = 0;
-    for (float v : s) sum += static_cast<double>(v) * v;
-    return s.empty() ? 0.0f : static_cast<float>(std::sqrt(sum / static_cast<double>(s.size())));
-}
+using testsupport::Peak;
+using testsupport::Rms;
 
 // Sign changes from negative to positive: one per cycle of a tone.
 int Cycles(std::span<const float> s) {

@@ -9,7 +9,7 @@
 namespace engine::physics_test {
 namespace {
 
-using namespace physics_scenes;
+using namespace testsupport::physics;
 
 std::vector<BodyPose> RunMergeBoard(int steps, int* contacts = nullptr) {
     PhysicsWorld world;

@@ -7,15 +7,15 @@
 
 #include "engine/core/Log.h"
 #include "engine/services/RecordingAnalyticsService.h"
-#include "tests/engine/services/ServicesTestSupport.h"
+#include "tests/support/Services.h"
 
 namespace {
 using engine::AnalyticsParameters;
 using engine::AnalyticsValue;
 using engine::LocalAnalyticsService;
 using nlohmann::json;
-using servicestest::ReadJsonLines;
-using servicestest::TempFolder;
+using testsupport::ReadJsonLines;
+using testsupport::TempFolder;
 
 // "2024-05-01T12:00:00.123Z"
 bool IsIsoUtcMillis(const std::string& t) {
@@ -135,7 +135,7 @@ TEST_F(LocalAnalytics, CollectionOffDropsQueuedAndLaterCalls) {
 }
 
 TEST_F(LocalAnalytics, UnwritableFileIsLoggedOnceAndCallsGoOn) {
-    servicestest::WriteText(_folder.Path() / "plain_file", "x");
+    testsupport::WriteText(_folder.Path() / "plain_file", "x");
     engine::LogCapture log;
     _service.Start({_folder.Path() / "plain_file" / "analytics.jsonl", false});
     _service.LogEvent("lost");

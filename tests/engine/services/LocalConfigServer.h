@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-namespace servicestest {
+namespace testsupport {
 
 // A plain-http server on a free loopback port that serves one remote-configuration document
 // at /config.json, or misbehaves as told.
@@ -76,4 +76,4 @@ private:
     std::string _document = "{}";
 };
 
-}  // namespace servicestest
+}  // namespace testsupport

@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "tests/engine/services/LocalConfigServer.h"
-#include "tests/engine/services/ServicesTestSupport.h"
+#include "tests/support/Services.h"
 
 namespace {
 using namespace std::chrono_literals;
@@ -13,8 +13,8 @@ using engine::FetchStatus;
 using engine::RemoteConfigService;
 using engine::RemoteConfigSettings;
 using engine::RemoteValueSource;
-using servicestest::DrainUntil;
-using servicestest::LocalConfigServer;
+using testsupport::DrainUntil;
+using testsupport::LocalConfigServer;
 using Mode = LocalConfigServer::Mode;
 
 const engine::RemoteConfigDefaults kDefaults = {
@@ -54,14 +54,14 @@ protected:
     // A successful fetch and activation of `document` from `source`, leaving the cache behind.
     void PrimeCache(const std::string& source, const std::string& document) {
         _server.SetDocument(document);
-        servicestest::WriteText(DocumentFile(), document);
+        testsupport::WriteText(DocumentFile(), document);
         RemoteConfigService service(Settings(source));
         ASSERT_TRUE(Fetch(service));
         ASSERT_EQ(service.Info().lastFetchStatus, FetchStatus::Success);
         ASSERT_TRUE(Activate(service));
     }
 
-    servicestest::TempFolder _folder;
+    testsupport::TempFolder _folder;
     LocalConfigServer _server;
 };
 
@@ -108,7 +108,7 @@ TEST_F(RemoteConfigFetch, ServedDocumentTakesEffectOnActivation) {
 }
 
 TEST_F(RemoteConfigFetch, LocalFileIsASourceToo) {
-    servicestest::WriteText(DocumentFile(), R"({"empty_block_chance": "12"})");
+    testsupport::WriteText(DocumentFile(), R"({"empty_block_chance": "12"})");
     RemoteConfigService service(Settings(DocumentFile().string()));
     InstallDefaults(service);
     ASSERT_TRUE(Fetch(service));
@@ -238,7 +238,7 @@ TEST_F(RemoteConfigFetch, CacheOfAnotherSourceOrDamagedIsNotUsed) {
         SCOPED_TRACE(c.name);
         std::string text = c.cacheText;
         if (auto at = text.find("SRC"); at != std::string::npos) text.replace(at, 3, source);
-        servicestest::WriteText(CacheFile(), text);
+        testsupport::WriteText(CacheFile(), text);
         engine::LogCapture log;
         RemoteConfigService service(Settings(source));
         InstallDefaults(service);

@@ -5,14 +5,14 @@
 #include <cstdlib>
 
 #include "engine/core/Log.h"
-#include "tests/engine/services/ServicesTestSupport.h"
+#include "tests/support/Services.h"
 
 namespace {
 using namespace std::chrono_literals;
 using engine::AppConfig;
 using engine::DependencyStatus;
 using engine::ServicesSettings;
-using servicestest::TempFolder;
+using testsupport::TempFolder;
 
 struct SettingsCase {
     const char* name;
@@ -81,7 +81,7 @@ TEST(ServicesSetup, ConfigureWritesQueuedAnalyticsAndTheCheckNeedsAUsableFolder)
     ServicesSettings settings = ServicesSettings::FromConfig(AppConfig{}, folder.Path());
     engine::ConfigureServices(settings);
     engine::LocalAnalyticsService::Instance().LogEvent("after_configure");
-    const auto lines = servicestest::ReadJsonLines(folder.Path() / "analytics.jsonl");
+    const auto lines = testsupport::ReadJsonLines(folder.Path() / "analytics.jsonl");
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[lines.size() - 2]["name"], "before_configure");
     EXPECT_EQ(lines.back()["name"], "after_configure");
@@ -89,7 +89,7 @@ TEST(ServicesSetup, ConfigureWritesQueuedAnalyticsAndTheCheckNeedsAUsableFolder)
     EXPECT_EQ(CheckDependencies(), DependencyStatus::Available);
 
     // A data folder that cannot exist: its parent is a plain file.
-    servicestest::WriteText(folder.Path() / "plain", "x");
+    testsupport::WriteText(folder.Path() / "plain", "x");
     settings.dataFolder = folder.Path() / "plain" / "data";
     engine::ConfigureServices(settings);
     EXPECT_EQ(CheckDependencies(), DependencyStatus::UnavailableMissing);

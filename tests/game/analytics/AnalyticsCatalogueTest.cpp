@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "engine/services/LocalAnalyticsService.h"
-#include "tests/engine/services/ServicesTestSupport.h"
+#include "tests/support/Services.h"
 
 namespace {
 using nlohmann::json;
@@ -31,13 +31,13 @@ struct Case {
 // The lines written to the analytics file while `send` runs through the real chain:
 // catalogue -> facade -> backend -> local file service.
 std::vector<json> SinkLines(const std::function<void()>& send) {
-    servicestest::TempFolder folder;
+    testsupport::TempFolder folder;
     auto sink = std::make_shared<engine::LocalAnalyticsService>();
     sink->Start({folder.Path() / "analytics.jsonl", false});
     auto previous = engine::AnalyticsService::SetDefault(sink);
     send();
     engine::AnalyticsService::SetDefault(previous);
-    return servicestest::ReadJsonLines(folder.Path() / "analytics.jsonl");
+    return testsupport::ReadJsonLines(folder.Path() / "analytics.jsonl");
 }
 
 void ExpectLines(const Case& c) {

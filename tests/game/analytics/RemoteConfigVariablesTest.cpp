@@ -6,13 +6,13 @@
 
 #include "engine/services/RemoteConfigService.h"
 #include "tests/engine/services/LocalConfigServer.h"
-#include "tests/engine/services/ServicesTestSupport.h"
+#include "tests/support/Services.h"
 
 namespace {
 using namespace std::chrono_literals;
 using RCV = RemoteConfigVariables;
 using Reading = std::variant<double, int64_t, bool, std::string>;
-using servicestest::DrainUntil;
+using testsupport::DrainUntil;
 
 class RemoteValues : public ::testing::Test {
 protected:
@@ -34,7 +34,7 @@ protected:
         ASSERT_TRUE(DrainUntil([&] { return settled; }));
     }
 
-    servicestest::TempFolder _folder;
+    testsupport::TempFolder _folder;
 };
 
 struct AccessorCase {
@@ -147,14 +147,14 @@ TEST_F(RemoteValues, RemoteValuesAreReadAndMadeSafe) {
     const auto file = _folder.Path() / "remote.json";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.document);
-        servicestest::WriteText(file, c.document);
+        testsupport::WriteText(file, c.document);
         SettleFrom(file.string());
         EXPECT_EQ(c.read(), c.expected);
     }
 }
 
 TEST_F(RemoteValues, ServedDocumentChangesMergeTimeAndEmptyBlockChance) {
-    servicestest::LocalConfigServer server;
+    testsupport::LocalConfigServer server;
     server.SetDocument(R"({"merge_blocks_time": "0.25", "empty_block_chance": 20})");
     SettleFrom(server.Url());
     EXPECT_DOUBLE_EQ(RCV::MergeBlocksTime(), 0.25);

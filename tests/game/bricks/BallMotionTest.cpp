@@ -29,7 +29,7 @@ struct Bounce {
 std::optional<Bounce> NextBounce(BricksScene& scene, Ball& ball, float limit = 5) {
     const Vec3 before = ball.Mover()->MoveDirection();
     std::optional<Bounce> bounce;
-    scene.Until(
+    scene.RunUntil(
         [&] {
             if (!ball.Owner().ActiveInHierarchy()) return true;
             const Vec3 now = ball.Mover()->MoveDirection();
@@ -68,7 +68,7 @@ TEST_F(BallMotion, ConstantSpeedUpToTheSurface) {
         scene.ShootAlong({0, 0, 1});
         engine::Time::SetTimeScale(c.timeScale);
         Ball& ball = Flying();
-        const float step = 20.0f * kFrame * c.timeScale;
+        const float step = 20.0f * kFrameStep * c.timeScale;
         const float stopZ = 10 - kStopShort;
         // Shot in the release frame, it moves from the next frame on.
         int frames = 0;
@@ -251,7 +251,7 @@ TEST_F(BallMotion, ReturnsAtTheFinishLine) {
     scene.ShootAlong({0, 0, 1});
     Ball& ball = Flying();
     float lowest = 100;
-    scene.Until(
+    scene.RunUntil(
         [&] {
             if (ball.Owner().ActiveInHierarchy()) lowest = std::min(lowest, ball.GetTransform().Position().z);
             return !ball.Owner().ActiveInHierarchy();
@@ -261,7 +261,7 @@ TEST_F(BallMotion, ReturnsAtTheFinishLine) {
     EXPECT_FALSE(ball.IsShot());
     EXPECT_LT(lowest, layout::kFinishNearZ + RaycastMover::kRadius + 0.02f);
     EXPECT_GT(lowest, layout::kBottomZ + kStopShort - 0.01f);  // in the zone, short of the wall behind it
-    scene.Seconds(2);
+    scene.Run(2);
     EXPECT_EQ(returned, 1);
 }
 
@@ -276,7 +276,7 @@ TEST_F(BallMotion, RecallCountsOnlyShotBallsAndPooledBallsStartStill) {
 
     scene.Progress().AddBalls(4);
     scene.ShootAlong({0.3f, 0, 1});
-    scene.Seconds(1.5f);
+    scene.Run(1.5f);
     ASSERT_EQ(scene.FlyingBalls().size(), 5u);
     UI::BricksBreaker::UIViewerGame::ReturningToFinishEvent.Raise();
     EXPECT_EQ(returned, 5);

@@ -38,10 +38,11 @@
 #include "game/scenes/bricks/BricksLayout.h"
 #include "game/scenes/bricks/BricksScene.h"
 #include "game/shell/sounds/GameSounds.h"
+#include "tests/support/Frames.h"
 
 namespace brickstest {
 
-inline constexpr float kFrame = 1.0f / 60.0f;  // s
+using testsupport::kFrameStep;
 
 // A folder of its own per test, removed afterwards.
 inline std::filesystem::path FreshFolder(const std::string& name) {
@@ -90,24 +91,17 @@ public:
     engine::World world;
     engine::NullAudioDevice* audio = nullptr;
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) Frame();
-    }
+    void Frames(int n) { testsupport::RunFrames(n, [this] { Frame(); }); }
     // One frame as the headless runner runs it. Input fed between two calls reaches the
     // next frame, as the runner's script and bot feed it after ageing the last frame's.
     void Frame() {
         if (beforeFrame) beforeFrame(world);
-        world.Tick(kFrame);
+        world.Tick(testsupport::kFrameStep);
         engine::Input::NewFrame();
     }
-    void Seconds(float seconds) { Frames(static_cast<int>(seconds / kFrame + 0.5f)); }
-    // Frames until `done` holds (true) or `limit` seconds pass (false).
-    bool Until(const std::function<bool()>& done, float limit) {
-        for (int i = 0; i < static_cast<int>(limit / kFrame); ++i) {
-            if (done()) return true;
-            Frame();
-        }
-        return done();
+    void Run(float seconds) { Frames(testsupport::FramesIn(seconds)); }
+    bool RunUntil(const std::function<bool()>& done, float seconds) {
+        return testsupport::RunUntil(done, seconds, [this] { Frame(); });
     }
 
     std::function<void(engine::World&)> beforeFrame;
@@ -181,7 +175,7 @@ public:
 
     // Waits until the stream is fired and every ball is back (or `limit` seconds).
     bool UntilAllBack(float limit = 60) {
-        return Until([&] { return Spawner().CurrentBall() && !Spawner().IsShooting() && !Logic().IsNewRoundRunning(); }, limit);
+        return RunUntil([&] { return Spawner().CurrentBall() && !Spawner().IsShooting() && !Logic().IsNewRoundRunning(); }, limit);
     }
 
     template <class T>

@@ -77,10 +77,10 @@ TEST_F(Effects, AtMostTwoHitSoundsAtATime) {
     EXPECT_EQ(buzzes[0].ms, FX::kHitVibrationMs);
     EXPECT_EQ(buzzes[0].soundsBefore, 1u);
     EXPECT_EQ(buzzes[1].soundsBefore, 2u);
-    game.Seconds(hit->Length() / 2);
+    game.Run(hit->Length() / 2);
     BricksBreaker::Cube::DamagedEvent.Raise(1);
     EXPECT_EQ(Sounds().size(), 2u);
-    game.Seconds(hit->Length() / 2 + 2 * kFrame);
+    game.Run(hit->Length() / 2 + 2 * kFrameStep);
     BricksBreaker::Cube::DamagedEvent.Raise(1);
     EXPECT_EQ(Sounds().size(), 3u);
     EXPECT_EQ(buzzes.size(), 3u);
@@ -127,7 +127,7 @@ TEST_F(Effects, FeedbackForEachItemEvent) {
         if (c.bombBurst) {
             EXPECT_EQ(bomb[0]->GetTransform().Position(), Vec3(5, FX::kBurstHeight, 9));
         }
-        game.Seconds(1.5f);  // bursts end and free themselves
+        game.Run(1.5f);  // bursts end and free themselves
         EXPECT_TRUE(fx->DestroyBursts().SpawnedItems().empty());
         EXPECT_TRUE(fx->BombBursts().SpawnedItems().empty());
     }
@@ -138,7 +138,7 @@ TEST_F(Effects, BurstPoolsGrowAndFreeThemselves) {
     for (int i = 0; i < 20; ++i) BricksBreaker::Cube::DestroyedEvent.Raise({float(i % 8), 0, 5}, {});
     EXPECT_EQ(fx->DestroyBursts().SpawnedItems().size(), 20u);
     EXPECT_GE(fx->DestroyBursts().Items().size(), 20u);
-    game.Seconds(1.5f);
+    game.Run(1.5f);
     EXPECT_TRUE(fx->DestroyBursts().SpawnedItems().empty());
     BricksBreaker::Cube::DestroyedEvent.Raise({0, 0, 5}, {});
     EXPECT_EQ(fx->DestroyBursts().Items().size(), 20u);
@@ -176,13 +176,13 @@ TEST_F(Effects, HealthBarEasesToItsTarget) {
     auto* bar = image.Owner().AddComponent<BricksBreaker::HealthBarDrawer>(
         BricksBreaker::HealthBarDrawer::Def{.healthBarImage = &image});
     bar->SetValue(1, 4);
-    game.Seconds(0.25f);
+    game.Run(0.25f);
     EXPECT_NEAR(image.FillAmount(), 0.5f, 0.02f);
-    game.Seconds(0.25f);
+    game.Run(0.25f);
     EXPECT_FLOAT_EQ(image.FillAmount(), 0.25f);
     bar->SetValue(3, 0);
     EXPECT_EQ(bar->Target(), 0);
-    game.Seconds(0.5f);
+    game.Run(0.5f);
     EXPECT_FLOAT_EQ(image.FillAmount(), 0);
 }
 
@@ -204,7 +204,7 @@ TEST_F(Effects, OneOffEffectHidesItsBodyUntilDone) {
     EXPECT_EQ(Sounds(), std::vector<std::string>{std::string(sounds::kBallHit)});
     ASSERT_EQ(buzzes.size(), 1u);
     EXPECT_EQ(buzzes[0].ms, 40);
-    game.Seconds(0.5f);
+    game.Run(0.5f);
     EXPECT_FALSE(object.ActiveSelf());
     EXPECT_TRUE(view.ActiveSelf());
     EXPECT_TRUE(collider->Enabled());

@@ -51,7 +51,7 @@ TEST(Hud, RecallButtonBringsEveryBallHome) {
     UI::BricksBreaker::UIViewerGame& view = *scene.Ui().ViewerGame();
     scene.ShootAlong({1, 0, 0.1f});
     EXPECT_FALSE(view.IsButtonBackToFinishShown());  // the stream is still leaving
-    ASSERT_TRUE(scene.Until([&] { return view.IsButtonBackToFinishShown(); }, 2));
+    ASSERT_TRUE(scene.RunUntil([&] { return view.IsButtonBackToFinishShown(); }, 2));
     EXPECT_EQ(scene.FlyingBalls().size(), 5u);
     Click(scene, CenterOf(view.BackToFinishButton()->Owner()));
     EXPECT_EQ(returned, 5);
@@ -85,7 +85,7 @@ TEST(Hud, ScoreCountsUp) {
     const int midway = std::stoi(Label(scene, "SCORE Value"));
     EXPECT_GT(midway, 0);
     EXPECT_LT(midway, 30);
-    scene.Seconds(0.5f);
+    scene.Run(0.5f);
     EXPECT_EQ(Label(scene, "SCORE Value"), "30");
     BricksBreaker::GameLogicBricksBreaker::RoundComplitedEvent.Raise(2, 1);
     EXPECT_EQ(Label(scene, "SCORE Value"), "0");

@@ -35,7 +35,7 @@ protected:
 TEST_F(InputSafety, InputDuringAFlightIsHarmless) {
     scene.Progress().AddBalls(2);
     scene.ShootAlong({0.6f, 0, 1});
-    scene.Seconds(0.1f);  // the stream is still leaving
+    scene.Run(0.1f);  // the stream is still leaving
     for (int i = 0; i < 40; ++i) {
         const Vec2 at{100.0f + 27.0f * static_cast<float>(i), 80.0f + 13.0f * static_cast<float>(i % 17)};
         if (i % 3 == 0) engine::Input::MouseButton(0, true, at);

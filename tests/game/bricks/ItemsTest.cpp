@@ -78,12 +78,12 @@ TEST_F(Items, BlowOnAGoneItemDoesNothing) {
 TEST_F(Items, PulseAlwaysEndsAtFullSize) {
     Cube& cube = PlaceCube({3, 0, 5}, 50);
     cube.TakeDamage(1);
-    scene.Seconds(0.05f);
+    scene.Run(0.05f);
     EXPECT_LT(cube.Body()->LocalScale().x, 1);
     cube.TakeDamage(1);
-    scene.Seconds(0.1f);
+    scene.Run(0.1f);
     EXPECT_NEAR(cube.Body()->LocalScale().x, Cube::kPulseScale, 0.02f);
-    scene.Seconds(0.2f);
+    scene.Run(0.2f);
     EXPECT_EQ(cube.Body()->LocalScale(), Vec3(1));
 }
 
@@ -103,7 +103,7 @@ TEST_F(Items, BombBlastsItsRadius) {
     Cube& far = PlaceCube({6, 0, 11}, 10);
     scene.LaunchFrom(3);
     scene.ShootAlong({0, 0, 1});
-    ASSERT_TRUE(scene.Until([&] { return !blasts.empty(); }, 2));
+    ASSERT_TRUE(scene.RunUntil([&] { return !blasts.empty(); }, 2));
     EXPECT_EQ(blasts, std::vector<Vec3>{Vec3(3, 0, 5)});
     EXPECT_FALSE(bomb->Owner().ActiveSelf());
     EXPECT_TRUE(neighbourBomb->Owner().ActiveSelf());
@@ -119,7 +119,7 @@ TEST_F(Items, BombBlastsItsRadius) {
     EXPECT_EQ(score, 3 + 5 + 10 + 500);
 
     float highest = 0;
-    scene.Until([&] {
+    scene.RunUntil([&] {
         highest = std::max(highest, far.Body()->LocalPosition().y);
         return false;
     }, Cube::kJumpSeconds + 0.1f);

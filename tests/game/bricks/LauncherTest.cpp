@@ -119,12 +119,12 @@ TEST_F(Launcher, StreamLeavesPointThreeSecondsApartAndReportsOnce) {
     scene.ShootAlong({0.2f, 0, 1});
     ASSERT_TRUE(scene.UntilAllBack());
     ASSERT_EQ(leftAt.size(), 3u);
-    EXPECT_NEAR(leftAt[1] - leftAt[0], 0.3, kFrame / 2);
-    EXPECT_NEAR(leftAt[2] - leftAt[0], 0.6, kFrame / 2);
+    EXPECT_NEAR(leftAt[1] - leftAt[0], 0.3, kFrameStep / 2);
+    EXPECT_NEAR(leftAt[2] - leftAt[0], 0.6, kFrameStep / 2);
     EXPECT_NEAR(shotOffAt, leftAt[2], 1e-6);  // in the frame of the third shot
     EXPECT_EQ(shotOff, 1);
     EXPECT_EQ(allBack, 1);
-    scene.Seconds(1);
+    scene.Run(1);
     EXPECT_EQ(shotOff, 1);
     EXPECT_EQ(allBack, 1);
 }

@@ -150,8 +150,8 @@ TEST(Progress, SecondRunRestoresTheLastCompletedRound) {
             boardAtRound = BoardOf(first.Items());
         });
         auto onOver = BricksBreaker::AlongZMover::GameOverEvent.Subscribe([&] { completedThisGame = 0; });
-        ASSERT_TRUE(first.Until([&] { return completedThisGame >= 4 && !first.FlyingBalls().empty(); }, 240));
-        first.Seconds(0.2f);
+        ASSERT_TRUE(first.RunUntil([&] { return completedThisGame >= 4 && !first.FlyingBalls().empty(); }, 240));
+        first.Run(0.2f);
         ASSERT_FALSE(first.FlyingBalls().empty());
         first.world.RunQuitSequence();
     }
@@ -178,7 +178,7 @@ TEST(Progress, RunAfterAGameOverStartsANewGame) {
         first.Progress().AddRound();
         first.LaunchFrom(3);
         first.ShootAlong({0, 0, 1});
-        ASSERT_TRUE(first.Until([&] { return first.Ui().ViewerGameOver()->IsActive(); }, 10));
+        ASSERT_TRUE(first.RunUntil([&] { return first.Ui().ViewerGameOver()->IsActive(); }, 10));
         first.world.RunQuitSequence();
     }
     BricksScene second(folder);

@@ -62,7 +62,7 @@ TEST_F(RoundLoop, RowsStepOneCellAndANewLineComesIn) {
         reported.emplace_back(round, balls);
     });
     scene.ShootAlong({0, 0, 1});
-    ASSERT_TRUE(scene.Until([&] { return moved == 1; }, 5));
+    ASSERT_TRUE(scene.RunUntil([&] { return moved == 1; }, 5));
     EXPECT_EQ(completed, 0);
     EXPECT_EQ(scene.Progress().Round(), 1);  // counted only after the step
     ASSERT_TRUE(scene.UntilAllBack());
@@ -115,7 +115,7 @@ TEST_F(RoundLoop, SpeedsUpThreeSecondsAfterTheLastBallLeft) {
     scene.ShootAlong({0, 0, 1});  // up and straight back: about 1.7 s
     EXPECT_TRUE(view.IsButtonBackToFinishShown());
     float fastest = 1;
-    ASSERT_TRUE(scene.Until(
+    ASSERT_TRUE(scene.RunUntil(
         [&] {
             fastest = std::max(fastest, engine::Time::TimeScale());
             return !scene.FlyingBalls().size();
@@ -127,10 +127,10 @@ TEST_F(RoundLoop, SpeedsUpThreeSecondsAfterTheLastBallLeft) {
 
     scene.ShootAlong({1, 0, 0.08f});  // side to side up the empty board: a long flight
     const double left = engine::Time::Now();
-    ASSERT_TRUE(scene.Until([&] { return engine::Time::TimeScale() == 2; }, 5));
-    EXPECT_NEAR(engine::Time::Now() - left, GameLogicBricksBreaker::kSecondsForSpeedUp, 2 * kFrame);
+    ASSERT_TRUE(scene.RunUntil([&] { return engine::Time::TimeScale() == 2; }, 5));
+    EXPECT_NEAR(engine::Time::Now() - left, GameLogicBricksBreaker::kSecondsForSpeedUp, 2 * kFrameStep);
     EXPECT_FALSE(scene.FlyingBalls().empty());
-    EXPECT_TRUE(scene.Until([&] { return scene.FlyingBalls().empty(); }, 20));
+    EXPECT_TRUE(scene.RunUntil([&] { return scene.FlyingBalls().empty(); }, 20));
     EXPECT_EQ(engine::Time::TimeScale(), 1);
 }
 
@@ -154,7 +154,7 @@ TEST_F(RoundLoop, AnItemInTheLaunchAreaEndsTheGame) {
         const size_t before = scene.Items().size();
         scene.LaunchFrom(3);
         scene.ShootAlong({0, 0, 1});
-        scene.Seconds(5);
+        scene.Run(5);
         UI::UIViewerGameOver& overView = *scene.Ui().ViewerGameOver();
         if (!c.over) {
             EXPECT_EQ(overs, 0);
@@ -184,7 +184,7 @@ TEST_F(RoundLoop, RestartStartsANewGameInPlace) {
     scene.Progress().AddRound();
     scene.Progress().AddBalls(2);
     scene.ShootAlong({0.3f, 0, 1});
-    ASSERT_TRUE(scene.Until([&] { return scene.Ui().ViewerGameOver()->IsActive(); }, 20));
+    ASSERT_TRUE(scene.RunUntil([&] { return scene.Ui().ViewerGameOver()->IsActive(); }, 20));
     const int logicId = scene.Logic().InstanceId();
 
     ClickRestart();
@@ -222,7 +222,7 @@ TEST_F(RoundLoop, RestartDuringAFlightEndsTheTurn) {
     auto onDone = GameLogicBricksBreaker::RoundComplitedEvent.Subscribe([&](int, int) { ++completed; });
     auto onReturn = BricksBreaker::Ball::BallReturnedEvent.Subscribe([&] { ++returned; });
     scene.ShootAlong({1, 0, 0.08f});  // side to side up the board: a long flight
-    ASSERT_TRUE(scene.Until([&] { return engine::Time::TimeScale() == 2; }, 10));
+    ASSERT_TRUE(scene.RunUntil([&] { return engine::Time::TimeScale() == 2; }, 10));
     ASSERT_EQ(scene.FlyingBalls().size(), 3u);
     EXPECT_TRUE(scene.Ui().ViewerGame()->IsButtonBackToFinishShown());
     scene.ShootAt({6, 0, 3});  // ignored: no ball waits
@@ -236,7 +236,7 @@ TEST_F(RoundLoop, RestartDuringAFlightEndsTheTurn) {
     EXPECT_FALSE(scene.Logic().IsSpeedUpRunning());
     EXPECT_FALSE(scene.Ui().ViewerGame()->IsButtonBackToFinishShown());
     EXPECT_EQ(scene.Progress().BallsCount(), 1);
-    scene.Seconds(5);
+    scene.Run(5);
     EXPECT_EQ(completed, 0);
     EXPECT_EQ(scene.Progress().Round(), 1);
 
@@ -252,14 +252,14 @@ TEST_F(RoundLoop, PickUpAddsABallForTheNextRound) {
     int picked = 0;
     auto onPick = BricksBreaker::PickupableBall::PickedUpBallEvent.Subscribe([&] { ++picked; });
     scene.ShootAlong({0, 0, 1});
-    ASSERT_TRUE(scene.Until([&] { return picked == 1; }, 3));
+    ASSERT_TRUE(scene.RunUntil([&] { return picked == 1; }, 3));
     EXPECT_FALSE(pickup->Owner().ActiveSelf());
     EXPECT_EQ(scene.Progress().BallsCount(), 1);
     ASSERT_TRUE(scene.UntilAllBack());
     EXPECT_EQ(scene.Progress().BallsCount(), 2);
     EXPECT_EQ(scene.Ui().ViewerGame()->Owner().GetTransform().Find("BALLS Value")->Owner().GetComponent<engine::Text>()->GetText(), "2");
     scene.ShootAlong({0, 0, 1});
-    scene.Seconds(0.4f);
+    scene.Run(0.4f);
     EXPECT_EQ(scene.FlyingBalls().size(), 2u);
 }
 

@@ -15,7 +15,7 @@ struct BotRun {
 // A whole world of its own: the shipped scene played by the bot for `seconds`.
 BotRun PlayBot(uint64_t seed, float seconds) {
     // Each run starts from no saved game, as the first of two runs did.
-    servicestest::TempFolder saves;
+    testsupport::TempFolder saves;
     SaveStorage::Configure({.folder = saves.Path()});
     Combo::Reset();
     engine::Input::Reset();
@@ -27,10 +27,10 @@ BotRun PlayBot(uint64_t seed, float seconds) {
     BotRun run;
     auto counted = Block::BlocksCollidedEvent.Subscribe([&](int, engine::Vec3) { ++run.merges; });
     auto bot = scenes::MakeMergeBot(seed);
-    for (int i = 0, frames = int(seconds / kFrame); i < frames; ++i) {
+    for (int i = 0, frames = int(seconds / kFrameStep); i < frames; ++i) {
         engine::Input::NewFrame();
         bot(world);
-        world.Tick(kFrame);
+        world.Tick(kFrameStep);
     }
     const auto dump = nlohmann::json::parse(engine::StateDump::Collect(world));
     run.state = dump["state"]["merge"].dump();

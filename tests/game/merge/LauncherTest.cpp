@@ -65,7 +65,7 @@ TEST_F(MergeTest, NextBlockWaitsOneSecondAfterTheShot) {
     ShootAt(0.0f, 2);
     const double shotAt = world.GetTime().time;
     ASSERT_TRUE(RunUntil([&] { return spawner->CurrentBlock() != nullptr; }, 3.0f));
-    EXPECT_NEAR(world.GetTime().time - shotAt, 1.0, 1.5 * kFrame);
+    EXPECT_NEAR(world.GetTime().time - shotAt, 1.0, 1.5 * kFrameStep);
     Item* next = spawner->CurrentBlock();
     EXPECT_TRUE(next->IsOnTheStart());
     EXPECT_NEAR(glm::length(next->GetTransform().Position() - Vec3(0, 0.5f, 0)), 0.0f, 1e-4f);
@@ -139,9 +139,9 @@ TEST_F(MergeTest, NewGameDropsTheStartLayoutInOneByOneThenPutsTheFirstBlockInPla
         },
         3.0f));
     ASSERT_EQ(takenAt.size(), entries.size());
-    EXPECT_NEAR(takenAt[1] - takenAt[0], 0.2, 1.5 * kFrame);
-    EXPECT_NEAR(takenAt[2] - takenAt[1], 0.2, 1.5 * kFrame);
-    EXPECT_NEAR(world.GetTime().time - takenAt[2], 0.2, 2.5 * kFrame);
+    EXPECT_NEAR(takenAt[1] - takenAt[0], 0.2, 1.5 * kFrameStep);
+    EXPECT_NEAR(takenAt[2] - takenAt[1], 0.2, 1.5 * kFrameStep);
+    EXPECT_NEAR(world.GetTime().time - takenAt[2], 0.2, 2.5 * kFrameStep);
 
     Run(1.0f);
     const auto blocks = BoardBlocks();
@@ -176,7 +176,7 @@ TEST_F(MergeTest, ArmedDynamiteIsChargedAndTheSetAsideBlockReturnsAfterTheShot) 
     ShootAt(0.0f, 2);
     const double shotAt = world.GetTime().time;
     ASSERT_TRUE(RunUntil([&] { return spawner->CurrentBlock() != nullptr; }, 3.0f));
-    EXPECT_NEAR(world.GetTime().time - shotAt, 1.0, 1.5 * kFrame);
+    EXPECT_NEAR(world.GetTime().time - shotAt, 1.0, 1.5 * kFrameStep);
     EXPECT_EQ(spawner->CurrentBlock(), waiting);
     EXPECT_EQ(waiting->Index(), 3);
     EXPECT_TRUE(waiting->IsOnTheStart());

@@ -35,10 +35,11 @@
 #include "game/merge/progress/Combo.h"
 #include "game/merge/progress/GameProgress.h"
 #include "game/scenes/merge/MergeScene.h"
-#include "tests/engine/services/ServicesTestSupport.h"
+#include "tests/support/Services.h"
 #include "tests/support/merge/MergeSceneTestBase.h"
+#include "tests/support/Frames.h"
 
-inline constexpr float kFrame = 1.0f / 60.0f;
+using testsupport::kFrameStep;
 
 // A stand-in progress component whose record a test sets.
 class FakeProgress : public engine::Component, public IGameProgress {

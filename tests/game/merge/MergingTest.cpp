@@ -65,7 +65,7 @@ TEST_P(PairMergeTest, TouchingEqualBlocksMergeOnceAtTheirMidpoint) {
 
     ASSERT_TRUE(RunUntil([&] { return !log.merges.empty(); }, 1.0f));
     // The contact begins at the first physics step after the blocks were placed.
-    EXPECT_NEAR(log.merges[0].at - placedAt, c.seconds, 0.02 + 1.5 * kFrame);
+    EXPECT_NEAR(log.merges[0].at - placedAt, c.seconds, 0.02 + 1.5 * kFrameStep);
     EXPECT_EQ(log.merges[0].index, c.index);
     EXPECT_LT(glm::length(log.merges[0].position - Vec3(0, 0.5f, 8.0f)), 0.01f);
     // Both left the board (a clone may already be back as the merged block).

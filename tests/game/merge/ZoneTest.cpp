@@ -127,7 +127,7 @@ TEST_F(ZoneTest, ShotBlockIsNotCountedBeforeOneSecondAfterTheShot) {
     ASSERT_TRUE(RunUntil([&] { return zone->IsStayingInDeadZone(); }, 2.0f));
     const double countedAfter = world.GetTime().time - shotAt;
     EXPECT_GE(countedAfter, 1.0 - 1e-3);
-    EXPECT_LT(countedAfter, 1.0 + 2.5 * kFrame);
+    EXPECT_LT(countedAfter, 1.0 + 2.5 * kFrameStep);
     EXPECT_LT(shot->GetTransform().Position().z, 2.3f);
 }
 

@@ -33,7 +33,7 @@ TEST_F(ViewerTest, ScoreCountsUpInRealTimeToTheGroupedValue) {
     GameProgress::ScoreChangedEvent.Raise(900, 1200);
     std::set<std::string> seen;
     const double start = Now();
-    while (Now() - start < UI_Viewer::kScoreCountTime - kFrame) {
+    while (Now() - start < UI_Viewer::kScoreCountTime - kFrameStep) {
         Frame();
         seen.insert(score.GetText());
     }

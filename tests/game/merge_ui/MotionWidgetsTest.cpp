@@ -289,7 +289,7 @@ TEST_F(ProgressBarTest, TextureScrollsInRealTimeWithinOneRepeat) {
     image->SetUvRect({0, 0.1f, 0.75f, 0.8f});
     engine::Time::SetTimeScale(0);
     Frame();
-    EXPECT_NEAR(image->UvRect().x, 0.5f * kFrame, 1e-5) << "also while the game is paused";
+    EXPECT_NEAR(image->UvRect().x, 0.5f * kFrameStep, 1e-5) << "also while the game is paused";
     float previous = image->UvRect().x;
     bool wrapped = false;
     for (int i = 0; i < 120; ++i) {

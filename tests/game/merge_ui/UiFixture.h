@@ -15,11 +15,12 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilders.h"
 #include "game/foundation/save/SaveStorage.h"
-#include "tests/engine/services/ServicesTestSupport.h"
+#include "tests/support/Services.h"
+#include "tests/support/Frames.h"
 
 namespace uitest {
 
-inline constexpr float kFrame = 1.0f / 60.0f;  // s of real time per frame
+using testsupport::kFrameStep;
 
 // A world with tweens and one 1280 x 720 canvas, saves in a fresh folder.
 class UiTest : public ::testing::Test {
@@ -44,21 +45,16 @@ protected:
                                       {.name = name, .layout = engine::ui::Centered({200, 50})});
     }
 
-    void Frame() { world.Tick(kFrame); }
+    void Frame() { world.Tick(kFrameStep); }
     // Whole frames until `seconds` of real time have passed.
-    void Run(float seconds) {
-        const int frames = static_cast<int>(seconds / kFrame + 0.5f);
-        for (int i = 0; i < frames; ++i) Frame();
-    }
+    void Run(float seconds) { testsupport::RunFrames(testsupport::FramesIn(seconds), [this] { Frame(); }); }
     // Frames until `done` holds (true) or `seconds` of real time pass (false).
     bool RunUntil(const std::function<bool()>& done, float seconds) {
-        const int frames = static_cast<int>(seconds / kFrame + 0.5f);
-        for (int i = 0; i < frames && !done(); ++i) Frame();
-        return done();
+        return testsupport::RunUntil(done, seconds, [this] { Frame(); });
     }
     double Now() const { return world.GetTime().unscaledTime; }
 
-    servicestest::TempFolder folder;
+    testsupport::TempFolder folder;
     engine::World world;
     engine::Canvas* canvas = nullptr;
 };

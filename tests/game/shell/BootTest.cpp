@@ -22,7 +22,7 @@ TEST_F(Boot, MenuAppearsAfterRemoteSettleWithAnalyticsOneFrameBeforeAds) {
         bool settled, analytics, menu, loading, settingsButton;
     };
     std::vector<FrameState> frames;
-    ASSERT_TRUE(FramesUntil([&] {
+    ASSERT_TRUE(RunUntil([&] {
         frames.push_back({Logic().Services() && Logic().Services()->IsRemoteConfigActivated(),
                           AnalyticsManager::Instance()->IsInitialized(), Visible("MainMenu"), Visible("LoadingScreen"),
                           Visible("SettingsButton")});
@@ -72,8 +72,8 @@ TEST_F(Boot, MissingServiceDependenciesStillReachTheMenuWithAnalyticsOff) {
 }
 
 TEST_F(Boot, GivesUpOnAServiceThatNeverSettlesAndGoesOnWithDefaults) {
-    servicestest::LocalConfigServer server;
-    server.SetMode(servicestest::LocalConfigServer::Mode::NeverAnswer);
+    testsupport::LocalConfigServer server;
+    server.SetMode(testsupport::LocalConfigServer::Mode::NeverAnswer);
     ConfigureServices([&](engine::RemoteConfigSettings& rc) {
         rc.source = server.Url();
         rc.fetchTimeout = std::chrono::seconds(20);
@@ -93,7 +93,7 @@ TEST_F(Boot, AHeadlessRunLeavesSessionAndPlaytimeInTheAnalyticsFile) {
     engine::AnalyticsService::SetDefault(nullptr);  // the local file service
     StartWorld();
     ASSERT_TRUE(BootToMenu());
-    world->Advance(61, kFrame);
+    world->Advance(61, kFrameStep);
     world->RunQuitSequence();
 
     struct Expected {
@@ -106,7 +106,7 @@ TEST_F(Boot, AHeadlessRunLeavesSessionAndPlaytimeInTheAnalyticsFile) {
         {"event", "on_app_quit", "total_playtime", "int32", "1"},
     };
     std::vector<Expected> seen;
-    for (const auto& line : servicestest::ReadJsonLines(folder.Path() / "analytics.jsonl")) {
+    for (const auto& line : testsupport::ReadJsonLines(folder.Path() / "analytics.jsonl")) {
         Expected e{line["kind"], line["name"], "", "", ""};
         if (e.kind == "user_property") {
             if (e.name == "reg_day") continue;

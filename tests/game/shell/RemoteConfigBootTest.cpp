@@ -6,7 +6,7 @@
 
 namespace shelltest {
 namespace {
-using Mode = servicestest::LocalConfigServer::Mode;
+using Mode = testsupport::LocalConfigServer::Mode;
 
 constexpr const char* kDocument = R"({"merge_blocks_time": "0.3", "empty_block_chance": 12})";
 
@@ -46,10 +46,10 @@ protected:
 
 TEST_P(RemoteConfigBoot, SettlesWithFetchedCachedOrDefaultValues) {
     const Case& c = GetParam();
-    servicestest::LocalConfigServer server;
+    testsupport::LocalConfigServer server;
     server.SetDocument(kDocument);
     const auto file = folder.Path() / "remote.json";
-    servicestest::WriteText(file, kDocument);
+    testsupport::WriteText(file, kDocument);
     const std::string source = c.source == Source::Http ? server.Url() : file.string();
 
     if (c.cachedBefore) {

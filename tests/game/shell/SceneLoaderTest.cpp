@@ -5,9 +5,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/shell/SceneLoader.h"
+#include "tests/support/Frames.h"
 
 namespace {
-constexpr float kFrame = 1.0f / 60.0f;
+using testsupport::kFrameStep;
 
 // Counts the copies of each scene that were built.
 class Built : public engine::Component {
@@ -28,7 +29,7 @@ protected:
         loader = world.CreateObject("loader").AddComponent<SceneLoader>();
     }
     void Frames(int n = 10) {
-        for (int i = 0; i < n; ++i) world.Tick(kFrame);
+        for (int i = 0; i < n; ++i) world.Tick(kFrameStep);
     }
     bool Loaded(int index) const { return world.GetSceneByBuildIndex(index) != nullptr; }
     void LoadNow(int index) {

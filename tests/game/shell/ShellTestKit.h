@@ -21,11 +21,12 @@
 #include "game/scenes/boot/BootScene.h"
 #include "game/shell/AdsAgent.h"
 #include "game/shell/GameLogic.h"
-#include "tests/engine/services/ServicesTestSupport.h"
+#include "tests/support/Services.h"
+#include "tests/support/Frames.h"
 
 namespace shelltest {
 
-constexpr float kFrame = 1.0f / 60.0f;  // s
+using testsupport::kFrameStep;
 
 // What the stand-in game scenes heard, shared by every copy of them.
 struct GameProbe {
@@ -146,19 +147,12 @@ protected:
         world->LoadScene(0);
     }
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) world->Tick(kFrame);
-    }
+    void Frame() { world->Tick(kFrameStep); }
+    void Frames(int n) { testsupport::RunFrames(n, [this] { Frame(); }); }
     // Frames (with a short pause each, so service threads can answer) until `done` or the
     // wall-clock limit.
-    bool FramesUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            world->Tick(kFrame);
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-        }
-        return true;
+    bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+        return testsupport::RunUntilWallClock(done, limit, [this] { Frame(); });
     }
     GameLogic& Logic() { return *GameLogic::Instance(); }
     engine::SceneObject& View(std::string_view name) {
@@ -168,17 +162,17 @@ protected:
     }
     bool Visible(std::string_view name) { return View(name).ActiveInHierarchy(); }
     bool BootToMenu() {
-        return FramesUntil([this] { return Logic().CurrentState() == GameLogic::State::MainMenu; });
+        return RunUntil([this] { return Logic().CurrentState() == GameLogic::State::MainMenu; });
     }
     // Frames until no game is loading or reloading.
     bool Settle() {
-        return FramesUntil([this] {
+        return RunUntil([this] {
             const auto s = Logic().CurrentState();
             return s != GameLogic::State::LoadingGame && s != GameLogic::State::Reloading;
         });
     }
 
-    servicestest::TempFolder folder;
+    testsupport::TempFolder folder;
     std::shared_ptr<engine::RecordingAnalyticsService> analytics = std::make_shared<engine::RecordingAnalyticsService>();
     std::shared_ptr<engine::AnalyticsService> previousAnalytics;
     GameProbe probe;

@@ -24,7 +24,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilders.h"
 
-namespace engine::demo {
+namespace testsupport::demo {
+using namespace engine;  // written in the engine's terms
 namespace {
 
 // Plays the burst on Space and on the button, with a click sound and a short buzz.
@@ -245,4 +246,4 @@ DemoScene BuildDemoScene(World& world, const DemoSceneDef& def) {
     return scene;
 }
 
-}  // namespace engine::demo
+}  // namespace testsupport::demo

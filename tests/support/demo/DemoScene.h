@@ -17,7 +17,8 @@ class World;
 // A scene that shows the desktop backend at work: a lit board with numbered coloured
 // blocks, a particle burst (Space or the button), an aiming line, and a canvas with a
 // button (plays a click sound) and a quality slider.
-namespace engine::demo {
+namespace testsupport::demo {
+using namespace engine;  // written in the engine's terms
 
 struct DemoSceneDef {
     int columns = 4;  // numbered blocks on the board: columns x rows
@@ -43,4 +44,4 @@ Color BlockColor(int index);
 
 DemoScene BuildDemoScene(World& world, const DemoSceneDef& def = {});
 
-}  // namespace engine::demo
+}  // namespace testsupport::demo

@@ -29,13 +29,13 @@
 #include "game/merge/StartBlockPlacementTemplate.h"
 #include "game/merge/progress/Combo.h"
 #include "game/scenes/merge/MergeScene.h"
-#include "tests/engine/services/ServicesTestSupport.h"
+#include "tests/support/Services.h"
+#include "tests/support/Frames.h"
 
 namespace testsupport {
 
 class MergeSceneTestBase : public ::testing::Test {
 public:
-    static constexpr float kStep = 1.0f / 60.0f;  // s per frame
 
     explicit MergeSceneTestBase(uint64_t seed) {
         engine::Input::Reset();
@@ -68,17 +68,11 @@ public:
     void Frame(const std::function<void()>& feed = {}) {
         engine::Input::NewFrame();
         if (feed) feed();
-        world.Tick(kStep);
+        world.Tick(kFrameStep);
     }
-    void Run(float seconds) {
-        const int frames = static_cast<int>(seconds / kStep + 0.5f);
-        for (int i = 0; i < frames; ++i) Frame();
-    }
-    // Frames until `done` holds (true) or `seconds` pass (false).
+    void Run(float seconds) { RunFrames(FramesIn(seconds), [this] { Frame(); }); }
     bool RunUntil(const std::function<bool()>& done, float seconds) {
-        const int frames = static_cast<int>(seconds / kStep + 0.5f);
-        for (int i = 0; i < frames && !done(); ++i) Frame();
-        return done();
+        return testsupport::RunUntil(done, seconds, [this] { Frame(); });
     }
 
     static engine::Vec2 ScreenOf(engine::Vec3 point) {
@@ -110,7 +104,7 @@ public:
         return spawner->CreateBlockFromSave(BlockData(position, index));
     }
 
-    servicestest::TempFolder folder;
+    testsupport::TempFolder folder;
     engine::World world;
     std::shared_ptr<engine::RecordingAnalyticsService> analytics =
         std::make_shared<engine::RecordingAnalyticsService>();

@@ -2,7 +2,8 @@
 
 #include <random>
 
-namespace engine::physics_scenes {
+namespace testsupport::physics {
+using namespace engine;  // written in the engine's terms
 
 Quat Yaw(float degrees) { return glm::angleAxis(glm::radians(degrees), Vec3(0, 1, 0)); }
 
@@ -123,4 +124,4 @@ Vec3 Bounce(Vec3 direction, Vec3 normal) {
     return out / length;
 }
 
-}  // namespace engine::physics_scenes
+}  // namespace testsupport::physics

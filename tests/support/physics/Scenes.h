@@ -10,7 +10,8 @@
 // The canonical physics scenes, as plain layouts (so a bare solver world can be built from
 // the same numbers) plus builders and drivers for our world. Shared by the tests and the
 // benchmarks; a full-frame variant can drive the same layouts through scene objects.
-namespace engine::physics_scenes {
+namespace testsupport::physics {
+using namespace engine;  // written in the engine's terms
 
 struct StaticBox {
     Vec3 center{0.0f};       // units
@@ -110,4 +111,4 @@ int AdvanceBalls(std::vector<Ball>& balls, const BallStreamLayout& layout, CastF
     return bounces;
 }
 
-}  // namespace engine::physics_scenes
+}  // namespace testsupport::physics

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <string>
 
-namespace engine::testing {
+namespace testsupport {
 namespace {
 
 constexpr const char* kMarker = "ZENTAK_VIRTUAL_DISPLAY";
@@ -110,4 +110,4 @@ VirtualDisplay::~VirtualDisplay() {
     waitpid(_pid, nullptr, 0);
 }
 
-}  // namespace engine::testing
+}  // namespace testsupport

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-namespace engine::testing {
+namespace testsupport {
 
 // An X display for window tests: the one in $DISPLAY, else a virtual one (Xvfb) started
 // here on a free display number with Mesa's software renderer, and stopped with this
@@ -29,4 +29,4 @@ private:
     bool _virtual = false;
 };
 
-}  // namespace engine::testing
+}  // namespace testsupport

@@ -19,19 +19,19 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/Renderer.h"
+#include "tests/support/Frames.h"
 
 namespace testsupport {
 
 class WindowRig {
 public:
-    static constexpr float kFrame = 1.0f / 60.0f;  // s
 
     // Opens the window; the reason to skip the test when no display or GL 3.3 window can
     // be had, nothing when it is open.
     std::optional<std::string> Open(int width = 1280, int height = 720, int displayWidth = 1280,
                                     int displayHeight = 720) {
         std::string why;
-        _display = engine::testing::VirtualDisplay::Acquire(why, displayWidth, displayHeight);
+        _display = testsupport::VirtualDisplay::Acquire(why, displayWidth, displayHeight);
         if (!_display) return "no virtual display could be started: " + why;
         _platform = engine::CreateSdlPlatform({.width = width, .height = height, .hidden = true});
         if (!_platform) return "the display " + _display->Name() + " offers no OpenGL 3.3 window";
@@ -48,17 +48,17 @@ public:
     void Frame(engine::World& world) {
         engine::Input::NewFrame();
         _platform->PumpEvents(world);
-        world.Tick(kFrame);
+        world.Tick(kFrameStep);
         _platform->Present();
     }
     void Run(engine::World& world, float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) Frame(world);
+        for (int i = 0; i < static_cast<int>(seconds / kFrameStep); ++i) Frame(world);
     }
     // One more frame, read back and kept as "<temp>/<folder>/<step>.png" for a look by hand.
     engine::Bitmap Picture(engine::World& world, const std::string& folder, const std::string& step) {
         engine::Input::NewFrame();
         _platform->PumpEvents(world);
-        world.Tick(kFrame);
+        world.Tick(kFrameStep);
         engine::Bitmap image = _renderer->ReadScreen();
         _platform->Present();
         const auto dir = std::filesystem::path(::testing::TempDir()) / folder;
@@ -86,7 +86,7 @@ public:
     }
 
 private:
-    std::unique_ptr<engine::testing::VirtualDisplay> _display;
+    std::unique_ptr<testsupport::VirtualDisplay> _display;
     std::unique_ptr<engine::PlatformBackend> _platform;
     engine::Renderer* _renderer = nullptr;
 };

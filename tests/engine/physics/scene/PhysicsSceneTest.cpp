@@ -4,12 +4,13 @@
 #include "engine/physics/scene/Physics.h"
 #include "engine/physics/scene/PhysicsSystem.h"
 #include "engine/physics/scene/Rigidbody.h"
+#include "tests/support/Frames.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using testsupport::kFrameStep;
 
 struct ContactLog : Component {
     std::vector<std::string> contacts, triggers;
@@ -45,7 +46,7 @@ struct PhysicsScene : ::testing::Test {
 TEST_F(PhysicsScene, FallingBoxLandsAndBothSidesHearTheContactOnce) {
     auto& floor = Floor();
     auto& box = Box("box", {0, 2, 0});
-    world.Advance(2.0f, kFrame);
+    world.Advance(2.0f, kFrameStep);
     EXPECT_NEAR(box.GetTransform().Position().y, 0.5f, 0.02f);
     EXPECT_EQ(box.GetComponent<ContactLog>()->contacts, (std::vector<std::string>{"floor"}));
     EXPECT_EQ(floor.GetComponent<ContactLog>()->contacts, (std::vector<std::string>{"box"}));
@@ -56,7 +57,7 @@ TEST_F(PhysicsScene, TriggerEntryReachesBothSides) {
     zone.AddComponent<Collider>(Collider::Settings{.shape = BoxShape{.halfExtents = {2, 0.2f, 2}}, .isTrigger = true});
     auto* zoneLog = zone.AddComponent<ContactLog>();
     auto& box = Box("box", {0, 2, 0});
-    world.Advance(1.0f, kFrame);
+    world.Advance(1.0f, kFrameStep);
     EXPECT_EQ(zoneLog->triggers, (std::vector<std::string>{"box"}));
     EXPECT_EQ(box.GetComponent<ContactLog>()->triggers, (std::vector<std::string>{"zone"}));
 }
@@ -67,7 +68,7 @@ TEST_F(PhysicsScene, FrozenTiltSurvivesImpulseAndTorque) {
     auto* body = box.GetComponent<Rigidbody>();
     body->AddForce({0, 0, 23}, ForceMode::Impulse);
     body->AddTorque({40, 30, 40}, ForceMode::Impulse);
-    world.Advance(1.0f, kFrame);
+    world.Advance(1.0f, kFrameStep);
     const Vec3 up = box.GetTransform().Up();
     EXPECT_NEAR(up.y, 1.0f, 1e-3f);
     EXPECT_GT(box.GetTransform().Position().z, 1.0f);
@@ -88,7 +89,7 @@ TEST_F(PhysicsScene, ObjectSwitchedOffByAnEarlierContactHearsNoMoreThisStep) {
         other.SetActive(false);
         self.Owner().SetActive(false);
     };
-    world.Advance(1.0f, kFrame);
+    world.Advance(1.0f, kFrameStep);
     EXPECT_EQ(log->contacts.size(), 1u);
     EXPECT_NE(left.ActiveSelf(), right.ActiveSelf());
 }
@@ -96,11 +97,11 @@ TEST_F(PhysicsScene, ObjectSwitchedOffByAnEarlierContactHearsNoMoreThisStep) {
 TEST_F(PhysicsScene, PooledCloneReactivatedWherePlacedWhileOff) {
     Floor();
     auto& box = Box("box", {0, 0.5f, 0});
-    world.Advance(0.2f, kFrame);
+    world.Advance(0.2f, kFrameStep);
     box.SetActive(false);
     box.GetTransform().SetPosition({5, 3, 0});
     box.SetActive(true);
-    world.Tick(kFrame);
+    world.Tick(kFrameStep);
     EXPECT_NEAR(box.GetTransform().Position().x, 5.0f, 1e-3f);
     EXPECT_GT(box.GetTransform().Position().y, 2.5f);
 }
@@ -128,7 +129,7 @@ TEST_F(PhysicsScene, KinematicMovedByItsTransformReportsContacts) {
     auto& mover = Box("mover", {0, 0, 0}, {.isKinematic = true});
     for (int i = 0; i < 60; ++i) {
         mover.GetTransform().SetPosition({0, 0, 3.0f * static_cast<float>(i) / 60.0f});
-        world.Tick(kFrame);
+        world.Tick(kFrameStep);
     }
     EXPECT_EQ(mover.GetComponent<ContactLog>()->contacts, (std::vector<std::string>{"target"}));
 }

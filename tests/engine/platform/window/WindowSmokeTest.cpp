@@ -60,7 +60,7 @@ class WindowSmoke : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string why;
-        _display = testing::VirtualDisplay::Acquire(why);
+        _display = testsupport::VirtualDisplay::Acquire(why);
         if (!_display) GTEST_SKIP() << "no virtual display could be started: " << why;
         Input::Reset();
         Application::SetQualityLevel(1);
@@ -70,7 +70,7 @@ protected:
         ASSERT_NE(_platform, nullptr) << "no window on the virtual display " << _display->Name();
         _world = std::make_unique<World>();
         _renderer = &_platform->Install(*_world);
-        _scene = demo::BuildDemoScene(*_world);
+        _scene = testsupport::demo::BuildDemoScene(*_world);
     }
     void TearDown() override {
         if (_platform) _platform->Uninstall();
@@ -91,11 +91,11 @@ protected:
         return image;
     }
 
-    std::unique_ptr<testing::VirtualDisplay> _display;
+    std::unique_ptr<testsupport::VirtualDisplay> _display;
     std::unique_ptr<PlatformBackend> _platform;
     std::unique_ptr<World> _world;
     Renderer* _renderer = nullptr;
-    demo::DemoScene _scene;
+    testsupport::demo::DemoScene _scene;
 };
 
 TEST_F(WindowSmoke, DrawsTheDemoSceneWithBlocksWhereTheCameraPutsThem) {
@@ -299,7 +299,7 @@ TEST_F(WindowSmoke, MinimisePausesCloseAsksToQuit) {
 
 TEST(WindowFallback, AContextOlderThanNeededGivesNullAndOneLogLine) {
     std::string why;
-    auto display = testing::VirtualDisplay::Acquire(why);
+    auto display = testsupport::VirtualDisplay::Acquire(why);
     if (!display) GTEST_SKIP() << "no virtual display could be started: " << why;
     if (!display->Virtual()) GTEST_SKIP() << "needs a software-rendered virtual display";
     // Mesa reads its version limit when the driver loads: check in a fresh process.

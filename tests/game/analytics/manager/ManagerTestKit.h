@@ -14,11 +14,12 @@
 #include "game/analytics/AnalyticsManager.h"
 #include "game/foundation/save/SaveIds.h"
 #include "game/foundation/save/SaveStorage.h"
-#include "tests/engine/services/ServicesTestSupport.h"
+#include "tests/support/Services.h"
+#include "tests/support/Frames.h"
 
 namespace managertest {
 
-constexpr float kFrame = 1.0f / 60.0f;  // s
+using testsupport::kFrameStep;
 
 using Call = engine::RecordingAnalyticsService::Call;
 
@@ -45,7 +46,7 @@ protected:
         if (init) manager->Init();
         return *manager;
     }
-    void Seconds(float seconds) { world->Advance(seconds, kFrame); }
+    void Seconds(float seconds) { world->Advance(seconds, kFrameStep); }
 
     std::optional<AnalyticsData> Stored() {
         return SaveStorage::TryLoad<AnalyticsData>(SaveIds::AnalyticsData, SaveIds::AnalyticsDataEncrypt);
@@ -72,7 +73,7 @@ protected:
         return seen ? last : std::nullopt;
     }
 
-    servicestest::TempFolder folder;
+    testsupport::TempFolder folder;
     std::shared_ptr<engine::RecordingAnalyticsService> analytics = std::make_shared<engine::RecordingAnalyticsService>();
     std::unique_ptr<engine::World> world;
     AnalyticsManager* manager = nullptr;

@@ -29,7 +29,7 @@ protected:
         return SaveStorage::TryLoad<GameDataZentak>(SaveIds::GameDataZentak, SaveIds::GameDataZentakEncrypt);
     }
     void WriteDamaged(std::string_view id, std::string_view bytes) {
-        servicestest::WriteText(SaveStorage::PathOf(id), std::string(bytes));
+        testsupport::WriteText(SaveStorage::PathOf(id), std::string(bytes));
     }
 };
 

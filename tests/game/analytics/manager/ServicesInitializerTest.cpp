@@ -11,12 +11,12 @@
 #include "game/analytics/RemoteConfigVariables.h"
 #include "game/analytics/ServicesInitializer.h"
 #include "tests/engine/services/LocalConfigServer.h"
-#include "tests/engine/services/ServicesTestSupport.h"
+#include "tests/support/Services.h"
 
 namespace {
 using namespace std::chrono_literals;
-using Mode = servicestest::LocalConfigServer::Mode;
-using servicestest::DrainUntil;
+using Mode = testsupport::LocalConfigServer::Mode;
+using testsupport::DrainUntil;
 
 class Initializer : public ::testing::Test {
 protected:
@@ -39,8 +39,8 @@ protected:
     }
     engine::RemoteConfigService& Remote() { return engine::RemoteConfigService::Default(); }
 
-    servicestest::TempFolder folder;
-    servicestest::LocalConfigServer server;
+    testsupport::TempFolder folder;
+    testsupport::LocalConfigServer server;
     std::shared_ptr<engine::RecordingAnalyticsService> analytics = std::make_shared<engine::RecordingAnalyticsService>();
 };
 

@@ -25,6 +25,7 @@
 #include "game/merge/progress/Combo.h"
 #include "game/merge/progress/GameProgress.h"
 #include "game/shell/GameLogic.h"
+#include "tests/support/Frames.h"
 
 namespace progresstest {
 
@@ -33,7 +34,6 @@ namespace progresstest {
 // frame by frame. A new run starts with what a new process would have: fresh combo state.
 class AppRun {
 public:
-    static constexpr float kFrame = 1.0f / 60.0f;  // s
 
     AppRun(const std::filesystem::path& data, bool autoplay, uint64_t seed) {
         engine::Input::Reset();
@@ -67,14 +67,14 @@ public:
         engine::Input::NewFrame();
         if (feed) feed();
         if (play && beforeFrame) beforeFrame(*world);
-        world->Tick(kFrame);
+        world->Tick(testsupport::kFrameStep);
     }
     void Run(float seconds, bool play = true) {
-        for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5f); i < n; ++i) Frame(play);
+        for (int i = 0, n = static_cast<int>(seconds / testsupport::kFrameStep + 0.5f); i < n; ++i) Frame(play);
     }
     // Frames (with a short pause each, so the services' threads can answer) until `done`
     // or a wall-clock limit.
-    bool FramesUntil(const std::function<bool()>& done,
+    bool RunUntil(const std::function<bool()>& done,
                      std::chrono::milliseconds limit = std::chrono::seconds(10)) {
         const auto end = std::chrono::steady_clock::now() + limit;
         while (!done()) {
@@ -89,7 +89,7 @@ public:
         return logic && logic->CurrentState() == GameLogic::State::InGame && GameProgress::Agent();
     }
     bool OpenGame() {
-        return FramesUntil([this] { return InGame(); });
+        return RunUntil([this] { return InGame(); });
     }
     bool InMenu() const {
         const GameLogic* logic = GameLogic::Instance();

@@ -57,7 +57,7 @@ TEST_F(ComboTest, StepsFollowTheGapsBetweenMerges) {
     }
     const auto offers = agents->Named("interstitial");
     ASSERT_EQ(offers.size(), 1u);
-    EXPECT_NEAR(offers[0].at, 15.0, 2 * kFrame) << "half a second after the chain end";
+    EXPECT_NEAR(offers[0].at, 15.0, 2 * kFrameStep) << "half a second after the chain end";
 }
 
 TEST_F(ComboTest, FirstMergeOfTheRunStartsNoChainHoweverSoon) {

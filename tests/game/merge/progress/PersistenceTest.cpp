@@ -5,7 +5,7 @@
 #include "game/foundation/save/SaveIds.h"
 #include "game/foundation/save/SaveStorage.h"
 #include "game/merge/Skin.h"
-#include "tests/engine/services/ServicesTestSupport.h"
+#include "tests/support/Services.h"
 #include "tests/game/merge/progress/AppRunFixture.h"
 
 namespace progresstest {
@@ -41,7 +41,7 @@ void PrintTo(const PersistenceCase& c, std::ostream* os) {
 class Persistence : public ::testing::TestWithParam<PersistenceCase> {};
 
 TEST_P(Persistence, SecondRunRestoresWhatTheFirstLeft) {
-    servicestest::TempFolder data;
+    testsupport::TempFolder data;
     Snapshot first;
     {
         AppRun run(data.Path(), true, GetParam().seed);
@@ -62,7 +62,7 @@ TEST_P(Persistence, SecondRunRestoresWhatTheFirstLeft) {
     AppRun run(data.Path(), false, GetParam().seed + 1);
     bool restored = false;
     auto started = GameProgress::ScoreChangedEvent.Subscribe([&](int, int) { restored = true; });
-    ASSERT_TRUE(run.FramesUntil([&] { return restored; }));
+    ASSERT_TRUE(run.RunUntil([&] { return restored; }));
     const Snapshot second = Take(*run.world);
     EXPECT_EQ(second.record.Score, first.record.Score);
     EXPECT_EQ(second.record.HighScore, first.record.HighScore);

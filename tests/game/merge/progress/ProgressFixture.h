@@ -41,12 +41,13 @@
 #include "game/shell/AdsAgent.h"
 #include "game/merge_ui/PopUpEnabler.h"
 #include "game/scenes/merge/MergeScene.h"
-#include "tests/engine/services/ServicesTestSupport.h"
+#include "tests/support/Services.h"
 #include "game/shell/sounds/GameSounds.h"
+#include "tests/support/Frames.h"
 
 namespace progresstest {
 
-inline constexpr float kFrame = 1.0f / 60.0f;  // s
+using testsupport::kFrameStep;
 
 // A merge as the blocks announce it, without the physics.
 inline void Merge(int index, engine::Vec3 at = {0, 0.5f, 8}) {
@@ -117,7 +118,7 @@ protected:
 
     // Frames until game time reaches `t` (s).
     void RunTo(double t) {
-        while (engine::Time::Now() + kFrame * 0.5 < t) Frame();
+        while (engine::Time::Now() + kFrameStep * 0.5 < t) Frame();
     }
     engine::Text* TextOf(const char* name) {
         engine::SceneObject* object = world.Find(name);

@@ -184,7 +184,7 @@ TEST_F(ProgressTest, PanelOpeningsQueueBehindTheOneShowing) {
     panel->Owner().SetActive(false);
     Run(0.1f);
     ASSERT_EQ(panel->shown, (std::vector<int>{4, 5}));
-    EXPECT_LE(panel->shownAt[1] - closed, 2 * kFrame);
+    EXPECT_LE(panel->shownAt[1] - closed, 2 * kFrameStep);
 }
 
 TEST_F(ProgressTest, StartUpAnnouncesTheLoadedRecordOnceInOrder) {

@@ -7,7 +7,7 @@
 #include "game/merge/DeadZone.h"
 #include "game/merge/Spawner.h"
 #include "game/merge_ui/PopUpEnabler.h"
-#include "tests/engine/services/ServicesTestSupport.h"
+#include "tests/support/Services.h"
 #include "tests/game/merge/progress/AppRunFixture.h"
 
 namespace progresstest {
@@ -29,7 +29,7 @@ protected:
         return SaveStorage::Load<std::vector<BlockData>>(SaveIds::ZentakBlocksData, {}, false);
     }
 
-    servicestest::TempFolder folder;
+    testsupport::TempFolder folder;
     std::unique_ptr<AppRun> run;
 };
 
@@ -38,13 +38,13 @@ TEST_F(Scenario, MergingScoresAndRestartGivesAFreshRunInAReloadedScene) {
     const int stock = Progress().DynamiteCount();
     const int before = Progress().Score();
     MergePair(5, 7);
-    ASSERT_TRUE(run->FramesUntil([&] { return Progress().Score() > before; }));
+    ASSERT_TRUE(run->RunUntil([&] { return Progress().Score() > before; }));
     EXPECT_EQ(Progress().Score() - before, 128);
     const int best = Progress().HighScore();
     const int oldInstance = Progress().InstanceId();
 
     GameLogic::Instance()->OnClickRestartGame();
-    ASSERT_TRUE(run->FramesUntil([&] {
+    ASSERT_TRUE(run->RunUntil([&] {
         return run->InGame() && Progress().InstanceId() != oldInstance;
     })) << "the scene was reloaded";
     EXPECT_EQ(Progress().Score(), 0);
@@ -71,12 +71,12 @@ TEST_F(Scenario, LeavingSavesWhileTheSceneIsUpAndComingBackRestoresIt) {
 
     GameLogic::Instance()->OnMainMenuExit();
     EXPECT_EQ(StoredBoard().size(), boardBefore) << "saved by the leave event, before the unload";
-    ASSERT_TRUE(run->FramesUntil([&] { return run->InMenu() && !GameProgress::Agent(); }));
+    ASSERT_TRUE(run->RunUntil([&] { return run->InMenu() && !GameProgress::Agent(); }));
     EXPECT_EQ(PopUpEnabler::Instance(), nullptr);
     run->Run(3.0f);  // a combo chain or a panel routine ending now finds nothing to touch
 
     ASSERT_TRUE(GameLogic::Instance()->LoadGame(1));
-    ASSERT_TRUE(run->FramesUntil([&] { return run->InGame(); }));
+    ASSERT_TRUE(run->RunUntil([&] { return run->InGame(); }));
     EXPECT_EQ(Progress().Score(), score);
     run->Run(0.5f);
     size_t boardAfter = 0;
@@ -91,9 +91,9 @@ TEST_F(Scenario, GameOverPanelOpensAfterTheCountdownAndContinueClearsTheZone) {
     const ItemRef<Block> stuck =
         run->Launcher()->CreateBlockFromSave(BlockData({1.8f, 0.5f, 1.6f}, 6));
     const DeadZone* zone = run->world->FindComponent<DeadZone>();
-    ASSERT_TRUE(run->FramesUntil([&] { return zone->HaveBlockInZone(); }));
+    ASSERT_TRUE(run->RunUntil([&] { return zone->HaveBlockInZone(); }));
     const double counted = engine::Time::Now();
-    ASSERT_TRUE(run->FramesUntil([&] { return zone->IsGameOver(); }));
+    ASSERT_TRUE(run->RunUntil([&] { return zone->IsGameOver(); }));
     EXPECT_NEAR(engine::Time::Now() - counted, 7.0, 0.1);
     engine::SceneObject* panel = run->world->Find("GameOverPanel");
     ASSERT_NE(panel, nullptr) << "the game-over panel is up";
@@ -130,7 +130,7 @@ TEST_F(Scenario, PauseStopsGameTimeAndResumeOrEscapeGoesOn) {
     run->Run(1.6f);
     run->Click("Main Menu");
     EXPECT_EQ(engine::Time::TimeScale(), 1) << "game time runs again before the scene goes";
-    ASSERT_TRUE(run->FramesUntil([&] { return run->InMenu(); }));
+    ASSERT_TRUE(run->RunUntil([&] { return run->InMenu(); }));
     EXPECT_TRUE(SaveStorage::Exists(SaveIds::ZentakBlocksData)) << "leaving saved the board";
 }
 

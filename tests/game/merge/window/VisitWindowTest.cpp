@@ -38,7 +38,7 @@
 #include "game/shell/GameLogic.h"
 #include "game/shell/MainMenu.h"
 #include "game/shell/ShellStyle.h"
-#include "tests/engine/services/ServicesTestSupport.h"
+#include "tests/support/Services.h"
 #include "tests/support/window/WindowRig.h"
 
 namespace {
@@ -114,7 +114,7 @@ protected:
 
     void Frame() { _rig.Frame(*_world); }
     void Run(float seconds) { _rig.Run(*_world, seconds); }
-    bool FramesUntil(const std::function<bool()>& done, int frames = 600) {
+    bool RunUntil(const std::function<bool()>& done, int frames = 600) {
         for (int i = 0; i < frames && !done(); ++i) {
             Frame();
             std::this_thread::sleep_for(std::chrono::microseconds(300));
@@ -179,14 +179,14 @@ protected:
                b.y < a.y + a.height;
     }
 
-    servicestest::TempFolder _data;
+    testsupport::TempFolder _data;
     testsupport::WindowRig _rig;
     std::unique_ptr<engine::World> _world;
     std::function<void(engine::World&)> _beforeFrame;
 };
 
 TEST_P(VisitWindow, MenuGameShotsPauseResumeLeaveMenu) {
-    ASSERT_TRUE(FramesUntil([&] { return State() == GameLogic::State::MainMenu; }));
+    ASSERT_TRUE(RunUntil([&] { return State() == GameLogic::State::MainMenu; }));
     const engine::Bitmap menu = Picture("1-menu");
     engine::Button* merge = _world->FindComponent<MainMenu>()->ButtonFor(1);
     ASSERT_NE(merge, nullptr);
@@ -195,7 +195,7 @@ TEST_P(VisitWindow, MenuGameShotsPauseResumeLeaveMenu) {
     engine::sdl::testing::PushMouseButton(_rig.Platform(), at, true);
     Frame();
     engine::sdl::testing::PushMouseButton(_rig.Platform(), at, false);
-    ASSERT_TRUE(FramesUntil([&] { return State() == GameLogic::State::InGame; }));
+    ASSERT_TRUE(RunUntil([&] { return State() == GameLogic::State::InGame; }));
     Run(2.5f);  // the start layout lands, the score counts in
     const engine::Bitmap game = Picture("2-game");
     const engine::Vec2 middle(engine::Screen::Width() * 0.5f, engine::Screen::Height() * 0.5f);
@@ -251,7 +251,7 @@ TEST_P(VisitWindow, MenuGameShotsPauseResumeLeaveMenu) {
     Click("Pause");
     Run(1.6f);
     Click("Main Menu");
-    ASSERT_TRUE(FramesUntil(
+    ASSERT_TRUE(RunUntil(
         [&] { return State() == GameLogic::State::MainMenu && !GameProgress::Agent(); }));
     Run(0.3f);
     const engine::Bitmap back = Picture("6-menu");
@@ -272,9 +272,9 @@ INSTANTIATE_TEST_SUITE_P(Sizes, VisitWindow,
 class PanelsWindow : public VisitWindow {};
 
 TEST_P(PanelsWindow, GainsDangerAndGameOverShowAndRead) {
-    ASSERT_TRUE(FramesUntil([&] { return State() == GameLogic::State::MainMenu; }));
+    ASSERT_TRUE(RunUntil([&] { return State() == GameLogic::State::MainMenu; }));
     ASSERT_TRUE(GameLogic::Instance()->LoadGame(1));
-    ASSERT_TRUE(FramesUntil([&] { return State() == GameLogic::State::InGame; }));
+    ASSERT_TRUE(RunUntil([&] { return State() == GameLogic::State::InGame; }));
     Run(2.5f);
     const engine::Bitmap calm = Picture("1-calm");
     GameProgress::Agent()->ChangeDynamiteCount(3);
@@ -291,7 +291,7 @@ TEST_P(PanelsWindow, GainsDangerAndGameOverShowAndRead) {
     Run(2.0f);
     EXPECT_EQ(Find("DynamitePopUp"), nullptr) << "gone by itself after 2 s";
 
-    ASSERT_TRUE(FramesUntil([&] { return Find("GameOverPanel") != nullptr; }, 60 * 8));
+    ASSERT_TRUE(RunUntil([&] { return Find("GameOverPanel") != nullptr; }, 60 * 8));
     Run(2.6f);
     const engine::Bitmap over = Picture("3-game-over");
     ASSERT_NE(Find("Restart"), nullptr);

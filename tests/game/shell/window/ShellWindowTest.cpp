@@ -44,7 +44,7 @@ class ShellWindow : public ShellFixture, public ::testing::WithParamInterface<Wi
 protected:
     void SetUp() override {
         std::string why;
-        _display = engine::testing::VirtualDisplay::Acquire(why, 1700, 1000);
+        _display = testsupport::VirtualDisplay::Acquire(why, 1700, 1000);
         if (!_display) GTEST_SKIP() << "no virtual display could be started: " << why;
         engine::Input::Reset();
         _platform = engine::CreateSdlPlatform({.width = GetParam().width, .height = GetParam().height});
@@ -64,7 +64,7 @@ protected:
     void Frame() {
         engine::Input::NewFrame();
         _platform->PumpEvents(*world);
-        world->Tick(kFrame);
+        world->Tick(kFrameStep);
     }
     // The next frame's picture, also written out as `step`.png.
     engine::Bitmap Picture(const char* step) {
@@ -104,7 +104,7 @@ protected:
         Frame();
     }
 
-    std::unique_ptr<engine::testing::VirtualDisplay> _display;
+    std::unique_ptr<testsupport::VirtualDisplay> _display;
     std::unique_ptr<engine::PlatformBackend> _platform;
     engine::Renderer* _renderer = nullptr;
 };

@@ -12,7 +12,7 @@
 
 #include "engine/core/MainThreadQueue.h"
 
-namespace servicestest {
+namespace testsupport {
 
 // A fresh folder under the system temp folder, removed with everything in it.
 class TempFolder {
@@ -62,4 +62,4 @@ inline std::vector<nlohmann::json> ReadJsonLines(const std::filesystem::path& fi
     return lines;
 }
 
-}  // namespace servicestest
+}  // namespace testsupport

@@ -1,4 +1,4 @@
-#include "game/scenes/DemoScene.h"
+#include "game/scenes/tools/DemoScene.h"
 
 #include "engine/core/World.h"
 #include "engine/physics/scene/Collider.h"
