@@ -4,6 +4,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
 #include "engine/services/UtcTime.h"
@@ -37,6 +38,8 @@ Json LineStart(std::string_view kind, std::string_view name) {
     line["time"] = FormatUtcIso(std::chrono::system_clock::now());
     line["kind"] = kind;
     line["name"] = name;
+    // Every line says which build sent it, so a report can split by release.
+    line["app_version"] = Application::Version();
     return line;
 }
 

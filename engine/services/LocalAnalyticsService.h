@@ -13,8 +13,8 @@ struct AnalyticsSettings {
 };
 
 // The local stand-in: every call becomes one JSON line
-//   {"time":"…Z","kind":"event","name":…,"parameters":[{"name":…,"type":…,"value":…}]}
-//   {"time":"…Z","kind":"user_property","name":…,"value":"…" or null}
+//   {"time":"…Z","kind":"event","name":…,"app_version":…,"parameters":[{"name":…,"type":…,"value":…}]}
+//   {"time":"…Z","kind":"user_property","name":…,"app_version":…,"value":"…" or null}
 // Calls made before Start are kept (up to kMaxQueuedLines, with their own time) and written
 // by Start in call order; once collection is off they are dropped.
 class LocalAnalyticsService final : public AnalyticsService {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/services/RecordingAnalyticsService.h"
 #include "tests/support/Services.h"
@@ -93,6 +94,20 @@ TEST_F(LocalAnalytics, LinesCarryTimeKindNameAndParametersInInsertionOrder) {
     EXPECT_EQ(lines[2]["name"], "session_count");
     EXPECT_EQ(lines[2]["value"], "3");
     EXPECT_TRUE(lines[3]["value"].is_null());
+}
+
+TEST_F(LocalAnalytics, EveryLineSaysWhichBuildSentIt) {
+    const std::string version = engine::Application::Version();
+    const std::string identifier = engine::Application::Identifier();
+    EXPECT_FALSE(version.empty());
+    engine::Application::SetIdentity("9.8.7-probe", identifier);
+    Start();
+    _service.LogEvent("plain");
+    _service.SetUserProperty("session_count", std::string("3"));
+    engine::Application::SetIdentity(version, identifier);
+    const auto lines = Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    for (const auto& line : lines) EXPECT_EQ(line["app_version"], "9.8.7-probe") << line;
 }
 
 TEST_F(LocalAnalytics, CallsBeforeStartAreWrittenByStartInCallOrder) {
