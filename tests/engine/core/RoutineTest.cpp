@@ -17,8 +17,10 @@ struct RoutineFixture : ::testing::Test {
 };
 
 Routine WaitThenMark(float seconds, bool real, int* marks) {
-    if (real) co_await WaitRealSeconds{seconds};
-    else co_await WaitSeconds{seconds};
+    if (real)
+        co_await WaitRealSeconds{seconds};
+    else
+        co_await WaitSeconds{seconds};
     ++*marks;
 }
 
@@ -30,6 +32,7 @@ struct WaitCase {
     int expectedMarks;
 };
 
+// clang-format off
 const WaitCase kWaitCases[] = {
     // name                                  real   scale  run   marks
     {"game time wait ends on time",          false, 1.0f, 1.05f, 1},
@@ -39,6 +42,7 @@ const WaitCase kWaitCases[] = {
     {"real time ignores scale zero",         true, 0.0f, 1.05f, 1},
     {"real time not yet over",               true, 2.0f, 0.85f, 0},
 };
+// clang-format on
 
 class RoutineWaits : public RoutineFixture, public ::testing::WithParamInterface<WaitCase> {};
 
@@ -150,5 +154,104 @@ TEST_F(RoutineFixture, StopFromInsideItselfEndsIt) {
     world.Advance(0.5f, kFrame);
     EXPECT_EQ(marks, 1);
 }
+
+TEST_F(RoutineFixture, StopFromItsOwnWaitConditionEndsItWithoutResuming) {
+    int marks = 0;
+    RoutineHandle slot;
+    auto self = [&]() -> Routine {
+        co_await WaitUntil{[&] {
+            host->StopRoutine(slot);
+            return true;
+        }};
+        ++marks;
+    };
+    host->StartRoutine(self(), &slot);
+    world.Tick(kFrame);
+    EXPECT_EQ(marks, 0);
+    EXPECT_FALSE(world.IsRoutineRunning(slot));
+}
+
+TEST_F(RoutineFixture, WaitWhileHoldsUntilItsConditionTurnsFalse) {
+    bool busy = true;
+    int marks = 0;
+    auto waiter = [&]() -> Routine {
+        co_await WaitWhile{[&] { return busy; }};
+        ++marks;
+    };
+    host->StartRoutine(waiter());
+    for (int i = 0; i < 3; ++i) world.Tick(kFrame);
+    EXPECT_EQ(marks, 0);
+    busy = false;
+    world.Tick(kFrame);
+    EXPECT_EQ(marks, 1);
+}
+
+TEST_F(RoutineFixture, ARoutineStartedByAnotherRunsItsFirstStepAtOnceAndTheRestNextFrame) {
+    std::vector<std::string> log;
+    auto started = [&]() -> Routine {
+        log.push_back("started: first");
+        co_await NextFrame{};
+        log.push_back("started: second");
+    };
+    auto starter = [&]() -> Routine {
+        co_await NextFrame{};
+        host->StartRoutine(started());
+        log.push_back("starter: after the start");
+    };
+    host->StartRoutine(starter());
+    world.Tick(kFrame);
+    EXPECT_EQ(log, (std::vector<std::string>{"started: first", "starter: after the start"}));
+    world.Tick(kFrame);
+    EXPECT_EQ(log, (std::vector<std::string>{"started: first", "starter: after the start",
+                                             "started: second"}));
+}
+
+// Two routines on `a`, one on `b`, each counting the frames it is resumed in.
+struct StopCase {
+    const char* name;
+    std::function<void(Host& a, Host& b, RoutineHandle a1)> stop;
+    bool a1Runs, a2Runs, b1Runs;
+};
+
+const StopCase kStopCases[] = {
+    {"the owner stops one of its routines",
+     [](Host& a, Host&, RoutineHandle a1) { a.StopRoutine(a1); }, false, true, true},
+    {"another component's stop with the handle is ignored",
+     [](Host&, Host& b, RoutineHandle a1) { b.StopRoutine(a1); }, true, true, true},
+    {"stopping all of one component's routines spares the others'",
+     [](Host& a, Host&, RoutineHandle) { a.StopAllRoutines(); }, false, false, true},
+};
+
+void PrintTo(const StopCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RoutineStops : public RoutineFixture, public ::testing::WithParamInterface<StopCase> {};
+
+Routine CountFrames(int* frames) {
+    for (;;) {
+        co_await NextFrame{};
+        ++*frames;
+    }
+}
+
+TEST_P(RoutineStops, ReachOnlyTheRoutinesTheyName) {
+    const auto& c = GetParam();
+    Host* other = world.CreateObject("other").AddComponent<Host>();
+    int a1Frames = 0, a2Frames = 0, b1Frames = 0;
+    const RoutineHandle a1 = host->StartRoutine(CountFrames(&a1Frames));
+    const RoutineHandle a2 = host->StartRoutine(CountFrames(&a2Frames));
+    const RoutineHandle b1 = other->StartRoutine(CountFrames(&b1Frames));
+    c.stop(*host, *other, a1);
+    world.Tick(kFrame);
+    EXPECT_EQ(a1Frames, c.a1Runs ? 1 : 0);
+    EXPECT_EQ(a2Frames, c.a2Runs ? 1 : 0);
+    EXPECT_EQ(b1Frames, c.b1Runs ? 1 : 0);
+    EXPECT_EQ(world.IsRoutineRunning(a1), c.a1Runs);
+    EXPECT_EQ(world.IsRoutineRunning(a2), c.a2Runs);
+    EXPECT_EQ(world.IsRoutineRunning(b1), c.b1Runs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RoutineStops, ::testing::ValuesIn(kStopCases));
 
 }  // namespace

@@ -14,8 +14,14 @@ struct SceneFixture : ::testing::Test {
     World world;
     SceneFixture() {
         world.SetBuildList({
-            {"Boot", [this](Scene&) { world.CreateObject("boot").AddComponent<Recorder>(journal, "boot"); }},
-            {"Game", [this](Scene&) { world.CreateObject("game").AddComponent<Recorder>(journal, "game"); }},
+            {"Boot",
+             [this](Scene&) {
+                 world.CreateObject("boot").AddComponent<Recorder>(journal, "boot");
+             }},
+            {"Game",
+             [this](Scene&) {
+                 world.CreateObject("game").AddComponent<Recorder>(journal, "game");
+             }},
         });
         world.LoadScene(0);
         journal.Take();
@@ -102,8 +108,70 @@ TEST_F(SceneFixture, IndexOutsideTheBuildListIsRefusedWithALogLine) {
     LogCapture log;
     EXPECT_EQ(world.LoadSceneAsync(7), nullptr);
     EXPECT_EQ(world.LoadSceneAsync(-1), nullptr);
-    EXPECT_EQ(log.Count("not in the build list", LogLevel::Error), 2);
+    EXPECT_EQ(world.LoadScene(2), nullptr);
+    EXPECT_EQ(log.Count("not in the build list", LogLevel::Error), 3);
     EXPECT_EQ(world.UnloadSceneAsync(1), nullptr);  // not loaded
 }
+
+TEST_F(SceneFixture, ActiveSceneFollowsLoadsAndUnloads) {
+    Scene* boot = world.GetSceneByBuildIndex(0);
+    EXPECT_EQ(world.ActiveScene(), boot) << "the first load becomes active";
+    Frames(world.LoadSceneAsync(1));
+    Scene* game = world.GetSceneByBuildIndex(1);
+    EXPECT_EQ(world.ActiveScene(), boot)
+        << "a later load does not take over a scene that holds objects";
+    EXPECT_EQ(world.LoadedScenes(), (std::vector<Scene*>{boot, game}));
+    EXPECT_FALSE(world.SetActiveScene(nullptr));
+    EXPECT_FALSE(world.SetActiveScene(&world.PersistentScene()));
+    EXPECT_EQ(world.ActiveScene(), boot);
+    ASSERT_TRUE(world.SetActiveScene(game));
+    Frames(world.UnloadSceneAsync(1));
+    EXPECT_EQ(world.ActiveScene(), boot)
+        << "unloading the active scene hands it to one still loaded";
+    EXPECT_EQ(world.LoadedScenes(), (std::vector<Scene*>{boot}));
+}
+
+TEST_F(SceneFixture, KeepingAnyObjectOfAHierarchyKeepsAllOfIt) {
+    Frames(world.LoadSceneAsync(1));
+    world.SetActiveScene(world.GetSceneByBuildIndex(1));
+    auto& root = world.CreateObject("root");
+    auto& middle = world.CreateObject("middle", &root.GetTransform());
+    auto& leaf = world.CreateObject("leaf", &middle.GetTransform());
+    world.KeepAcrossLoads(middle);
+    for (SceneObject* object : {&root, &middle, &leaf})
+        EXPECT_EQ(object->GetScene(), &world.PersistentScene()) << object->Name();
+    Frames(world.UnloadSceneAsync(1));
+    EXPECT_EQ(world.PersistentScene().RootObjects(), (std::vector<SceneObject*>{&root}));
+    EXPECT_EQ(world.Find("leaf"), &leaf);
+}
+
+struct PacingCase {
+    const char* name;
+    std::function<std::shared_ptr<AsyncOperation>(World&)> first;  // with the game loaded
+    bool nextStartsInTheSameFrame;
+};
+
+const PacingCase kPacingCases[] = {
+    {"an unload", [](World& w) { return w.UnloadSceneAsync(1); }, true},
+    {"a load", [](World& w) { return w.LoadSceneAsync(1); }, false},
+};
+
+void PrintTo(const PacingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class OperationPacing : public SceneFixture, public ::testing::WithParamInterface<PacingCase> {};
+
+TEST_P(OperationPacing, TheNextOperationStartsOnlyInTheFrameAnUnloadEnds) {
+    Frames(world.LoadSceneAsync(1));
+    auto first = GetParam().first(world);
+    auto next = world.LoadSceneAsync(1);
+    ASSERT_TRUE(first && next);
+    Frames(first);
+    ASSERT_TRUE(first->IsDone());
+    EXPECT_EQ(next->Progress() > 0.0f, GetParam().nextStartsInTheSameFrame);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OperationPacing, ::testing::ValuesIn(kPacingCases));
 
 }  // namespace
