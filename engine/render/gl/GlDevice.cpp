@@ -7,96 +7,30 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
+#include "engine/render/internal/ShaderSources.h"
 
 namespace engine::gl {
 namespace {
 
-constexpr const char* kMeshVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-uniform mat4 uViewProj;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
-out vec3 vNormal;
-out vec2 vUv;
-void main() {
-    vNormal = uNormalMatrix * aNormal;
-    // Mesh uv (0, 0) is the picture's bottom-left; textures are stored top row first.
-    vUv = vec2(aUv.x, 1.0 - aUv.y);
-    gl_Position = uViewProj * uModel * vec4(aPosition, 1.0);
-}
-)";
+using internal::ShaderStage;
 
-// Compiled twice: with TEXTURED for materials with a texture, without for the rest (a
-// texture fetch per pixel is not free on a software renderer).
-constexpr const char* kMeshFragment = R"(
-in vec3 vNormal;
-in vec2 vUv;
-uniform vec4 uColor;
-uniform vec3 uEmission;
-uniform int uLit;
-uniform vec3 uToLight;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform sampler2D uTexture;
-out vec4 fragColor;
-void main() {
-#ifdef TEXTURED
-    vec4 base = uColor * texture(uTexture, vUv);
-#else
-    vec4 base = uColor;
-#endif
-    vec3 rgb = base.rgb;
-    if (uLit == 1) {
-        vec3 n = normalize(vNormal);
-        float diffuse = max(dot(n, uToLight), 0.0);
-        rgb = base.rgb * (uAmbient + uLightColor * diffuse);
-    }
-    fragColor = vec4(rgb + uEmission, base.a);
-}
-)";
-
-constexpr const char* kBatchVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uViewProj;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    vUv = aUv;
-    vColor = aColor;
-    gl_Position = uViewProj * vec4(aPosition, 1.0);
-}
-)";
-
-constexpr const char* kBatchFragment = R"(#version 330 core
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTexture;
-out vec4 fragColor;
-void main() {
-    vec4 c = vColor * texture(uTexture, vUv);
-    if (c.a <= 0.002) discard;
-    fragColor = c;
-}
-)";
-
-GLuint Compile(GLenum type, const char* source, std::string& error) {
+// Zero, with the compiler's log in `log`, when the source does not compile.
+GLuint Compile(GLenum type, const std::string& source, std::string& log) {
     const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        error = std::string("shader compile failed: ") + log;
+        char buffer[1024] = {};
+        glGetShaderInfoLog(shader, sizeof buffer, nullptr, buffer);
+        log = buffer;
         glDeleteShader(shader);
         return 0;
     }
@@ -113,19 +47,21 @@ void Attribute(GLuint index, GLint components, size_t stride, size_t offset) {
 }  // namespace
 
 struct GlDevice::Program {
+    enum class Failure { None, Vertex, Fragment, Link };
     GLuint id = 0;
     GLint viewProj = -1, model = -1, normalMatrix = -1, color = -1, emission = -1, lit = -1;
     GLint toLight = -1, lightColor = -1, ambient = -1, texture = -1;
     ~Program() {
         if (id) glDeleteProgram(id);
     }
-    bool Build(const char* vs, const char* fs, std::string& error) {
-        const GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
-        if (!v) return false;
-        const GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
+    // What failed, with the driver's log in `log`.
+    Failure Build(const std::string& vs, const std::string& fs, std::string& log) {
+        const GLuint v = Compile(GL_VERTEX_SHADER, vs, log);
+        if (!v) return Failure::Vertex;
+        const GLuint f = Compile(GL_FRAGMENT_SHADER, fs, log);
         if (!f) {
             glDeleteShader(v);
-            return false;
+            return Failure::Fragment;
         }
         id = glCreateProgram();
         glAttachShader(id, v);
@@ -136,10 +72,10 @@ struct GlDevice::Program {
         GLint ok = 0;
         glGetProgramiv(id, GL_LINK_STATUS, &ok);
         if (!ok) {
-            char log[1024] = {};
-            glGetProgramInfoLog(id, sizeof log, nullptr, log);
-            error = std::string("shader link failed: ") + log;
-            return false;
+            char buffer[1024] = {};
+            glGetProgramInfoLog(id, sizeof buffer, nullptr, buffer);
+            log = buffer;
+            return Failure::Link;
         }
         viewProj = glGetUniformLocation(id, "uViewProj");
         model = glGetUniformLocation(id, "uModel");
@@ -151,7 +87,7 @@ struct GlDevice::Program {
         lightColor = glGetUniformLocation(id, "uLightColor");
         ambient = glGetUniformLocation(id, "uAmbient");
         texture = glGetUniformLocation(id, "uTexture");
-        return true;
+        return Failure::None;
     }
 };
 
@@ -164,17 +100,6 @@ struct GlDevice::TextureEntry {
     }
 };
 
-struct GlDevice::TargetEntry {
-    GLuint fbo = 0, color = 0, depth = 0;
-    int width = 0, height = 0;
-    std::weak_ptr<const RenderTexture> owner;
-    ~TargetEntry() {
-        if (depth) glDeleteRenderbuffers(1, &depth);
-        if (color) glDeleteTextures(1, &color);
-        if (fbo) glDeleteFramebuffers(1, &fbo);
-    }
-};
-
 bool GlDevice::ContextUsable(std::string& error) {
     if (!epoxy_is_desktop_gl() || epoxy_gl_version() < 33) {
         error = "OpenGL 3.3 is not available (found version " + FormatInt(epoxy_gl_version()) + ")";
@@ -184,23 +109,69 @@ bool GlDevice::ContextUsable(std::string& error) {
 }
 
 std::unique_ptr<GlDevice> GlDevice::Create(std::string& error) {
+    return Create(error, AssetFolder() / "shaders");
+}
+
+std::unique_ptr<GlDevice> GlDevice::Create(std::string& error,
+                                           const std::filesystem::path& shaderFolder) {
     if (!ContextUsable(error)) return nullptr;
     std::unique_ptr<GlDevice> device(new GlDevice());
-    if (!device->Init(error)) return nullptr;
+    if (!device->Init(shaderFolder, error)) return nullptr;
     return device;
 }
 
-bool GlDevice::Init(std::string& error) {
-    _mesh = std::make_unique<Program>();
-    _meshTextured = std::make_unique<Program>();
-    _batch = std::make_unique<Program>();
-    const std::string plain = std::string("#version 330 core\n") + kMeshFragment;
-    const std::string textured =
-        std::string("#version 330 core\n#define TEXTURED\n") + kMeshFragment;
-    if (!_mesh->Build(kMeshVertex, plain.c_str(), error) ||
-        !_meshTextured->Build(kMeshVertex, textured.c_str(), error) ||
-        !_batch->Build(kBatchVertex, kBatchFragment, error))
-        return false;
+bool GlDevice::BuildPrograms(const std::filesystem::path& shaderFolder, std::string& error) {
+    internal::ShaderSources sources = internal::ShaderSources::Load(shaderFolder);
+    struct Step {
+        std::unique_ptr<Program>* program;
+        ShaderStage vertex, fragment;
+        bool textured;
+    };
+    const Step steps[] = {
+        {&_mesh, ShaderStage::MeshVertex, ShaderStage::MeshFragment, false},
+        {&_meshTextured, ShaderStage::MeshVertex, ShaderStage::MeshFragment, true},
+        {&_batch, ShaderStage::BatchVertex, ShaderStage::BatchFragment, false},
+    };
+    // A file that fails is put back to its built-in copy and every program is built again,
+    // so the two mesh programs never disagree on a stage. Each round drops at least one
+    // file, so this ends.
+    for (bool built = false; !built;) {
+        built = true;
+        for (const Step& step : steps) {
+            const std::string& fragment = sources.Source(step.fragment);
+            *step.program = std::make_unique<Program>();
+            std::string log;
+            const Program::Failure failure =
+                (*step.program)
+                    ->Build(sources.Source(step.vertex),
+                            step.textured ? internal::WithDefine(fragment, "TEXTURED") : fragment,
+                            log);
+            if (failure == Program::Failure::None) continue;
+            const bool link = failure == Program::Failure::Link;
+            const bool vertexFile =
+                failure != Program::Failure::Fragment && sources.FromFile(step.vertex);
+            const bool fragmentFile =
+                failure != Program::Failure::Vertex && sources.FromFile(step.fragment);
+            if (!vertexFile && !fragmentFile) {
+                sources.Report();
+                error = (link ? "shader link failed: " : "shader compile failed: ") + log;
+                return false;
+            }
+            log.erase(0, log.find_first_not_of(" \t\r\n"));  // the warning keeps its first line
+            const std::string reason =
+                (link ? "the stages do not link: " : "it does not compile: ") + log;
+            if (vertexFile) sources.UseBuiltIn(step.vertex, reason);
+            if (fragmentFile) sources.UseBuiltIn(step.fragment, reason);
+            built = false;
+            break;
+        }
+    }
+    sources.Report();
+    return true;
+}
+
+bool GlDevice::Init(const std::filesystem::path& shaderFolder, std::string& error) {
+    if (!BuildPrograms(shaderFolder, error)) return false;
     glGetIntegerv(GL_MAX_SAMPLES, &_maxSamples);
 
     for (size_t i = 0; i < _shapes.size(); ++i) {
@@ -252,7 +223,7 @@ bool GlDevice::Init(std::string& error) {
 GlDevice::~GlDevice() {
     _textures.clear();
     _targets.clear();
-    ReleaseSceneTarget();
+    _sceneTarget.Release();
     for (ShapeBuffers& s : _shapes) {
         glDeleteBuffers(1, &s.vbo);
         glDeleteBuffers(1, &s.ibo);
@@ -288,74 +259,10 @@ unsigned GlDevice::TextureFor(const TexturePtr& texture) {
     return entry->id;
 }
 
-GlDevice::TargetEntry* GlDevice::TargetFor(const RenderTexturePtr& target) {
+TextureTarget& GlDevice::TargetFor(const RenderTexturePtr& target) {
     auto& entry = _targets[target->Id()];
-    if (entry) return entry.get();
-    entry = std::make_unique<TargetEntry>();
-    entry->owner = target;
-    entry->width = target->Width();
-    entry->height = target->Height();
-    glGenFramebuffers(1, &entry->fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, entry->fbo);
-    glGenTextures(1, &entry->color);
-    glBindTexture(GL_TEXTURE_2D, entry->color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, entry->width, entry->height, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, entry->color, 0);
-    if (target->DepthBits() > 0) {
-        glGenRenderbuffers(1, &entry->depth);
-        glBindRenderbuffer(GL_RENDERBUFFER, entry->depth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, entry->width, entry->height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                                  entry->depth);
-    }
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        Log::Error("render texture " + FormatInt(entry->width) + "x" + FormatInt(entry->height) +
-                   " could not be made; it stays black");
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    return entry.get();
-}
-
-void GlDevice::ReleaseSceneTarget() {
-    if (_sceneColor) glDeleteRenderbuffers(1, &_sceneColor);
-    if (_sceneDepth) glDeleteRenderbuffers(1, &_sceneDepth);
-    if (_sceneFbo) glDeleteFramebuffers(1, &_sceneFbo);
-    if (_resolveColor) glDeleteRenderbuffers(1, &_resolveColor);
-    if (_resolveFbo) glDeleteFramebuffers(1, &_resolveFbo);
-    _sceneColor = _sceneDepth = _sceneFbo = _resolveColor = _resolveFbo = 0;
-    _sceneW = _sceneH = _sceneSamples = 0;
-}
-
-void GlDevice::EnsureSceneTarget(int width, int height, int samples) {
-    if (_sceneFbo && width == _sceneW && height == _sceneH && samples == _sceneSamples) return;
-    ReleaseSceneTarget();
-    _sceneW = width;
-    _sceneH = height;
-    _sceneSamples = samples;
-    glGenFramebuffers(1, &_sceneFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, _sceneFbo);
-    glGenRenderbuffers(1, &_sceneColor);
-    glBindRenderbuffer(GL_RENDERBUFFER, _sceneColor);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _sceneColor);
-    glGenRenderbuffers(1, &_sceneDepth);
-    glBindRenderbuffer(GL_RENDERBUFFER, _sceneDepth);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                              _sceneDepth);
-    if (samples > 0) {
-        // A multisampled picture is resolved at its own size before it is scaled.
-        glGenFramebuffers(1, &_resolveFbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, _resolveFbo);
-        glGenRenderbuffers(1, &_resolveColor);
-        glBindRenderbuffer(GL_RENDERBUFFER, _resolveColor);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                  _resolveColor);
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!entry) entry = std::make_unique<TextureTarget>(target);
+    return *entry;
 }
 
 void GlDevice::BeginScreenScene(int width, int height, const QualityLevelDef& quality) {
@@ -367,11 +274,10 @@ void GlDevice::BeginScreenScene(int width, int height, const QualityLevelDef& qu
     const int h = std::max(1, static_cast<int>(static_cast<float>(height) * scale + 0.5f));
     _offscreen = samples > 0 || w != width || h != height;
     if (_offscreen) {
-        EnsureSceneTarget(w, h, samples);
-        glBindFramebuffer(GL_FRAMEBUFFER, _sceneFbo);
-        glViewport(0, 0, w, h);
+        _sceneTarget.Ensure(w, h, samples);
+        _sceneTarget.Bind();
     } else {
-        ReleaseSceneTarget();
+        _sceneTarget.Release();
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, width, height);
     }
@@ -379,28 +285,13 @@ void GlDevice::BeginScreenScene(int width, int height, const QualityLevelDef& qu
 
 void GlDevice::EndScreenScene() {
     if (!_offscreen) return;
-    GLuint source = _sceneFbo;
-    if (_sceneSamples > 0) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, _sceneFbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _resolveFbo);
-        glBlitFramebuffer(0, 0, _sceneW, _sceneH, 0, 0, _sceneW, _sceneH, GL_COLOR_BUFFER_BIT,
-                          GL_NEAREST);
-        source = _resolveFbo;
-    }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    const bool sameSize = _sceneW == _screenW && _sceneH == _screenH;
-    glBlitFramebuffer(0, 0, _sceneW, _sceneH, 0, 0, _screenW, _screenH, GL_COLOR_BUFFER_BIT,
-                      sameSize ? GL_NEAREST : GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    _sceneTarget.CopyToScreen(_screenW, _screenH);
     glViewport(0, 0, _screenW, _screenH);
     _drawCalls += 1;
 }
 
 void GlDevice::BeginTexture(const RenderTexturePtr& target) {
-    TargetEntry* entry = TargetFor(target);
-    glBindFramebuffer(GL_FRAMEBUFFER, entry->fbo);
-    glViewport(0, 0, entry->width, entry->height);
+    TargetFor(target).Bind();
 }
 
 void GlDevice::EndTexture() {
@@ -553,19 +444,12 @@ Bitmap GlDevice::ReadTexture(const RenderTexture& target) {
         Log::Warning("render texture read before anything was drawn into it");
         return Bitmap::Filled(target.Width(), target.Height(), 0, 0, 0, 255);
     }
-    const TargetEntry& e = *it->second;
-    Bitmap image = Bitmap::Filled(e.width, e.height, 0, 0, 0, 255);
-    glBindFramebuffer(GL_FRAMEBUFFER, e.fbo);
-    glReadBuffer(GL_COLOR_ATTACHMENT0);
-    glReadPixels(0, 0, e.width, e.height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    FlipRows(image);
-    return image;
+    return it->second->Read();
 }
 
 void GlDevice::Collect() {
     std::erase_if(_textures, [](const auto& kv) { return kv.second->owner.expired(); });
-    std::erase_if(_targets, [](const auto& kv) { return kv.second->owner.expired(); });
+    std::erase_if(_targets, [](const auto& kv) { return kv.second->Orphaned(); });
 }
 
 }  // namespace engine::gl

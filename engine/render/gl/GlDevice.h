@@ -1,20 +1,27 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/render/GpuDevice.h"
+#include "engine/render/gl/GlRenderTarget.h"
 
 namespace engine::gl {
 
 // The OpenGL 3.3 device. Every call needs the context it was created with to be current.
 class GlDevice final : public GpuDevice {
 public:
-    // Null, with the reason in `error`, when the context is not OpenGL 3.3 or newer.
+    // Null, with the reason in `error`, when the context is not OpenGL 3.3 or newer. The
+    // shaders come from the files in `shaderFolder` (the data folder's "shaders" when not
+    // given); one that is missing or does not build is replaced by its built-in copy, with
+    // one warning for them all.
     static std::unique_ptr<GlDevice> Create(std::string& error);
+    static std::unique_ptr<GlDevice> Create(std::string& error,
+                                            const std::filesystem::path& shaderFolder);
     static bool ContextUsable(std::string& error);
     ~GlDevice() override;
     GlDevice(const GlDevice&) = delete;
@@ -44,13 +51,11 @@ private:
     GlDevice() = default;
     struct Program;
     struct TextureEntry;
-    struct TargetEntry;
-    bool Init(std::string& error);
+    bool Init(const std::filesystem::path& shaderFolder, std::string& error);
+    bool BuildPrograms(const std::filesystem::path& shaderFolder, std::string& error);
     unsigned TextureFor(const TexturePtr& texture);
-    TargetEntry* TargetFor(const RenderTexturePtr& target);
+    TextureTarget& TargetFor(const RenderTexturePtr& target);
     void DrawBatch(const Batch& batch, const Mat4& viewProj);
-    void EnsureSceneTarget(int width, int height, int samples);
-    void ReleaseSceneTarget();
 
     std::unique_ptr<Program> _mesh, _meshTextured, _batch;
     struct ShapeBuffers {
@@ -61,12 +66,10 @@ private:
     unsigned _batchVao = 0, _batchVbo = 0;
     unsigned _white = 0;
     std::unordered_map<uint64_t, std::unique_ptr<TextureEntry>> _textures;
-    std::unordered_map<uint64_t, std::unique_ptr<TargetEntry>> _targets;
+    std::unordered_map<uint64_t, std::unique_ptr<TextureTarget>> _targets;
 
-    // Screen scene target.
-    unsigned _sceneFbo = 0, _sceneColor = 0, _sceneDepth = 0;
-    unsigned _resolveFbo = 0, _resolveColor = 0;
-    int _sceneW = 0, _sceneH = 0, _sceneSamples = 0, _maxSamples = 0;
+    SceneTarget _sceneTarget;
+    int _maxSamples = 0;
     bool _offscreen = false;
     int _screenW = 0, _screenH = 0;
     int _drawCalls = 0;

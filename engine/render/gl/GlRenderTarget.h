@@ -1,0 +1,56 @@
+#pragma once
+#include <memory>
+
+#include "engine/render/Bitmap.h"
+#include "engine/render/RenderTexture.h"
+
+namespace engine::gl {
+
+// The GPU side of a render texture: a framebuffer with a colour texture and, when the
+// texture asks for depth, a depth-stencil buffer. Needs the device's context current.
+class TextureTarget {
+public:
+    // Logs when the driver cannot make it; it then stays black.
+    explicit TextureTarget(const RenderTexturePtr& texture);
+    ~TextureTarget();
+    TextureTarget(const TextureTarget&) = delete;
+    TextureTarget& operator=(const TextureTarget&) = delete;
+
+    // Draws go into it from now on, over its whole size.
+    void Bind() const;
+    // Its pixels, top row first.
+    Bitmap Read() const;
+    // The render texture is gone: its GPU side can go too.
+    bool Orphaned() const { return _owner.expired(); }
+
+private:
+    unsigned _fbo = 0, _color = 0, _depth = 0;
+    int _width = 0, _height = 0;
+    std::weak_ptr<const RenderTexture> _owner;
+};
+
+// The screen's 3D pass when the quality level scales or multisamples it: drawn here, then
+// resolved and copied to the window. Kept while the size and sample count stay the same.
+class SceneTarget {
+public:
+    SceneTarget() = default;
+    ~SceneTarget() { Release(); }
+    SceneTarget(const SceneTarget&) = delete;
+    SceneTarget& operator=(const SceneTarget&) = delete;
+
+    // A width x height target with `samples` (0: none), made again only when those change.
+    void Ensure(int width, int height, int samples);
+    void Release();
+    // Draws go into it from now on, over its whole size.
+    void Bind() const;
+    // Resolves it and stretches it over the window's screenWidth x screenHeight; the window
+    // is bound afterwards.
+    void CopyToScreen(int screenWidth, int screenHeight) const;
+
+private:
+    unsigned _fbo = 0, _color = 0, _depth = 0;
+    unsigned _resolveFbo = 0, _resolveColor = 0;
+    int _width = 0, _height = 0, _samples = 0;
+};
+
+}  // namespace engine::gl
