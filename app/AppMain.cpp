@@ -77,7 +77,8 @@ int Main(const std::vector<std::string>& args, const Backends& backends) {
     if (cmd.mode == CommandLine::Mode::SaveTool) return RunSaveTool(cmd.toolArgs);
 
     // A given seed replays a run exactly; otherwise every launch plays differently.
-    engine::Random::InitState(cmd.seed ? *cmd.seed : (uint64_t(std::random_device{}()) << 32) ^ std::random_device{}());
+    engine::Random::InitState(
+        cmd.seed ? *cmd.seed : (uint64_t(std::random_device{}()) << 32) ^ std::random_device{}());
     engine::Prefs::Open(folder);
     InstallQuitSignals();
     int status = 0;

@@ -1,15 +1,17 @@
 #include "app/CommandLine.h"
 
+#include <unistd.h>
 #include <cstdlib>
 #include <fstream>
-#include <unistd.h>
 
 #include "engine/core/NumberText.h"
 
 namespace app {
 namespace {
 
-bool IsGame(const std::string& g) { return g == "merge" || g == "bricks"; }
+bool IsGame(const std::string& g) {
+    return g == "merge" || g == "bricks";
+}
 
 }  // namespace
 
@@ -79,7 +81,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--seconds") {
             if (!value(v)) return fail("--seconds needs a number of seconds");
             auto s = engine::ParseDouble(v);
-            if (!s || !(*s >= 0) || *s > 1e7) return fail("--seconds needs a number >= 0, not '" + v + "'");
+            if (!s || !(*s >= 0) || *s > 1e7)
+                return fail("--seconds needs a number >= 0, not '" + v + "'");
             cmd.seconds = *s;
             headlessOnly = true;
         } else if (a == "--data-dir") {
@@ -96,7 +99,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(cmd.dumpState)) return fail("--dump-state needs a file");
             headlessOnly = true;
         } else if (a == "--game") {
-            if (!value(cmd.game) || !IsGame(cmd.game)) return fail("--game needs 'merge' or 'bricks'");
+            if (!value(cmd.game) || !IsGame(cmd.game))
+                return fail("--game needs 'merge' or 'bricks'");
         } else if (a == "--scene") {
             if (!value(cmd.scene)) return fail("--scene needs a name");
         } else if (a == "--autoplay") {
@@ -117,7 +121,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
 std::filesystem::path ResolveDataFolder(const std::string& flag) {
     if (!flag.empty()) return flag;
     if (const char* env = std::getenv("ZENTAK_DATA_DIR"); env && *env) return env;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "zentak";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "zentak";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "zentak";
     return "zentak-data";
@@ -127,7 +132,8 @@ bool PrepareDataFolder(const std::filesystem::path& folder, std::string& error) 
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec || !std::filesystem::is_directory(folder, ec)) {
-        error = "cannot create the data folder " + folder.string() + (ec ? ": " + ec.message() : "");
+        error =
+            "cannot create the data folder " + folder.string() + (ec ? ": " + ec.message() : "");
         return false;
     }
     if (::access(folder.c_str(), W_OK | X_OK) != 0) {

@@ -12,12 +12,12 @@ struct CommandLine {
     Mode mode = Mode::Window;
     long frames = -1;
     double seconds = -1;
-    std::string dataDir;      // empty: ZENTAK_DATA_DIR, else the per-user folder
+    std::string dataDir;  // empty: ZENTAK_DATA_DIR, else the per-user folder
     std::string script;
     std::optional<uint64_t> seed;
     std::string dumpState;
-    std::string game;         // "merge" or "bricks"; empty: stay in the menu
-    std::string scene;        // a tool scene, e.g. "widget-timer"
+    std::string game;   // "merge" or "bricks"; empty: stay in the menu
+    std::string scene;  // a tool scene, e.g. "widget-timer"
     bool autoplay = false;
     bool developer = false;
     std::vector<std::string> toolArgs;  // after "save"

@@ -28,7 +28,9 @@ void ConfigureServices(const std::filesystem::path& dataFolder, const engine::Ap
     engine::ConfigureServices(engine::ServicesSettings::FromConfig(config, dataFolder));
 }
 
-int RunSaveTool(const std::vector<std::string>& args) { return ::RunSaveTool(args, std::cout, std::cerr); }
+int RunSaveTool(const std::vector<std::string>& args) {
+    return ::RunSaveTool(args, std::cout, std::cerr);
+}
 
 void InstallSystems(engine::World& world, const CommandLine& cmd, const Backends& backends) {
     // Order is frame order within each phase: physics steps before tweens run.
@@ -36,28 +38,31 @@ void InstallSystems(engine::World& world, const CommandLine& cmd, const Backends
     world.AddSystem<engine::TweenSystem>();
     engine::EventSystem::Install(world);
     const bool wantSound = cmd.mode == CommandLine::Mode::Window;
-    world.AddSystem<engine::AudioWorld>(engine::CreateAudioDevice(wantSound, {.openReal = backends.audio}),
-                                        sounds::BuildGameSoundBank());
+    world.AddSystem<engine::AudioWorld>(
+        engine::CreateAudioDevice(wantSound, {.openReal = backends.audio}),
+        sounds::BuildGameSoundBank());
     world.SetBuildList(scenes::MakeBuildList());
 }
 
 namespace {
 
 // Opens the game from the menu as soon as the boot shows it, then lets the bot play.
-std::function<void(engine::World&)> OpenGame(int buildIndex, std::function<void(engine::World&)> bot) {
+std::function<void(engine::World&)> OpenGame(int buildIndex,
+                                             std::function<void(engine::World&)> bot) {
     bool asked = false;
     return [=](engine::World& world) mutable {
         GameLogic* logic = GameLogic::Instance();
         if (!logic) return;
-        if (!asked && logic->CurrentState() == GameLogic::State::MainMenu) asked = logic->LoadGame(buildIndex);
+        if (!asked && logic->CurrentState() == GameLogic::State::MainMenu)
+            asked = logic->LoadGame(buildIndex);
         if (bot && logic->CurrentState() == GameLogic::State::InGame) bot(world);
     };
 }
 
 }  // namespace
 
-bool StartGame(engine::World& world, const CommandLine& cmd, std::function<void(engine::World&)>& beforeFrame,
-               std::string& error) {
+bool StartGame(engine::World& world, const CommandLine& cmd,
+               std::function<void(engine::World&)>& beforeFrame, std::string& error) {
     const auto list = scenes::MakeBuildList();
     if (!cmd.scene.empty()) {
         const int index = scenes::FindScene(list, cmd.scene);
@@ -78,12 +83,14 @@ bool StartGame(engine::World& world, const CommandLine& cmd, std::function<void(
     }
     const uint64_t seed = cmd.seed.value_or(1);
     std::function<void(engine::World&)> bot;
-    if (cmd.autoplay) bot = merge ? scenes::MakeMergeBot(seed) : scenes::bricks::MakeBricksBot(seed);
+    if (cmd.autoplay)
+        bot = merge ? scenes::MakeMergeBot(seed) : scenes::bricks::MakeBricksBot(seed);
     beforeFrame = OpenGame(index, std::move(bot));
     return true;
 }
 
-std::optional<int> RunWindow(engine::World& world, const CommandLine& cmd, const Backends& backends) {
+std::optional<int> RunWindow(engine::World& world, const CommandLine& cmd,
+                             const Backends& backends) {
     auto platform = backends.window ? backends.window({}) : nullptr;
     if (!platform) return std::nullopt;
     platform->Install(world);

@@ -26,6 +26,7 @@ void InstallSystems(engine::World& world, const CommandLine& cmd, const Backends
 bool StartGame(engine::World& world, const CommandLine& cmd,
                std::function<void(engine::World&)>& beforeFrame, std::string& error);
 // Runs the window until quit; empty when no window can be opened.
-std::optional<int> RunWindow(engine::World& world, const CommandLine& cmd, const Backends& backends);
+std::optional<int> RunWindow(engine::World& world, const CommandLine& cmd,
+                             const Backends& backends);
 
 }  // namespace app

@@ -94,7 +94,8 @@ void BM_BootToMainMenuWithSound(benchmark::State& state) {
     engine::Log::SetEnabled(false);
     for (auto _ : state) {
         auto world = std::make_unique<engine::World>();
-        world->AddSystem<engine::AudioWorld>(engine::CreateAudioDevice(false), sounds::BuildGameSoundBank());
+        world->AddSystem<engine::AudioWorld>(engine::CreateAudioDevice(false),
+                                             sounds::BuildGameSoundBank());
         world->SetBuildList(BuildList());
         BootOnce(*world);
         state.PauseTiming();

@@ -8,8 +8,8 @@
 // one of our frames in milliseconds (at normal and at double speed).
 #include <benchmark/benchmark.h>
 
-#include "bench/common/BenchMain.h"
 #include <unistd.h>
+#include "bench/common/BenchMain.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -23,11 +23,11 @@
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/audio/scene/AudioWorld.h"
 #include "engine/core/Application.h"
-#include "engine/core/SceneObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/scene/PhysicsSystem.h"
@@ -61,7 +61,8 @@ constexpr float kFrame = 1.0f / 60.0f;
 // The scene with every ball of a 200-ball stream in flight among 60 tough items. The
 // finish zone is switched off, so the balls keep flying for as long as the bench runs.
 struct BricksBoard {
-    fs::path folder = fs::temp_directory_path() / ("zentak-bench-bricks-" + std::to_string(::getpid()));
+    fs::path folder =
+        fs::temp_directory_path() / ("zentak-bench-bricks-" + std::to_string(::getpid()));
     engine::World world;
 
     BricksBoard() {
@@ -71,7 +72,8 @@ struct BricksBoard {
         RandomExtensions::rng().Seed(1);
         world.AddSystem<engine::PhysicsSystem>();
         world.AddSystem<engine::TweenSystem>();
-        world.AddSystem<engine::AudioWorld>(std::make_unique<engine::NullAudioDevice>(), sounds::BuildGameSoundBank());
+        world.AddSystem<engine::AudioWorld>(std::make_unique<engine::NullAudioDevice>(),
+                                            sounds::BuildGameSoundBank());
         engine::EventSystem::Install(world);
         world.SetBuildList({{"BricksBreaker", scenes::BuildBricksScene}});
         world.LoadScene(0);
@@ -83,8 +85,8 @@ struct BricksBoard {
         const ItemType kinds[] = {ItemType::Cube, ItemType::Triangle, ItemType::Cylinder};
         for (int i = 0; i < kItems; ++i) {
             const int row = i / 4, x = 2 * (i % 4) + row % 2;
-            generator->SpawnFromData(
-                ItemData(kinds[i % 3], {static_cast<float>(x), 0, static_cast<float>(2 + row)}, 1 << 28));
+            generator->SpawnFromData(ItemData(
+                kinds[i % 3], {static_cast<float>(x), 0, static_cast<float>(2 + row)}, 1 << 28));
         }
         world.FindComponent<BricksBreaker::GameProgressBricksBreaker>()->AddBalls(kBalls - 1);
 
@@ -106,7 +108,8 @@ struct BricksBoard {
     }
     int Flying() const {
         int n = 0;
-        for (BricksBreaker::Ball* b : world.FindComponent<BricksBreaker::BallsSpawner>()->BallPool().SpawnedItems())
+        for (BricksBreaker::Ball* b :
+             world.FindComponent<BricksBreaker::BallsSpawner>()->BallPool().SpawnedItems())
             n += b->IsShot() ? 1 : 0;
         return n;
     }
@@ -142,15 +145,18 @@ RecordedCasts& Casts() {
         RecordedCasts recorded;
         BricksBoard& board = Board();
         std::vector<RecordedCasts::Cast>* frame = nullptr;
-        engine::Subscription listen = RaycastMover::SurfaceSearchEvent.Subscribe(
-            [&](Vec3 origin, Vec3 direction) { frame->push_back({origin, direction}); });
+        engine::Subscription listen =
+            RaycastMover::SurfaceSearchEvent.Subscribe([&](Vec3 origin, Vec3 direction) {
+                frame->push_back({origin, direction});
+            });
         size_t total = 0;
         for (int i = 0; i < 60; ++i) {
             frame = &recorded.frames.emplace_back();
             board.Tick();
             total += frame->size();
         }
-        recorded.perFrame = static_cast<double>(total) / static_cast<double>(recorded.frames.size());
+        recorded.perFrame =
+            static_cast<double>(total) / static_cast<double>(recorded.frames.size());
         return recorded;
     }();
     return casts;
@@ -164,7 +170,8 @@ void Generic(benchmark::State& state) {
     for (auto _ : state) {
         for (const RecordedCasts::Cast& c : casts.frames[next]) {
             const auto hit = engine::physics_testing::GenericSphereSweep(
-                bodies, c.origin, RaycastMover::kRadius, c.direction, RaycastMover::kMaxDistance, RaycastMover::kLayerMask);
+                bodies, c.origin, RaycastMover::kRadius, c.direction, RaycastMover::kMaxDistance,
+                RaycastMover::kLayerMask);
             hits += hit ? 1 : 0;
         }
         next = (next + 1) % casts.frames.size();
@@ -192,11 +199,13 @@ int main(int argc, char** argv) {
     const auto ours = t.find("bricks_scene/ours"), fast = t.find("bricks_scene/ours_double_speed"),
                generic = t.find("bricks_scene/generic_sweep");
     if (ours != t.end() && generic != t.end() && generic->second > 0) {
-        std::printf("ratio bricks_scene %s\n", engine::FormatFixed(ours->second / generic->second, 2).c_str());
+        std::printf("ratio bricks_scene %s\n",
+                    engine::FormatFixed(ours->second / generic->second, 2).c_str());
         std::printf("frame bricks_scene %s ms\n", engine::FormatFixed(ours->second, 3).c_str());
     }
     if (fast != t.end())
-        std::printf("frame bricks_scene double speed %s ms\n", engine::FormatFixed(fast->second, 3).c_str());
+        std::printf("frame bricks_scene double speed %s ms\n",
+                    engine::FormatFixed(fast->second, 3).c_str());
     std::printf("balls in flight %d, surface searches per frame %s\n", Board().Flying(),
                 engine::FormatFixed(Casts().perFrame, 1).c_str());
     benchmark::Shutdown();

@@ -52,7 +52,9 @@ scenes::MergeSceneDef BenchDef() {
     return def;
 }
 
-float LaneOf(int launch) { return kLanes[launch % int(std::size(kLanes))]; }
+float LaneOf(int launch) {
+    return kLanes[launch % int(std::size(kLanes))];
+}
 
 struct OurScene {
     engine::World world;
@@ -67,7 +69,8 @@ struct OurScene {
         engine::Random::InitState(1);
         world.AddSystem<engine::PhysicsSystem>();
         world.AddSystem<engine::TweenSystem>();
-        world.AddSystem<engine::AudioWorld>(std::make_unique<engine::NullAudioDevice>(), sounds::BuildGameSoundBank());
+        world.AddSystem<engine::AudioWorld>(std::make_unique<engine::NullAudioDevice>(),
+                                            sounds::BuildGameSoundBank());
         scenes::BuildMergeSceneWith(BenchDef());
         spawner = world.FindComponent<Spawner>();
         camera = engine::Camera::Main();
@@ -86,9 +89,12 @@ struct OurScene {
         const int phase = f % kLaunchEvery;
         if (phase <= kHold + 1) {
             const Vec2 p = Aim(LaneOf(f / kLaunchEvery));
-            if (phase == 0) engine::Input::PointerDown(0, p);
-            else if (phase <= kHold) engine::Input::PointerMove(0, p);
-            else engine::Input::PointerUp(0, p);
+            if (phase == 0)
+                engine::Input::PointerDown(0, p);
+            else if (phase <= kHold)
+                engine::Input::PointerMove(0, p);
+            else
+                engine::Input::PointerUp(0, p);
         }
         world.Tick(kFrame);
     }
@@ -118,9 +124,11 @@ void Run(benchmark::State& state) {
         scene.reset();
         state.ResumeTiming();
     }
-    state.counters["per_frame"] =
-        benchmark::Counter(kFrames, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    if (merges) state.counters["merges"] = benchmark::Counter(double(merges), benchmark::Counter::kAvgIterations);
+    state.counters["per_frame"] = benchmark::Counter(
+        kFrames, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    if (merges)
+        state.counters["merges"] =
+            benchmark::Counter(double(merges), benchmark::Counter::kAvgIterations);
 }
 
 }  // namespace
@@ -134,10 +142,13 @@ int main(int argc, char** argv) {
     if (!bench::Initialize(argc, argv)) return 1;
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto ours = reporter.times.find("merge_scene/ours"), raw = reporter.times.find("merge_scene/raw");
+    const auto ours = reporter.times.find("merge_scene/ours"),
+               raw = reporter.times.find("merge_scene/raw");
     if (ours != reporter.times.end() && raw != reporter.times.end() && raw->second > 0) {
-        std::printf("ratio merge_scene %s\n", engine::FormatFixed(ours->second / raw->second, 2).c_str());
-        std::printf("frame merge_scene %s ms\n", engine::FormatFixed(ours->second / kFrames, 3).c_str());
+        std::printf("ratio merge_scene %s\n",
+                    engine::FormatFixed(ours->second / raw->second, 2).c_str());
+        std::printf("frame merge_scene %s ms\n",
+                    engine::FormatFixed(ours->second / kFrames, 3).c_str());
     }
     benchmark::Shutdown();
     return 0;

@@ -12,12 +12,15 @@ namespace {
 
 using engine::Vec3;
 
-btVector3 Bt(Vec3 v) { return btVector3(v.x, v.y, v.z); }
+btVector3 Bt(Vec3 v) {
+    return btVector3(v.x, v.y, v.z);
+}
 
 // The rounding the engine gives its boxes, so both sides collide the same shapes.
 std::unique_ptr<btBoxShape> MakeBox(Vec3 half) {
     auto box = std::make_unique<btBoxShape>(Bt(half));
-    box->setMargin(std::min(engine::kConvexEdgeRounding, 0.25f * std::min({half.x, half.y, half.z})));
+    box->setMargin(
+        std::min(engine::kConvexEdgeRounding, 0.25f * std::min({half.x, half.y, half.z})));
     return box;
 }
 
@@ -53,7 +56,8 @@ struct RawMergeScene::Parts {
         info.m_linearSleepingThreshold = kSleep;
         info.m_angularSleepingThreshold = kSleep;
         auto body = std::make_unique<btRigidBody>(info);
-        const float thickness = 2 * std::min({items.halfExtents.x, items.halfExtents.y, items.halfExtents.z});
+        const float thickness =
+            2 * std::min({items.halfExtents.x, items.halfExtents.y, items.halfExtents.z});
         body->setCcdMotionThreshold(thickness / 2);
         body->setCcdSweptSphereRadius(thickness * 0.4f);
         world.addRigidBody(body.get());
@@ -62,7 +66,8 @@ struct RawMergeScene::Parts {
     }
 };
 
-RawMergeScene::RawMergeScene(const scenes::MergeSceneDef& def, const std::vector<BlockPositionIndex>& blocks)
+RawMergeScene::RawMergeScene(const scenes::MergeSceneDef& def,
+                             const std::vector<BlockPositionIndex>& blocks)
     : _parts(std::make_unique<Parts>()) {
     Parts& p = *_parts;
     p.def = def;
@@ -102,6 +107,8 @@ void RawMergeScene::Frame(float frameSeconds) {
     for (size_t i = 0; i < p.bodies.size(); ++i) p.poses[i] = p.bodies[i]->getWorldTransform();
 }
 
-int RawMergeScene::BodyCount() const { return int(_parts->bodies.size()); }
+int RawMergeScene::BodyCount() const {
+    return int(_parts->bodies.size());
+}
 
 }  // namespace bench_merge

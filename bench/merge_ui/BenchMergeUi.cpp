@@ -21,11 +21,11 @@
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/audio/scene/AudioWorld.h"
 #include "engine/core/Application.h"
-#include "engine/core/SceneObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/scene/PhysicsSystem.h"
 #include "engine/render/Camera.h"
@@ -34,8 +34,8 @@
 #include "game/merge/Block.h"
 #include "game/merge/Skin.h"
 #include "game/merge/Spawner.h"
-#include "game/merge/progress/Combo.h"
 #include "game/merge/fx/FXSpawner.h"
+#include "game/merge/progress/Combo.h"
 #include "game/scenes/merge/MergeScene.h"
 #include "game/shell/sounds/GameSounds.h"
 
@@ -71,7 +71,8 @@ public:
         Combo::Reset();
         _world.AddSystem<engine::PhysicsSystem>();
         _world.AddSystem<engine::TweenSystem>();
-        _world.AddSystem<engine::AudioWorld>(std::make_unique<engine::NullAudioDevice>(), sounds::BuildGameSoundBank());
+        _world.AddSystem<engine::AudioWorld>(std::make_unique<engine::NullAudioDevice>(),
+                                             sounds::BuildGameSoundBank());
         scenes::BuildMergeSceneWith(Def(true));
         if (variant == Variant::WithoutInterface || variant == Variant::NoEffects)
             _world.FindComponent<FXSpawner>()->SetEnabled(false);
@@ -161,13 +162,13 @@ int main(int argc, char** argv) {
         bench::Repeat(b, 0.3, 7);
     if (!bench::Initialize(argc, argv)) return 1;
     bench::RatioReporter reporter;
-    const auto time = [&](const std::string& name) { return reporter.times.count(name) ? reporter.times.at(name) : 0.0; };
+    const auto time = [&](const std::string& name) {
+        return reporter.times.count(name) ? reporter.times.at(name) : 0.0;
+    };
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double full = time("merge_ui/full"),
-                 bare = time("merge_ui/without_interface"),
+    const double full = time("merge_ui/full"), bare = time("merge_ui/without_interface"),
                  noEffects = time("merge_ui/no_effects"),
-                 every = time("merge_ui/merge_every_frame"),
-                 raw = time("merge_ui/raw");
+                 every = time("merge_ui/merge_every_frame"), raw = time("merge_ui/raw");
     if (full > 0 && raw > 0) {
         std::printf("ratio merge_ui %s\n", engine::FormatFixed(full / raw, 2).c_str());
         std::printf("frame merge_ui %s ms\n", engine::FormatFixed(full / kFrames, 3).c_str());

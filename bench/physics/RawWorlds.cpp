@@ -12,8 +12,12 @@ using namespace testsupport::physics;
 
 namespace {
 
-btVector3 Bt(Vec3 v) { return btVector3(v.x, v.y, v.z); }
-btQuaternion Bt(Quat q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+btVector3 Bt(Vec3 v) {
+    return btVector3(v.x, v.y, v.z);
+}
+btQuaternion Bt(Quat q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
 
 // The same rounding the engine gives its boxes, so both sides collide the same shapes.
 std::unique_ptr<btBoxShape> MakeBox(Vec3 half) {
@@ -66,7 +70,8 @@ RawMergeBoard::RawMergeBoard(const MergeBoardLayout& layout) : _parts(std::make_
         info.m_linearSleepingThreshold = 0.1f;
         info.m_angularSleepingThreshold = 0.1f;
         auto body = std::make_unique<btRigidBody>(info);
-        const float thickness = 2 * std::min({layout.boxHalfExtents.x, layout.boxHalfExtents.y, layout.boxHalfExtents.z});
+        const float thickness = 2 * std::min({layout.boxHalfExtents.x, layout.boxHalfExtents.y,
+                                              layout.boxHalfExtents.z});
         body->setCcdMotionThreshold(thickness / 2);
         body->setCcdSweptSphereRadius(thickness * 0.4f);
         p.world.addRigidBody(body.get());
@@ -89,7 +94,8 @@ int RawMergeBoard::Step(int step, std::vector<BodyPose>& poses) {
     for (size_t i = 0; i < p.boxes.size(); ++i) {
         const btTransform& t = p.boxes[i]->getWorldTransform();
         const btQuaternion q = t.getRotation();
-        poses[i] = {Vec3(t.getOrigin().x(), t.getOrigin().y(), t.getOrigin().z()), Quat(q.w(), q.x(), q.y(), q.z())};
+        poses[i] = {Vec3(t.getOrigin().x(), t.getOrigin().y(), t.getOrigin().z()),
+                    Quat(q.w(), q.x(), q.y(), q.z())};
     }
     int touching = 0;
     for (int i = 0, n = p.dispatcher.getNumManifolds(); i < n; ++i)

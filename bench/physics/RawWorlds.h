@@ -27,7 +27,7 @@ public:
     ~RawBallWorld();
     // The solver's generic convex sweep of the layout's ball.
     std::optional<testsupport::physics::BallHit> Cast(engine::Vec3 origin, engine::Vec3 direction,
-                                                        float maxDistance) const;
+                                                      float maxDistance) const;
 
 private:
     struct Parts;

@@ -14,10 +14,10 @@
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/sdl/SdlPlatform.h"
-#include "tests/support/demo/DemoScene.h"
-#include "tests/support/window/VirtualDisplay.h"
 #include "engine/render/ParticleBurst.h"
 #include "engine/render/Renderer.h"
+#include "tests/support/demo/DemoScene.h"
+#include "tests/support/window/VirtualDisplay.h"
 
 namespace {
 
@@ -62,7 +62,8 @@ void BM_Frame(benchmark::State& state) {
     if (const char* file = std::getenv("ZENTAK_BENCH_FRAME"); file && *file) {
         engine::Input::NewFrame();
         world.Tick(1.0f / 60.0f);
-        engine::WritePngFile(std::string(file) + "-" + std::to_string(state.range(0)) + ".png", renderer.ReadScreen());
+        engine::WritePngFile(std::string(file) + "-" + std::to_string(state.range(0)) + ".png",
+                             renderer.ReadScreen());
         g_platform->Present();
     }
     const engine::FrameStats& stats = renderer.LastFrame();

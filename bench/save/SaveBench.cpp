@@ -159,8 +159,7 @@ BENCHMARK(ReadBoard100FullParser)->Unit(benchmark::kMicrosecond);
 // Parts of the encrypted round trip.
 void KeyDerivation(benchmark::State& state) {
     const std::string salt(32, 's');
-    for (auto _ : state)
-        benchmark::DoNotOptimize(save::DeriveRecordKey(kPassphrase, salt));
+    for (auto _ : state) benchmark::DoNotOptimize(save::DeriveRecordKey(kPassphrase, salt));
 }
 BENCHMARK(KeyDerivation)->Unit(benchmark::kMicrosecond);
 

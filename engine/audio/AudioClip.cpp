@@ -23,9 +23,9 @@ std::shared_ptr<const AudioClip> AudioClip::Create(std::string name, int sampleR
 
 AudioClip::AudioClip(std::string name, int sampleRate, std::vector<float> samples)
     : _name(std::move(name)), _sampleRate(sampleRate), _samples(std::move(samples)) {
-    _length = _sampleRate > 0 ? static_cast<float>(static_cast<double>(_samples.size()) /
-                                                   _sampleRate)
-                              : 0.0f;
+    _length = _sampleRate > 0
+                  ? static_cast<float>(static_cast<double>(_samples.size()) / _sampleRate)
+                  : 0.0f;
 }
 
 }  // namespace engine

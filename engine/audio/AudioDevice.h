@@ -27,8 +27,8 @@ struct VoiceInfo {
     VoiceId id = 0;
     std::string clip;
     std::string group;  // the group it started in
-    float volume = 1;  // linear
-    float gain = 1;    // linear
+    float volume = 1;   // linear
+    float gain = 1;     // linear
     float pitch = 1;
     bool loop = false;
     bool oneShot = false;

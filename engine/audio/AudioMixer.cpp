@@ -17,7 +17,9 @@ float GainToDecibel(float gain) {
     return std::max(kSilentDecibels, 20.0f * std::log10(gain));
 }
 
-AudioMixer::AudioMixer() { _groups.push_back({"Master", -1, "MasterVolume", 0.0f}); }
+AudioMixer::AudioMixer() {
+    _groups.push_back({"Master", -1, "MasterVolume", 0.0f});
+}
 
 AudioMixer AudioMixer::Standard() {
     AudioMixer mixer;
@@ -36,8 +38,8 @@ AudioGroupId AudioMixer::AddGroup(const AudioGroupDef& def) {
     if (auto found = FindGroup(def.parent)) {
         parent = *found;
     } else {
-        Log::Warning("audio: mixer group \"" + def.name + "\" has unknown parent \"" +
-                     def.parent + "\"; it goes under Master");
+        Log::Warning("audio: mixer group \"" + def.name + "\" has unknown parent \"" + def.parent +
+                     "\"; it goes under Master");
     }
     std::string parameter = def.parameter;
     if (!parameter.empty() && FindByParameter(parameter)) {
@@ -45,8 +47,8 @@ AudioGroupId AudioMixer::AddGroup(const AudioGroupDef& def) {
                      def.name + "\" gets none");
         parameter.clear();
     }
-    float volume = std::isfinite(def.volume) ? std::clamp(def.volume, kSilentDecibels, kMaxDecibels)
-                                             : 0.0f;
+    float volume =
+        std::isfinite(def.volume) ? std::clamp(def.volume, kSilentDecibels, kMaxDecibels) : 0.0f;
     _groups.push_back({def.name, parent, std::move(parameter), volume});
     ++_revision;
     return static_cast<AudioGroupId>(_groups.size() - 1);

@@ -14,7 +14,9 @@ AudioSourceState::AudioSourceState(std::weak_ptr<AudioSystem> system, const Audi
     SetPitch(def.pitch);
 }
 
-AudioSourceState::~AudioSourceState() { Stop(); }
+AudioSourceState::~AudioSourceState() {
+    Stop();
+}
 
 void AudioSourceState::SetClip(AudioClipPtr clip) {
     if (clip == _clip) return;

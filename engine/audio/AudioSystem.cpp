@@ -11,7 +11,9 @@ AudioSystem::AudioSystem(std::unique_ptr<IAudioDevice> device, AudioMixer mixer)
       _mixer(std::move(mixer)),
       _appliedRevision(_mixer.Revision()) {}
 
-AudioSystem::~AudioSystem() { StopAll(); }
+AudioSystem::~AudioSystem() {
+    StopAll();
+}
 
 AudioSystem::Voice* AudioSystem::Find(VoiceId id) {
     for (auto& v : _voices)
@@ -69,7 +71,9 @@ void AudioSystem::SetVoiceLoop(VoiceId id, bool loop) {
     if (id != 0) _device->SetLoop(id, loop);
 }
 
-bool AudioSystem::IsVoicePlaying(VoiceId id) const { return id != 0 && _device->IsPlaying(id); }
+bool AudioSystem::IsVoicePlaying(VoiceId id) const {
+    return id != 0 && _device->IsPlaying(id);
+}
 
 float AudioSystem::VoiceTime(VoiceId id) const {
     if (id == 0) return 0.0f;

@@ -54,7 +54,9 @@ void NullAudioDevice::SetLoop(VoiceId id, bool loop) {
     if (Voice* v = Find(id)) v->info.loop = loop;
 }
 
-bool NullAudioDevice::IsPlaying(VoiceId id) const { return Find(id) != nullptr; }
+bool NullAudioDevice::IsPlaying(VoiceId id) const {
+    return Find(id) != nullptr;
+}
 
 std::optional<VoiceInfo> NullAudioDevice::Inspect(VoiceId id) const {
     if (const Voice* v = Find(id)) return v->info;

@@ -12,7 +12,9 @@ namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
-bool Finite(float v) { return std::isfinite(v); }
+bool Finite(float v) {
+    return std::isfinite(v);
+}
 
 // Whole samples covering `seconds`; float noise (0.1f is a hair above 0.1) adds none.
 size_t SamplesFor(double seconds, double sampleRate) {
@@ -73,8 +75,8 @@ bool Usable(const SoundDef& def, const SynthLayer& layer, size_t index) {
     else if (!Finite(layer.frequency) || layer.frequency <= 0.0f)
         why = "its frequency is not positive";
     if (!why) return true;
-    Log::Warning("audio: sound \"" + def.name + "\" layer " + FormatInt(static_cast<int64_t>(index)) +
-                 " skipped: " + why);
+    Log::Warning("audio: sound \"" + def.name + "\" layer " +
+                 FormatInt(static_cast<int64_t>(index)) + " skipped: " + why);
     return false;
 }
 
@@ -108,13 +110,19 @@ void RenderLayer(const SynthLayer& layer, int sampleRate, bool loop, std::vector
         const double dt = std::min(0.5, freq / sr);
         double value = 0.0;
         switch (layer.wave) {
-            case Waveform::Sine: value = std::sin(kTwoPi * phase); break;
+            case Waveform::Sine:
+                value = std::sin(kTwoPi * phase);
+                break;
             case Waveform::Square:
                 value = phase < 0.5 ? 1.0 : -1.0;
                 value += PolyBlep(phase, dt) - PolyBlep(std::fmod(phase + 0.5, 1.0), dt);
                 break;
-            case Waveform::Triangle: value = 4.0 * std::abs(phase - 0.5) - 1.0; break;
-            case Waveform::Saw: value = 2.0 * phase - 1.0 - PolyBlep(phase, dt); break;
+            case Waveform::Triangle:
+                value = 4.0 * std::abs(phase - 0.5) - 1.0;
+                break;
+            case Waveform::Saw:
+                value = 2.0 * phase - 1.0 - PolyBlep(phase, dt);
+                break;
             case Waveform::Noise: {
                 // One-pole low-pass at `freq`, scaled back to the loudness of plain noise.
                 const double a = 1.0 - std::exp(-kTwoPi * freq / sr);
@@ -150,8 +158,8 @@ std::vector<float> SoundSynth::RenderSamples(const SoundDef& def) {
     } else {
         for (const SynthLayer* l : layers) {
             const Envelope env = Sanitized(l->envelope);
-            seconds = std::max(seconds, static_cast<double>(std::max(0.0f, l->start)) +
-                                            l->duration + env.release);
+            seconds = std::max(
+                seconds, static_cast<double>(std::max(0.0f, l->start)) + l->duration + env.release);
         }
     }
     seconds = std::min(seconds, static_cast<double>(kMaxSeconds));

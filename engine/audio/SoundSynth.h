@@ -20,11 +20,12 @@ struct Envelope {
 // One voice of a synthesized sound: a tone, a glide or a noise burst.
 struct SynthLayer {
     Waveform wave = Waveform::Sine;
-    float start = 0;         // seconds from the start of the sound
-    float duration = 0.1f;   // seconds held before the release
-    float frequency = 440;   // Hz at the start; for noise, the low-pass cutoff
-    float endFrequency = 0;  // Hz reached at the end of the duration (exponential glide); 0 = steady
-    float gain = 1;          // linear
+    float start = 0;        // seconds from the start of the sound
+    float duration = 0.1f;  // seconds held before the release
+    float frequency = 440;  // Hz at the start; for noise, the low-pass cutoff
+    float endFrequency =
+        0;           // Hz reached at the end of the duration (exponential glide); 0 = steady
+    float gain = 1;  // linear
     Envelope envelope;
     uint32_t seed = 1;  // noise only; the same seed gives the same burst
 };

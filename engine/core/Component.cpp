@@ -5,8 +5,12 @@
 
 namespace engine {
 
-Transform& Component::GetTransform() const { return _owner->GetTransform(); }
-World& Component::GetWorld() const { return _owner->GetWorld(); }
+Transform& Component::GetTransform() const {
+    return _owner->GetTransform();
+}
+World& Component::GetWorld() const {
+    return _owner->GetWorld();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
@@ -17,7 +21,11 @@ void Component::SetEnabled(bool enabled) {
 RoutineHandle Component::StartRoutine(Routine routine, RoutineHandle* slot) {
     return GetWorld().StartRoutine(*this, std::move(routine), slot);
 }
-void Component::StopRoutine(RoutineHandle handle) { GetWorld().StopRoutine(*this, handle); }
-void Component::StopAllRoutines() { GetWorld().StopAllRoutines(*this); }
+void Component::StopRoutine(RoutineHandle handle) {
+    GetWorld().StopRoutine(*this, handle);
+}
+void Component::StopAllRoutines() {
+    GetWorld().StopAllRoutines(*this);
+}
 
 }  // namespace engine

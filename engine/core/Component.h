@@ -16,8 +16,8 @@ class World;
 struct ContactInfo {
     SceneObject* other = nullptr;
     Vec3 point{0, 0, 0};
-    Vec3 normal{0, 0, 0};             // points from the other body towards this one
-    Vec3 relativeVelocity{0, 0, 0};   // units/s
+    Vec3 normal{0, 0, 0};            // points from the other body towards this one
+    Vec3 relativeVelocity{0, 0, 0};  // units/s
 };
 
 // Behaviour attached to a scene object. The world calls the hooks:

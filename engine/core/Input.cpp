@@ -22,32 +22,58 @@ State& S() {
 
 Touch* FindTouch(int fingerId) {
     for (auto& t : S().touches)
-        if (t.fingerId == fingerId && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled)
+        if (t.fingerId == fingerId && t.phase != TouchPhase::Ended &&
+            t.phase != TouchPhase::Canceled)
             return &t;
     return nullptr;
 }
 
-size_t K(Key key) { return static_cast<size_t>(key); }
-bool ValidKey(Key key) { return key > Key::None && key < Key::Count; }
-bool ValidButton(int b) { return b >= 0 && b < 3; }
+size_t K(Key key) {
+    return static_cast<size_t>(key);
+}
+bool ValidKey(Key key) {
+    return key > Key::None && key < Key::Count;
+}
+bool ValidButton(int b) {
+    return b >= 0 && b < 3;
+}
 
 }  // namespace
 
-int Input::TouchCount() { return static_cast<int>(S().touches.size()); }
-const std::vector<Touch>& Input::Touches() { return S().touches; }
+int Input::TouchCount() {
+    return static_cast<int>(S().touches.size());
+}
+const std::vector<Touch>& Input::Touches() {
+    return S().touches;
+}
 Touch Input::GetTouch(int index) {
     const auto& t = S().touches;
-    return index >= 0 && index < static_cast<int>(t.size()) ? t[static_cast<size_t>(index)] : Touch{};
+    return index >= 0 && index < static_cast<int>(t.size()) ? t[static_cast<size_t>(index)]
+                                                            : Touch{};
 }
 
-bool Input::GetMouseButton(int b) { return ValidButton(b) && S().mouse[static_cast<size_t>(b)]; }
-bool Input::GetMouseButtonDown(int b) { return ValidButton(b) && S().mouseDown[static_cast<size_t>(b)]; }
-bool Input::GetMouseButtonUp(int b) { return ValidButton(b) && S().mouseUp[static_cast<size_t>(b)]; }
-Vec2 Input::MousePosition() { return S().mousePosition; }
+bool Input::GetMouseButton(int b) {
+    return ValidButton(b) && S().mouse[static_cast<size_t>(b)];
+}
+bool Input::GetMouseButtonDown(int b) {
+    return ValidButton(b) && S().mouseDown[static_cast<size_t>(b)];
+}
+bool Input::GetMouseButtonUp(int b) {
+    return ValidButton(b) && S().mouseUp[static_cast<size_t>(b)];
+}
+Vec2 Input::MousePosition() {
+    return S().mousePosition;
+}
 
-bool Input::GetKey(Key key) { return ValidKey(key) && S().keys[K(key)]; }
-bool Input::GetKeyDown(Key key) { return ValidKey(key) && S().keysDown[K(key)]; }
-bool Input::GetKeyUp(Key key) { return ValidKey(key) && S().keysUp[K(key)]; }
+bool Input::GetKey(Key key) {
+    return ValidKey(key) && S().keys[K(key)];
+}
+bool Input::GetKeyDown(Key key) {
+    return ValidKey(key) && S().keysDown[K(key)];
+}
+bool Input::GetKeyUp(Key key) {
+    return ValidKey(key) && S().keysUp[K(key)];
+}
 
 void Input::NewFrame() {
     State& s = S();
@@ -78,7 +104,9 @@ void Input::Reset() {
     S().mouseAsTouch = mouseAsTouch;
 }
 
-void Input::SetMouseAsTouch(bool enabled) { S().mouseAsTouch = enabled; }
+void Input::SetMouseAsTouch(bool enabled) {
+    S().mouseAsTouch = enabled;
+}
 
 void Input::PointerDown(int fingerId, Vec2 position) {
     if (FindTouch(fingerId)) return;
@@ -124,8 +152,10 @@ void Input::MouseButton(int button, bool down, Vec2 position) {
     s.mouse[b] = down;
     (down ? s.mouseDown : s.mouseUp)[b] = true;
     if (button == 0 && s.mouseAsTouch) {
-        if (down) PointerDown(0, position);
-        else PointerUp(0, position);
+        if (down)
+            PointerDown(0, position);
+        else
+            PointerUp(0, position);
     }
 }
 

@@ -9,9 +9,12 @@ LogCapture* g_capture = nullptr;
 
 const char* Prefix(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
@@ -24,14 +27,28 @@ void Log::Write(LogLevel level, std::string_view message) {
                  message.data());
 }
 
-void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
-void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
-void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
-void Log::SetEnabled(bool enabled) { g_enabled = enabled; }
-bool Log::Enabled() { return g_enabled; }
+void Log::Info(std::string_view message) {
+    Write(LogLevel::Info, message);
+}
+void Log::Warning(std::string_view message) {
+    Write(LogLevel::Warning, message);
+}
+void Log::Error(std::string_view message) {
+    Write(LogLevel::Error, message);
+}
+void Log::SetEnabled(bool enabled) {
+    g_enabled = enabled;
+}
+bool Log::Enabled() {
+    return g_enabled;
+}
 
-LogCapture::LogCapture() : _previous(g_capture) { g_capture = this; }
-LogCapture::~LogCapture() { g_capture = _previous; }
+LogCapture::LogCapture() : _previous(g_capture) {
+    g_capture = this;
+}
+LogCapture::~LogCapture() {
+    g_capture = _previous;
+}
 
 int LogCapture::Count(std::string_view needle, LogLevel atLeast) const {
     int n = 0;

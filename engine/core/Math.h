@@ -17,7 +17,9 @@ struct Color {
     friend bool operator==(const Color&, const Color&) = default;
 };
 
-inline Quat QuatIdentity() { return Quat(1, 0, 0, 0); }
+inline Quat QuatIdentity() {
+    return Quat(1, 0, 0, 0);
+}
 // Rotation from Euler angles in degrees, applied Z, then X, then Y.
 Quat QuatFromEuler(Vec3 degrees);
 Vec3 EulerFromQuat(Quat q);  // degrees, each in [0, 360)

@@ -13,7 +13,8 @@ std::string FormatInt(int64_t value) {
 }
 
 std::string FormatFixed(double value, int decimals) {
-    if (!std::isfinite(value)) return std::isnan(value) ? "NaN" : (value > 0 ? "Infinity" : "-Infinity");
+    if (!std::isfinite(value))
+        return std::isnan(value) ? "NaN" : (value > 0 ? "Infinity" : "-Infinity");
     const double scale = std::pow(10.0, decimals);
     // Round half away from zero on the scaled value, then print exactly.
     const double rounded = std::round(value * scale) / scale;
@@ -27,7 +28,8 @@ std::string FormatFixed(double value, int decimals) {
 }
 
 std::string FormatGrouped(int64_t value) {
-    const uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    const uint64_t magnitude =
+        value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
     char buf[24];
     auto r = std::to_chars(buf, buf + sizeof buf, magnitude);
     const std::string digits(buf, r.ptr);
@@ -60,7 +62,11 @@ std::optional<T> ParseWhole(std::string_view text) {
 }
 }  // namespace
 
-std::optional<int64_t> ParseInt(std::string_view text) { return ParseWhole<int64_t>(text); }
-std::optional<double> ParseDouble(std::string_view text) { return ParseWhole<double>(text); }
+std::optional<int64_t> ParseInt(std::string_view text) {
+    return ParseWhole<int64_t>(text);
+}
+std::optional<double> ParseDouble(std::string_view text) {
+    return ParseWhole<double>(text);
+}
 
 }  // namespace engine

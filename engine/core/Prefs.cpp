@@ -47,22 +47,28 @@ void Persist(std::string_view key, const Value* value) {
     sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     if (value) {
         sqlite3_bind_int(stmt, 2, static_cast<int>(value->index()));
-        if (auto* i = std::get_if<int>(value)) sqlite3_bind_int(stmt, 3, *i);
-        else if (auto* f = std::get_if<float>(value)) sqlite3_bind_double(stmt, 3, *f);
+        if (auto* i = std::get_if<int>(value))
+            sqlite3_bind_int(stmt, 3, *i);
+        else if (auto* f = std::get_if<float>(value))
+            sqlite3_bind_double(stmt, 3, *f);
         else {
             const auto& text = std::get<std::string>(*value);
-            sqlite3_bind_text(stmt, 3, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(stmt, 3, text.data(), static_cast<int>(text.size()),
+                              SQLITE_TRANSIENT);
         }
     }
-    if (sqlite3_step(stmt) != SQLITE_DONE) Log::Error(std::string("prefs: ") + sqlite3_errmsg(s.db));
+    if (sqlite3_step(stmt) != SQLITE_DONE)
+        Log::Error(std::string("prefs: ") + sqlite3_errmsg(s.db));
     sqlite3_finalize(stmt);
 }
 
 void Put(std::string_view key, Value value) {
     auto& cache = GetStore().cache;
     auto it = cache.find(key);
-    if (it == cache.end()) it = cache.emplace(std::string(key), value).first;
-    else it->second = value;
+    if (it == cache.end())
+        it = cache.emplace(std::string(key), value).first;
+    else
+        it->second = value;
     Persist(key, &it->second);
 }
 
@@ -81,15 +87,16 @@ bool Prefs::Open(const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder, ec);
     const auto path = (folder / "prefs.sqlite").string();
     if (sqlite3_open(path.c_str(), &s.db) != SQLITE_OK) {
-        Log::Error("prefs: cannot open " + path + ": " + (s.db ? sqlite3_errmsg(s.db) : "no memory") +
-                   "; settings will not be kept");
+        Log::Error("prefs: cannot open " + path + ": " +
+                   (s.db ? sqlite3_errmsg(s.db) : "no memory") + "; settings will not be kept");
         sqlite3_close(s.db);
         s.db = nullptr;
         return false;
     }
     sqlite3_busy_timeout(s.db, 2000);
     if (!Exec(s.db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;") ||
-        !Exec(s.db, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind INTEGER, value)")) {
+        !Exec(s.db,
+              "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind INTEGER, value)")) {
         sqlite3_close(s.db);
         s.db = nullptr;
         return false;
@@ -100,8 +107,12 @@ bool Prefs::Open(const std::filesystem::path& folder) {
         const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
         if (!k) continue;
         switch (sqlite3_column_int(stmt, 1)) {
-            case 0: s.cache[k] = sqlite3_column_int(stmt, 2); break;
-            case 1: s.cache[k] = static_cast<float>(sqlite3_column_double(stmt, 2)); break;
+            case 0:
+                s.cache[k] = sqlite3_column_int(stmt, 2);
+                break;
+            case 1:
+                s.cache[k] = static_cast<float>(sqlite3_column_double(stmt, 2));
+                break;
             default: {
                 const auto* v = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
                 s.cache[k] = std::string(v ? v : "");
@@ -119,11 +130,19 @@ void Prefs::Close() {
     s.cache.clear();
 }
 
-bool Prefs::IsOpen() { return GetStore().db != nullptr; }
+bool Prefs::IsOpen() {
+    return GetStore().db != nullptr;
+}
 
-void Prefs::SetInt(std::string_view key, int value) { Put(key, value); }
-void Prefs::SetFloat(std::string_view key, float value) { Put(key, value); }
-void Prefs::SetString(std::string_view key, std::string_view value) { Put(key, std::string(value)); }
+void Prefs::SetInt(std::string_view key, int value) {
+    Put(key, value);
+}
+void Prefs::SetFloat(std::string_view key, float value) {
+    Put(key, value);
+}
+void Prefs::SetString(std::string_view key, std::string_view value) {
+    Put(key, std::string(value));
+}
 
 int Prefs::GetInt(std::string_view key, int defaultValue) {
     const Value* v = Lookup(key);
@@ -138,7 +157,9 @@ std::string Prefs::GetString(std::string_view key, std::string_view defaultValue
     return v && std::holds_alternative<std::string>(*v) ? std::get<std::string>(*v)
                                                         : std::string(defaultValue);
 }
-bool Prefs::HasKey(std::string_view key) { return Lookup(key) != nullptr; }
+bool Prefs::HasKey(std::string_view key) {
+    return Lookup(key) != nullptr;
+}
 
 void Prefs::DeleteKey(std::string_view key) {
     auto& cache = GetStore().cache;

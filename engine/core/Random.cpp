@@ -8,7 +8,9 @@ uint64_t SplitMix(uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
 }
-uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+uint32_t Rotl(uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 
 RandomStream& Global() {
     static RandomStream stream(0x5EED);
@@ -16,7 +18,9 @@ RandomStream& Global() {
 }
 }  // namespace
 
-RandomStream::RandomStream(uint64_t seed) { Seed(seed); }
+RandomStream::RandomStream(uint64_t seed) {
+    Seed(seed);
+}
 
 void RandomStream::Seed(uint64_t seed) {
     uint64_t x = seed;
@@ -66,13 +70,27 @@ float RandomStream::Value() {
     return static_cast<float>(Below((1u << 24) + 1)) / float(1u << 24);
 }
 
-float RandomStream::Range(float min, float max) { return min + (max - min) * Value(); }
+float RandomStream::Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
-void Random::InitState(uint64_t seed) { Global().Seed(seed); }
-int Random::Range(int min, int maxExclusive) { return Global().Range(min, maxExclusive); }
-float Random::Range(float min, float max) { return Global().Range(min, max); }
-float Random::Value() { return Global().Value(); }
-uint32_t Random::NextUInt() { return Global().NextUInt(); }
-uint32_t Random::Below(uint32_t n) { return Global().Below(n); }
+void Random::InitState(uint64_t seed) {
+    Global().Seed(seed);
+}
+int Random::Range(int min, int maxExclusive) {
+    return Global().Range(min, maxExclusive);
+}
+float Random::Range(float min, float max) {
+    return Global().Range(min, max);
+}
+float Random::Value() {
+    return Global().Value();
+}
+uint32_t Random::NextUInt() {
+    return Global().NextUInt();
+}
+uint32_t Random::Below(uint32_t n) {
+    return Global().Below(n);
+}
 
 }  // namespace engine

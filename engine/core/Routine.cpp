@@ -8,7 +8,9 @@
 
 namespace engine::detail {
 namespace {
-double SafeSeconds(float s) { return std::isfinite(s) && s > 0 ? s : 0.0; }
+double SafeSeconds(float s) {
+    return std::isfinite(s) && s > 0 ? s : 0.0;
+}
 const TimeState& Clock() {
     static TimeState none;
     World* world = World::Current();

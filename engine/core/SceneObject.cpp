@@ -4,7 +4,8 @@
 
 namespace engine {
 
-SceneObject::SceneObject(World& world, Scene* scene, std::string name) : _world(world), _scene(scene) {
+SceneObject::SceneObject(World& world, Scene* scene, std::string name)
+    : _world(world), _scene(scene) {
     SetName(std::move(name));
 }
 

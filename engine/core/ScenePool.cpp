@@ -4,7 +4,8 @@
 
 namespace engine {
 
-SceneObject& ScenePool::Take(const Template& templ, Vec3 position, Quat rotation, Transform* parent) {
+SceneObject& ScenePool::Take(const Template& templ, Vec3 position, Quat rotation,
+                             Transform* parent) {
     // Clones destroyed with their scene drop out of the pool.
     std::erase_if(_entries, [](const Entry& e) { return !e.clone; });
     Entry* chosen = nullptr;
@@ -56,14 +57,19 @@ std::vector<SceneObject*> ScenePool::Collect(const Template* templ) const {
     std::vector<const Entry*> out;
     for (const auto& e : _entries)
         if ((!templ || e.templ == templ) && e.out && e.clone) out.push_back(&e);
-    std::sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->takenOrder < b->takenOrder; });
+    std::sort(out.begin(), out.end(),
+              [](auto* a, auto* b) { return a->takenOrder < b->takenOrder; });
     std::vector<SceneObject*> result;
     for (auto* e : out) result.push_back(e->clone.Get());
     return result;
 }
 
-std::vector<SceneObject*> ScenePool::HandedOut(const Template& templ) const { return Collect(&templ); }
-std::vector<SceneObject*> ScenePool::HandedOutAll() const { return Collect(nullptr); }
+std::vector<SceneObject*> ScenePool::HandedOut(const Template& templ) const {
+    return Collect(&templ);
+}
+std::vector<SceneObject*> ScenePool::HandedOutAll() const {
+    return Collect(nullptr);
+}
 
 size_t ScenePool::FreeCount(const Template& templ) const {
     return static_cast<size_t>(std::count_if(_entries.begin(), _entries.end(), [&](const Entry& e) {

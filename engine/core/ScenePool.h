@@ -14,7 +14,8 @@ public:
 
     // A clone of `templ` at `position`/`rotation` under `parent` (world root if none),
     // active. Created inactive first, so its enable call comes once.
-    SceneObject& Take(const Template& templ, Vec3 position, Quat rotation, Transform* parent = nullptr);
+    SceneObject& Take(const Template& templ, Vec3 position, Quat rotation,
+                      Transform* parent = nullptr);
     // Deactivates and frees a clone handed out by this pool; false if it was not out.
     bool Return(SceneObject& clone);
     bool IsHandedOut(const SceneObject& clone) const;

@@ -1,9 +1,9 @@
 #include "engine/core/StateDump.h"
 
+#include <cxxabi.h>
+#include <cstdlib>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <cstdlib>
-#include <cxxabi.h>
 #include <typeinfo>
 
 #include "engine/core/Log.h"
@@ -25,7 +25,9 @@ std::string TypeName(const Component& c) {
     return name;
 }
 
-nlohmann::json Vec(Vec3 v) { return {v.x, v.y, v.z}; }
+nlohmann::json Vec(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
 
 nlohmann::json DumpObject(SceneObject& object) {
     nlohmann::json o;
@@ -37,14 +39,17 @@ nlohmann::json DumpObject(SceneObject& object) {
     for (const auto& c : object.Components()) components.push_back(TypeName(*c));
     o["components"] = components;
     nlohmann::json children = nlohmann::json::array();
-    for (Transform* child : object.GetTransform().Children()) children.push_back(DumpObject(child->Owner()));
+    for (Transform* child : object.GetTransform().Children())
+        children.push_back(DumpObject(child->Owner()));
     if (!children.empty()) o["children"] = children;
     return o;
 }
 
 }  // namespace
 
-void StateDump::Register(std::string name, Writer writer) { Writers()[std::move(name)] = std::move(writer); }
+void StateDump::Register(std::string name, Writer writer) {
+    Writers()[std::move(name)] = std::move(writer);
+}
 
 void StateDump::Unregister(std::string_view name) {
     if (auto it = Writers().find(name); it != Writers().end()) Writers().erase(it);

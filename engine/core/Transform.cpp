@@ -77,7 +77,9 @@ Mat4 Transform::LocalToWorld() const {
     return _world;
 }
 
-Vec3 Transform::Position() const { return Vec3(LocalToWorld()[3]); }
+Vec3 Transform::Position() const {
+    return Vec3(LocalToWorld()[3]);
+}
 
 Quat Transform::Rotation() const {
     return _parent ? glm::normalize(_parent->Rotation() * _localRotation) : _localRotation;
@@ -104,6 +106,8 @@ void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
     SetRotation(q);
 }
 
-uint64_t Transform::Version() const { return _version; }
+uint64_t Transform::Version() const {
+    return _version;
+}
 
 }  // namespace engine

@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/SceneObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -23,12 +23,12 @@ struct Template {
 class WorldSystem {
 public:
     virtual ~WorldSystem() = default;
-    virtual void BeginFrame() {}            // before any component call (input, interface)
-    virtual void FixedStep(float) {}        // after the components' fixed-step calls
-    virtual void AfterPerFrame() {}           // after per-frame calls and routines
-    virtual void AfterAfterFrame() {}       // after the after-frame calls
-    virtual void EndFrame() {}              // after deferred destruction (drawing)
-    virtual void OnAppPause(bool) {}        // the app went to the background or came back
+    virtual void BeginFrame() {}       // before any component call (input, interface)
+    virtual void FixedStep(float) {}   // after the components' fixed-step calls
+    virtual void AfterPerFrame() {}    // after per-frame calls and routines
+    virtual void AfterAfterFrame() {}  // after the after-frame calls
+    virtual void EndFrame() {}         // after deferred destruction (drawing)
+    virtual void OnAppPause(bool) {}   // the app went to the background or came back
 };
 
 // The engine instance: owns every scene object, runs the frame, loads scenes.
@@ -165,7 +165,7 @@ private:
     std::vector<std::shared_ptr<AsyncOperation>> _operations;
 
     std::unordered_map<const SceneObject*, std::unique_ptr<SceneObject>> _objects;
-    std::vector<Component*> _components;  // creation order; null once destroyed
+    std::vector<Component*> _components;     // creation order; null once destroyed
     std::vector<Component*> _awaitingStart;  // created, first-run call not yet made
     std::vector<SceneObject*> _pendingObjects;
     std::vector<Component*> _pendingComponents;

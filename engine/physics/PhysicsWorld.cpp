@@ -23,9 +23,15 @@ namespace {
 
 constexpr float kMinScale = 1e-3f;
 
-bool Finite(float v) { return std::isfinite(v); }
-bool Finite(Vec3 v) { return Finite(v.x) && Finite(v.y) && Finite(v.z); }
-bool Finite(Quat q) { return Finite(q.x) && Finite(q.y) && Finite(q.z) && Finite(q.w); }
+bool Finite(float v) {
+    return std::isfinite(v);
+}
+bool Finite(Vec3 v) {
+    return Finite(v.x) && Finite(v.y) && Finite(v.z);
+}
+bool Finite(Quat q) {
+    return Finite(q.x) && Finite(q.y) && Finite(q.z) && Finite(q.w);
+}
 
 bool Reject(bool bad, const char* call, const char* what) {
     if (bad) Log::Warning(std::string("PhysicsWorld::") + call + ": " + what + ", ignored");
@@ -37,7 +43,9 @@ Quat Normalized(Quat q) {
     return len > 1e-6f ? q / len : QuatIdentity();
 }
 
-Vec3 ShapeScale(Vec3 scale) { return glm::max(glm::abs(scale), Vec3(kMinScale)); }
+Vec3 ShapeScale(Vec3 scale) {
+    return glm::max(glm::abs(scale), Vec3(kMinScale));
+}
 
 // A definition with every field made usable; each repair is logged.
 BodyDef Sanitized(const BodyDef& in) {
@@ -46,27 +54,35 @@ BodyDef Sanitized(const BodyDef& in) {
         if (bad) Log::Warning(std::string("PhysicsWorld::CreateBody: ") + what);
         return bad;
     };
-    if (fix(!Finite(d.mass) || (d.kind == BodyKind::Dynamic && d.mass <= 0), "mass must be above 0 kg; using 1"))
+    if (fix(!Finite(d.mass) || (d.kind == BodyKind::Dynamic && d.mass <= 0),
+            "mass must be above 0 kg; using 1"))
         d.mass = 1;
     if (fix(d.layer > 31, "layer must be 0..31; using 0")) d.layer = 0;
-    if (fix(!Finite(d.position), "position is not finite; using the origin")) d.position = Vec3(0.0f);
+    if (fix(!Finite(d.position), "position is not finite; using the origin"))
+        d.position = Vec3(0.0f);
     if (fix(!Finite(d.rotation), "rotation is not finite; using none")) d.rotation = QuatIdentity();
     d.rotation = Normalized(d.rotation);
     if (fix(!Finite(d.scale), "scale is not finite; using 1")) d.scale = Vec3(1.0f);
-    if (fix(!Finite(d.contactOffset) || d.contactOffset < 0, "contact offset must be 0 or more; using 0"))
+    if (fix(!Finite(d.contactOffset) || d.contactOffset < 0,
+            "contact offset must be 0 or more; using 0"))
         d.contactOffset = 0;
     if (fix(!Finite(d.drag) || d.drag < 0, "drag must be 0 or more; using 0")) d.drag = 0;
     if (fix(!Finite(d.angularDrag) || d.angularDrag < 0, "angular drag must be 0 or more; using 0"))
         d.angularDrag = 0;
-    if (fix(!Finite(d.maxAngularSpeed) || d.maxAngularSpeed <= 0, "max angular speed must be above 0; using 7"))
+    if (fix(!Finite(d.maxAngularSpeed) || d.maxAngularSpeed <= 0,
+            "max angular speed must be above 0; using 7"))
         d.maxAngularSpeed = 7;
-    if (fix(!Finite(d.friction) || d.friction < 0, "friction must be 0 or more; using 0")) d.friction = 0;
-    if (fix(!Finite(d.bounciness) || d.bounciness < 0 || d.bounciness > 1, "bounciness must be 0..1; clamped"))
+    if (fix(!Finite(d.friction) || d.friction < 0, "friction must be 0 or more; using 0"))
+        d.friction = 0;
+    if (fix(!Finite(d.bounciness) || d.bounciness < 0 || d.bounciness > 1,
+            "bounciness must be 0..1; clamped"))
         d.bounciness = Finite(d.bounciness) ? std::clamp(d.bounciness, 0.0f, 1.0f) : 0.0f;
     return d;
 }
 
-Vec3 Mul(Vec3 v, const btVector3& factor) { return v * ToVec3(factor); }
+Vec3 Mul(Vec3 v, const btVector3& factor) {
+    return v * ToVec3(factor);
+}
 
 }  // namespace
 
@@ -79,7 +95,9 @@ void PhysicsWorld::SetGravity(Vec3 gravity) {
     _impl->world->setGravity(ToBt(gravity));
 }
 
-Vec3 PhysicsWorld::Gravity() const { return _impl->gravity; }
+Vec3 PhysicsWorld::Gravity() const {
+    return _impl->gravity;
+}
 
 BodyHandle PhysicsWorld::CreateBody(const BodyDef& def) {
     Impl& w = *_impl;
@@ -96,8 +114,8 @@ BodyHandle PhysicsWorld::CreateBody(const BodyDef& def) {
     body->handle = BodyHandle{index, slot.generation};
     body->def = Sanitized(def);
     body->shapeScale = ShapeScale(body->def.scale);
-    physics_internal::BuildShapes(body->def.shapes, body->shapeScale, body->def.kind == BodyKind::Dynamic,
-                                  body->shapes, body->prims);
+    physics_internal::BuildShapes(body->def.shapes, body->shapeScale,
+                                  body->def.kind == BodyKind::Dynamic, body->shapes, body->prims);
     btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, body->shapes.root);
     info.m_startWorldTransform = btTransform(ToBt(body->def.rotation), ToBt(body->def.position));
     body->rigid = std::make_unique<btRigidBody>(info);
@@ -120,15 +138,21 @@ void PhysicsWorld::DestroyBody(BodyHandle handle) {
     --_impl->bodyCount;
 }
 
-bool PhysicsWorld::IsValid(BodyHandle handle) const { return _impl->Find(handle) != nullptr; }
-int PhysicsWorld::BodyCount() const { return _impl->bodyCount; }
+bool PhysicsWorld::IsValid(BodyHandle handle) const {
+    return _impl->Find(handle) != nullptr;
+}
+int PhysicsWorld::BodyCount() const {
+    return _impl->bodyCount;
+}
 
 void PhysicsWorld::SetEnabled(BodyHandle handle, bool enabled) {
     Body* body = _impl->FindForChange(handle, "SetEnabled");
     if (!body || body->def.enabled == enabled) return;
     body->def.enabled = enabled;
-    if (enabled) _impl->AddToWorld(*body);
-    else _impl->RemoveFromWorld(*body, true);
+    if (enabled)
+        _impl->AddToWorld(*body);
+    else
+        _impl->RemoveFromWorld(*body, true);
 }
 
 bool PhysicsWorld::IsEnabled(BodyHandle handle) const {
@@ -161,8 +185,10 @@ void Place(PhysicsWorld::Impl& w, Body& body, const btTransform& t, bool telepor
     rigid.updateInertiaTensor();
     if (!body.inWorld) return;
     w.queryTrees->Touch(body);
-    if (!teleport && body.def.kind == BodyKind::Kinematic) w.MarkAabbStale(body);
-    else w.world->updateSingleAabb(&rigid);
+    if (!teleport && body.def.kind == BodyKind::Kinematic)
+        w.MarkAabbStale(body);
+    else
+        w.world->updateSingleAabb(&rigid);
     w.Wake(body);
 }
 
@@ -186,13 +212,15 @@ void PhysicsWorld::SetRotation(BodyHandle handle, Quat rotation) {
 
 void PhysicsWorld::SetPose(BodyHandle handle, Vec3 position, Quat rotation) {
     Body* body = _impl->FindForChange(handle, "SetPose");
-    if (!body || Reject(!Finite(position) || !Finite(rotation), "SetPose", "pose is not finite")) return;
+    if (!body || Reject(!Finite(position) || !Finite(rotation), "SetPose", "pose is not finite"))
+        return;
     Place(*_impl, *body, btTransform(ToBt(Normalized(rotation)), ToBt(position)), true);
 }
 
 void PhysicsWorld::MovePose(BodyHandle handle, Vec3 position, Quat rotation) {
     Body* body = _impl->FindForChange(handle, "MovePose");
-    if (!body || Reject(!Finite(position) || !Finite(rotation), "MovePose", "pose is not finite")) return;
+    if (!body || Reject(!Finite(position) || !Finite(rotation), "MovePose", "pose is not finite"))
+        return;
     Place(*_impl, *body, btTransform(ToBt(Normalized(rotation)), ToBt(position)),
           body->def.kind != BodyKind::Kinematic);
 }
@@ -272,11 +300,18 @@ void PhysicsWorld::AddForce(BodyHandle handle, Vec3 force, ForceMode mode) {
     if (body->def.kind != BodyKind::Dynamic) return;
     btRigidBody& rigid = *body->rigid;
     switch (mode) {
-        case ForceMode::Force: rigid.applyCentralForce(ToBt(force)); break;
-        case ForceMode::Acceleration: rigid.applyCentralForce(ToBt(force * body->def.mass)); break;
-        case ForceMode::Impulse: rigid.applyCentralImpulse(ToBt(force)); break;
+        case ForceMode::Force:
+            rigid.applyCentralForce(ToBt(force));
+            break;
+        case ForceMode::Acceleration:
+            rigid.applyCentralForce(ToBt(force * body->def.mass));
+            break;
+        case ForceMode::Impulse:
+            rigid.applyCentralImpulse(ToBt(force));
+            break;
         case ForceMode::VelocityChange:
-            rigid.setLinearVelocity(rigid.getLinearVelocity() + ToBt(force) * rigid.getLinearFactor());
+            rigid.setLinearVelocity(rigid.getLinearVelocity() +
+                                    ToBt(force) * rigid.getLinearFactor());
             break;
     }
     _impl->Wake(*body);
@@ -293,10 +328,18 @@ void PhysicsWorld::AddTorque(BodyHandle handle, Vec3 torque, ForceMode mode) {
     const Vec3 perMass = ToVec3(rigid.getInvInertiaTensorWorld() * ToBt(torque));
     Vec3 spin(0.0f), accel(0.0f);
     switch (mode) {
-        case ForceMode::Force: accel = Mul(perMass, factor); break;
-        case ForceMode::Acceleration: accel = Mul(torque, factor); break;
-        case ForceMode::Impulse: spin = Mul(perMass, factor); break;
-        case ForceMode::VelocityChange: spin = Mul(torque, factor); break;
+        case ForceMode::Force:
+            accel = Mul(perMass, factor);
+            break;
+        case ForceMode::Acceleration:
+            accel = Mul(torque, factor);
+            break;
+        case ForceMode::Impulse:
+            spin = Mul(perMass, factor);
+            break;
+        case ForceMode::VelocityChange:
+            spin = Mul(torque, factor);
+            break;
     }
     if (spin != Vec3(0.0f)) {
         rigid.setAngularVelocity(rigid.getAngularVelocity() + ToBt(spin));
@@ -317,7 +360,8 @@ BodyKind PhysicsWorld::Kind(BodyHandle handle) const {
 void PhysicsWorld::SetKinematic(BodyHandle handle, bool kinematic) {
     Body* body = _impl->FindForChange(handle, "SetKinematic");
     if (!body) return;
-    if (Reject(body->def.kind == BodyKind::Static, "SetKinematic", "a static body stays static")) return;
+    if (Reject(body->def.kind == BodyKind::Static, "SetKinematic", "a static body stays static"))
+        return;
     const BodyKind kind = kinematic ? BodyKind::Kinematic : BodyKind::Dynamic;
     if (body->def.kind == kind) return;
     body->def.kind = kind;
@@ -393,8 +437,10 @@ void PhysicsWorld::SetLayerCollision(int layerA, int layerB, bool collide) {
     std::vector<Body*> affected;
     for (Impl::Slot& slot : w.slots) {
         Body* body = slot.body.get();
-        if (!body || !body->inWorld || (body->def.layer != layerA && body->def.layer != layerB)) continue;
-        body->rigid->getBroadphaseHandle()->m_collisionFilterMask = int(w.layerMasks[body->def.layer]);
+        if (!body || !body->inWorld || (body->def.layer != layerA && body->def.layer != layerB))
+            continue;
+        body->rigid->getBroadphaseHandle()->m_collisionFilterMask =
+            int(w.layerMasks[body->def.layer]);
         affected.push_back(body);
     }
     if (!collide) {
@@ -426,7 +472,11 @@ void PhysicsWorld::Step(float dt) {
     w.TrackContacts();
 }
 
-std::span<const ContactEvent> PhysicsWorld::NewContacts() const { return _impl->newContacts; }
-std::span<const ContactEvent> PhysicsWorld::EndedContacts() const { return _impl->endedContacts; }
+std::span<const ContactEvent> PhysicsWorld::NewContacts() const {
+    return _impl->newContacts;
+}
+std::span<const ContactEvent> PhysicsWorld::EndedContacts() const {
+    return _impl->endedContacts;
+}
 
 }  // namespace engine

@@ -1,5 +1,5 @@
-#include <btBulletCollisionCommon.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
+#include <btBulletCollisionCommon.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +18,9 @@ using namespace physics_internal;
 // Directions this close to a surface's tangent count as leaving it.
 constexpr float kLeaving = 1e-6f;
 
-bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 struct Pose {
     glm::mat3 basis;
@@ -31,7 +33,9 @@ struct Pose {
     Vec3 DirToWorld(Vec3 d) const { return basis * d; }
 };
 
-Pose MakePose(const glm::mat3& basis, Vec3 origin) { return {basis, glm::transpose(basis), origin}; }
+Pose MakePose(const glm::mat3& basis, Vec3 origin) {
+    return {basis, glm::transpose(basis), origin};
+}
 
 Pose BodyPose(const Body& body) {
     const btTransform& t = body.rigid->getWorldTransform();
@@ -43,7 +47,8 @@ Pose PrimPose(const Pose& body, const CastPrim& prim) {
 }
 
 bool Accepts(const Body& body, uint32_t mask, QueryTriggers triggers) {
-    return ((mask >> body.def.layer) & 1u) != 0 && (triggers == QueryTriggers::Hit || !body.def.isTrigger);
+    return ((mask >> body.def.layer) & 1u) != 0 &&
+           (triggers == QueryTriggers::Hit || !body.def.isTrigger);
 }
 
 // Nearest point on a triangle; a centre on its plane is pushed out against `d`.
@@ -72,8 +77,10 @@ struct Cast {
         const float facing = glm::dot(dir, n);
         // Equal distances (two surfaces at the start) go to the one met most head-on, then to
         // the body made first, so the answer does not hang on the order bodies are visited.
-        if (found && (t > bestT || (t == bestT && (facing > bestFacing ||
-                                                    (facing == bestFacing && b.handle.index >= body->handle.index)))))
+        if (found &&
+            (t > bestT ||
+             (t == bestT && (facing > bestFacing ||
+                             (facing == bestFacing && b.handle.index >= body->handle.index)))))
             return;
         found = true;
         bestT = t;
@@ -136,7 +143,8 @@ private:
 void CastAgainst(Cast& cast, const Body& body) {
     const Pose bodyPose = BodyPose(body);
     for (const CastPrim& prim : body.prims) {
-        if (prim.kind != PrimKind::Mesh && prim.bound >= 0 && OutOfReach(cast, bodyPose.ToWorld(prim.position), prim.bound))
+        if (prim.kind != PrimKind::Mesh && prim.bound >= 0 &&
+            OutOfReach(cast, bodyPose.ToWorld(prim.position), prim.bound))
             continue;
         const Pose pose = PrimPose(bodyPose, prim);
         if (prim.kind != PrimKind::Mesh) {
@@ -153,7 +161,8 @@ void CastAgainst(Cast& cast, const Body& body) {
             mesh->performRaycast(&triangles, ToBt(from), ToBt(to));
         } else {
             const float reach = cast.radius + cast.skin + 1e-4f;
-            mesh->performConvexcast(&triangles, ToBt(from), ToBt(to), btVector3(-reach, -reach, -reach),
+            mesh->performConvexcast(&triangles, ToBt(from), ToBt(to),
+                                    btVector3(-reach, -reach, -reach),
                                     btVector3(reach, reach, reach));
         }
     }
@@ -170,11 +179,13 @@ struct CastFilter {
     }
 };
 
-std::optional<CastHit> RunCast(const PhysicsWorld::Impl& w, const char* call, Vec3 origin, Vec3 direction,
-                               float radius, float maxDistance, uint32_t mask, QueryTriggers triggers, bool ray) {
-    if (!Finite(origin) || !Finite(direction) || !std::isfinite(radius) || radius < 0 || std::isnan(maxDistance) ||
-        maxDistance < 0) {
-        Log::Warning(std::string("PhysicsWorld::") + call + ": origin, direction, radius or distance out of range");
+std::optional<CastHit> RunCast(const PhysicsWorld::Impl& w, const char* call, Vec3 origin,
+                               Vec3 direction, float radius, float maxDistance, uint32_t mask,
+                               QueryTriggers triggers, bool ray) {
+    if (!Finite(origin) || !Finite(direction) || !std::isfinite(radius) || radius < 0 ||
+        std::isnan(maxDistance) || maxDistance < 0) {
+        Log::Warning(std::string("PhysicsWorld::") + call +
+                     ": origin, direction, radius or distance out of range");
         return std::nullopt;
     }
     const float length = glm::length(direction);
@@ -191,14 +202,18 @@ std::optional<CastHit> RunCast(const PhysicsWorld::Impl& w, const char* call, Ve
     const float pad = cast.radius + cast.skin + 1e-4f;
     w.queryTrees->Cast(mask, origin, cast.dir, cast.bestT, pad, &CastFilter::Visit, &filter);
     if (!cast.found) return std::nullopt;
-    return CastHit{cast.point, cast.normal, cast.bestT, cast.body->def.userId, cast.body->handle, cast.shape};
+    return CastHit{cast.point,        cast.normal, cast.bestT, cast.body->def.userId,
+                   cast.body->handle, cast.shape};
 }
 
 class TriangleTouch : public btTriangleCallback {
 public:
     TriangleTouch(Vec3 center, float radius) : _center(center), _radius(radius) {}
     void processTriangle(btVector3* t, int, int) override {
-        if (!touched) touched = NearestOnTriangle(ToVec3(t[0]), ToVec3(t[1]), ToVec3(t[2]), _center).distance <= _radius;
+        if (!touched)
+            touched =
+                NearestOnTriangle(ToVec3(t[0]), ToVec3(t[1]), ToVec3(t[2]), _center).distance <=
+                _radius;
     }
     bool touched = false;
 
@@ -227,7 +242,8 @@ void Reached(const Body& body, Vec3 center, float radius, std::vector<ShapeOverl
 
 class OverlapGather : public btBroadphaseAabbCallback {
 public:
-    OverlapGather(Vec3 center, float radius, uint32_t mask, QueryTriggers triggers, std::vector<ShapeOverlap>& out)
+    OverlapGather(Vec3 center, float radius, uint32_t mask, QueryTriggers triggers,
+                  std::vector<ShapeOverlap>& out)
         : _center(center), _radius(radius), _mask(mask), _triggers(triggers), _out(out) {}
 
     bool process(const btBroadphaseProxy* proxy) override {
@@ -246,8 +262,8 @@ private:
 };
 
 // Shapes reached, by slot and then shape order.
-void Overlap(const PhysicsWorld::Impl& w, Vec3 center, float radius, uint32_t mask, QueryTriggers triggers,
-             std::vector<ShapeOverlap>& out) {
+void Overlap(const PhysicsWorld::Impl& w, Vec3 center, float radius, uint32_t mask,
+             QueryTriggers triggers, std::vector<ShapeOverlap>& out) {
     out.clear();
     if (!Finite(center) || !std::isfinite(radius) || radius < 0) {
         Log::Warning("PhysicsWorld::OverlapSphere: centre or radius out of range");
@@ -263,8 +279,8 @@ void Overlap(const PhysicsWorld::Impl& w, Vec3 center, float radius, uint32_t ma
 
 // Calls `add` once per body reached.
 template <class Add>
-void EachBodyReached(PhysicsWorld::Impl& w, Vec3 center, float radius, uint32_t mask, QueryTriggers triggers,
-                     Add add) {
+void EachBodyReached(PhysicsWorld::Impl& w, Vec3 center, float radius, uint32_t mask,
+                     QueryTriggers triggers, Add add) {
     Overlap(w, center, radius, mask, triggers, w.queryScratch);
     for (size_t i = 0; i < w.queryScratch.size(); ++i)
         if (i == 0 || w.queryScratch[i].body != w.queryScratch[i - 1].body) add(w.queryScratch[i]);
@@ -272,31 +288,36 @@ void EachBodyReached(PhysicsWorld::Impl& w, Vec3 center, float radius, uint32_t 
 
 }  // namespace
 
-std::optional<CastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,
-                                             QueryTriggers triggers) const {
-    return RunCast(*_impl, "Raycast", origin, direction, 0.0f, maxDistance, layerMask, triggers, true);
+std::optional<CastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance,
+                                             uint32_t layerMask, QueryTriggers triggers) const {
+    return RunCast(*_impl, "Raycast", origin, direction, 0.0f, maxDistance, layerMask, triggers,
+                   true);
 }
 
-std::optional<CastHit> PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
-                                                uint32_t layerMask, QueryTriggers triggers) const {
-    return RunCast(*_impl, "SphereCast", origin, direction, radius, maxDistance, layerMask, triggers, false);
+std::optional<CastHit> PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction,
+                                                float maxDistance, uint32_t layerMask,
+                                                QueryTriggers triggers) const {
+    return RunCast(*_impl, "SphereCast", origin, direction, radius, maxDistance, layerMask,
+                   triggers, false);
 }
 
 std::vector<uint64_t> PhysicsWorld::OverlapSphere(Vec3 center, float radius, uint32_t layerMask,
                                                   QueryTriggers triggers) const {
     std::vector<uint64_t> ids;
-    EachBodyReached(*_impl, center, radius, layerMask, triggers, [&](const ShapeOverlap& s) { ids.push_back(s.userId); });
+    EachBodyReached(*_impl, center, radius, layerMask, triggers,
+                    [&](const ShapeOverlap& s) { ids.push_back(s.userId); });
     return ids;
 }
 
-void PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::vector<BodyHandle>& out, uint32_t layerMask,
-                                 QueryTriggers triggers) const {
+void PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::vector<BodyHandle>& out,
+                                 uint32_t layerMask, QueryTriggers triggers) const {
     out.clear();
-    EachBodyReached(*_impl, center, radius, layerMask, triggers, [&](const ShapeOverlap& s) { out.push_back(s.body); });
+    EachBodyReached(*_impl, center, radius, layerMask, triggers,
+                    [&](const ShapeOverlap& s) { out.push_back(s.body); });
 }
 
-void PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::vector<ShapeOverlap>& out, uint32_t layerMask,
-                                 QueryTriggers triggers) const {
+void PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::vector<ShapeOverlap>& out,
+                                 uint32_t layerMask, QueryTriggers triggers) const {
     Overlap(*_impl, center, radius, layerMask, triggers, out);
 }
 

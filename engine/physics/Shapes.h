@@ -54,7 +54,8 @@ struct MeshShape {
     Quat rotation = QuatIdentity();
 };
 
-using Shape = std::variant<BoxShape, SphereShape, CapsuleShape, CylinderShape, ConvexShape, MeshShape>;
+using Shape =
+    std::variant<BoxShape, SphereShape, CapsuleShape, CylinderShape, ConvexShape, MeshShape>;
 
 // Triangle a, b, c in the plane across `axis` (a = first, b = second of the other two axes
 // in x, y, z order), extruded `height` units along `axis`, centred on that plane.

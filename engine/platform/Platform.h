@@ -20,7 +20,8 @@ struct WindowDef {
 };
 
 // A window-system backend: turns its events into Input and application calls and shows
-// the frames the renderer draws. Made by a backend module (engine/platform/sdl); the headless runner needs none.
+// the frames the renderer draws. Made by a backend module (engine/platform/sdl); the headless
+// runner needs none.
 class PlatformBackend {
 public:
     virtual ~PlatformBackend() = default;

@@ -5,8 +5,8 @@
 #include <exception>
 
 #include "engine/core/Application.h"
-#include "engine/core/SceneObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
 #include "engine/render/RenderTexture.h"

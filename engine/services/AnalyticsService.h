@@ -44,7 +44,8 @@ public:
 
 protected:
     virtual void WriteEvent(std::string_view name, const AnalyticsParameters& parameters) = 0;
-    virtual void WriteUserProperty(std::string_view name, const std::optional<std::string>& value) = 0;
+    virtual void WriteUserProperty(std::string_view name,
+                                   const std::optional<std::string>& value) = 0;
 };
 
 }  // namespace engine

@@ -19,7 +19,9 @@ std::string NonFiniteText(double v) {
 
 Json ToJson(const AnalyticsValue& value) {
     struct Visitor {
-        Json operator()(double v) const { return std::isfinite(v) ? Json(v) : Json(NonFiniteText(v)); }
+        Json operator()(double v) const {
+            return std::isfinite(v) ? Json(v) : Json(NonFiniteText(v));
+        }
         Json operator()(int32_t v) const { return Json(v); }
         Json operator()(int64_t v) const { return Json(v); }
         Json operator()(bool v) const { return Json(v); }
@@ -61,7 +63,8 @@ void LocalAnalyticsService::Start(const AnalyticsSettings& settings) {
     _started = true;
     _writeErrorLogged = false;
     std::error_code ec;
-    if (settings.file.has_parent_path()) std::filesystem::create_directories(settings.file.parent_path(), ec);
+    if (settings.file.has_parent_path())
+        std::filesystem::create_directories(settings.file.parent_path(), ec);
     _out.open(settings.file, std::ios::binary | std::ios::app);
     if (!_out) {
         Log::Error("analytics: cannot open " + settings.file.string() + "; events are dropped");
@@ -83,7 +86,8 @@ size_t LocalAnalyticsService::QueuedLines() const {
     return _queue.size();
 }
 
-void LocalAnalyticsService::WriteEvent(std::string_view name, const AnalyticsParameters& parameters) {
+void LocalAnalyticsService::WriteEvent(std::string_view name,
+                                       const AnalyticsParameters& parameters) {
     Json line = LineStart("event", name);
     Json list = Json::array();
     for (const auto& [key, value] : parameters)
@@ -92,7 +96,8 @@ void LocalAnalyticsService::WriteEvent(std::string_view name, const AnalyticsPar
     Append(Dump(line));
 }
 
-void LocalAnalyticsService::WriteUserProperty(std::string_view name, const std::optional<std::string>& value) {
+void LocalAnalyticsService::WriteUserProperty(std::string_view name,
+                                              const std::optional<std::string>& value) {
     Json line = LineStart("user_property", name);
     line["value"] = value ? Json(*value) : Json(nullptr);
     Append(Dump(line));
@@ -121,7 +126,8 @@ void LocalAnalyticsService::WriteLine(const std::string& line) {
     _out.flush();
     if (!_out && !_writeErrorLogged) {
         _writeErrorLogged = true;
-        Log::Error("analytics: writing " + _settings.file.string() + " failed; later events may be lost");
+        Log::Error("analytics: writing " + _settings.file.string() +
+                   " failed; later events may be lost");
     }
 }
 

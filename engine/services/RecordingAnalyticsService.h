@@ -21,7 +21,8 @@ protected:
     void WriteEvent(std::string_view name, const AnalyticsParameters& parameters) override {
         if (_enabled) _calls.push_back({Call::Kind::Event, std::string(name), parameters, {}});
     }
-    void WriteUserProperty(std::string_view name, const std::optional<std::string>& value) override {
+    void WriteUserProperty(std::string_view name,
+                           const std::optional<std::string>& value) override {
         if (_enabled) _calls.push_back({Call::Kind::UserProperty, std::string(name), {}, value});
     }
 

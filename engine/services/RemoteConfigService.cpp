@@ -50,7 +50,8 @@ struct RemoteConfigService::Impl {
 
     void SaveCache() {
         if (settings.source.empty() || settings.cacheFile.empty()) return;
-        internal::WriteRemoteConfigCache(settings.cacheFile, {settings.source, lastSuccessfulFetch, active});
+        internal::WriteRemoteConfigCache(settings.cacheFile,
+                                         {settings.source, lastSuccessfulFetch, active});
     }
 
     void StartFetch(std::function<void()> done) {
@@ -62,7 +63,8 @@ struct RemoteConfigService::Impl {
             Later([this] { Settle(SettleKind::NothingNew, {}, {}); });
             return;
         }
-        if (lastSuccessfulFetch && now < *lastSuccessfulFetch + settings.minimumFetchInterval && now >= *lastSuccessfulFetch) {
+        if (lastSuccessfulFetch && now < *lastSuccessfulFetch + settings.minimumFetchInterval &&
+            now >= *lastSuccessfulFetch) {
             const auto end = *lastSuccessfulFetch + settings.minimumFetchInterval;
             Later([this, end] { Settle(SettleKind::Throttled, {}, end); });
             return;
@@ -73,8 +75,8 @@ struct RemoteConfigService::Impl {
             Later([this, doc = std::move(doc)] { Settle(SettleKind::Document, doc, {}); });
             return;
         }
-        worker = std::thread([this, source = settings.source, timeout = settings.fetchTimeout, stop = cancel,
-                              weak = std::weak_ptr<int>(alive)] {
+        worker = std::thread([this, source = settings.source, timeout = settings.fetchTimeout,
+                              stop = cancel, weak = std::weak_ptr<int>(alive)] {
             RemoteDocument doc = internal::FetchRemoteDocument(source, timeout, *stop);
             if (stop->load()) return;
             MainThreadQueue::Post([this, weak, doc = std::move(doc)] {
@@ -109,8 +111,9 @@ struct RemoteConfigService::Impl {
                 } else {
                     info.lastFetchStatus = FetchStatus::Failure;
                     info.lastFetchFailureReason = FetchFailureReason::Error;
-                    Log::Warning("remote config: fetch from '" + settings.source + "' failed (" + doc.error +
-                                 "); " + (active.empty() ? "in-app defaults stay" : "cached values stay"));
+                    Log::Warning("remote config: fetch from '" + settings.source + "' failed (" +
+                                 doc.error + "); " +
+                                 (active.empty() ? "in-app defaults stay" : "cached values stay"));
                 }
                 break;
         }
@@ -127,11 +130,13 @@ struct RemoteConfigService::Impl {
     void LogSkipped(const RemoteDocument& doc) {
         std::string keys;
         for (const auto& key : doc.skippedKeys) keys += (keys.empty() ? "" : ", ") + key;
-        Log::Warning("remote config: ignoring entries that are not text, numbers or flags: " + keys);
+        Log::Warning("remote config: ignoring entries that are not text, numbers or flags: " +
+                     keys);
     }
 };
 
-RemoteConfigService::RemoteConfigService(RemoteConfigSettings settings) : _impl(std::make_unique<Impl>()) {
+RemoteConfigService::RemoteConfigService(RemoteConfigSettings settings)
+    : _impl(std::make_unique<Impl>()) {
     _impl->settings = std::move(settings);
     _impl->LoadCache();
 }
@@ -161,7 +166,8 @@ void RemoteConfigService::ResetDefault(RemoteConfigSettings settings) {
     slot = std::make_unique<RemoteConfigService>(std::move(settings));
 }
 
-void RemoteConfigService::SetDefaultsAsync(const RemoteConfigDefaults& defaults, std::function<void()> done) {
+void RemoteConfigService::SetDefaultsAsync(const RemoteConfigDefaults& defaults,
+                                           std::function<void()> done) {
     _impl->defaults.clear();
     for (const auto& [key, value] : defaults) _impl->defaults[key] = ToRemoteText(value);
     _impl->Later([done = std::move(done)] {
@@ -198,7 +204,11 @@ RemoteConfigValue RemoteConfigService::GetValue(std::string_view key) const {
     return {};
 }
 
-const RemoteConfigInfo& RemoteConfigService::Info() const { return _impl->info; }
-const RemoteConfigSettings& RemoteConfigService::Settings() const { return _impl->settings; }
+const RemoteConfigInfo& RemoteConfigService::Info() const {
+    return _impl->info;
+}
+const RemoteConfigSettings& RemoteConfigService::Settings() const {
+    return _impl->settings;
+}
 
 }  // namespace engine

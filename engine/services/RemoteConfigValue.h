@@ -16,7 +16,8 @@ enum class RemoteValueSource { Static, Default, Remote };
 class RemoteConfigValue {
 public:
     RemoteConfigValue() = default;
-    RemoteConfigValue(std::string text, RemoteValueSource source) : _text(std::move(text)), _source(source) {}
+    RemoteConfigValue(std::string text, RemoteValueSource source)
+        : _text(std::move(text)), _source(source) {}
 
     const std::string& StringValue() const { return _text; }
     // Decimal text (surrounding blanks allowed, "nan"/"inf" read as such); otherwise 0.

@@ -18,34 +18,39 @@ std::optional<std::filesystem::path>& ConfiguredFolder() {
 
 // Seconds in [0, maxSeconds]; anything else keeps `fallback` with a warning.
 std::chrono::milliseconds ReadSeconds(const AppConfig& config, std::string_view key,
-                                      std::chrono::milliseconds fallback, double minSeconds, double maxSeconds) {
+                                      std::chrono::milliseconds fallback, double minSeconds,
+                                      double maxSeconds) {
     const auto text = config.Get(key);
     if (!text) return fallback;
     const auto seconds = ParseDouble(*text);
     if (!seconds || !std::isfinite(*seconds) || *seconds < minSeconds || *seconds > maxSeconds) {
-        Log::Warning("settings: '" + std::string(key) + "' = '" + *text + "' is not a usable number of seconds");
+        Log::Warning("settings: '" + std::string(key) + "' = '" + *text +
+                     "' is not a usable number of seconds");
         return fallback;
     }
     return std::chrono::milliseconds(static_cast<int64_t>(std::llround(*seconds * 1000.0)));
 }
 }  // namespace
 
-ServicesSettings ServicesSettings::FromConfig(const AppConfig& config, const std::filesystem::path& dataFolder) {
+ServicesSettings ServicesSettings::FromConfig(const AppConfig& config,
+                                              const std::filesystem::path& dataFolder) {
     ServicesSettings s;
     s.dataFolder = dataFolder;
     s.analytics.file = dataFolder / "analytics.jsonl";
-    if (const auto echo = config.Get(kAnalyticsEchoKey)) s.analytics.echoToLog = *echo == "true" || *echo == "1";
+    if (const auto echo = config.Get(kAnalyticsEchoKey))
+        s.analytics.echoToLog = *echo == "true" || *echo == "1";
 
     auto& rc = s.remoteConfig;
     rc.cacheFile = dataFolder / "remote_config_cache.json";
     if (auto source = config.Get(kRemoteConfigSourceKey, kRemoteConfigSourceEnv)) {
         rc.source = *source;
-        if (!rc.source.empty() && !internal::IsUrlSource(rc.source) && !rc.source.starts_with("file://") &&
-            std::filesystem::path(rc.source).is_relative())
+        if (!rc.source.empty() && !internal::IsUrlSource(rc.source) &&
+            !rc.source.starts_with("file://") && std::filesystem::path(rc.source).is_relative())
             rc.source = (dataFolder / rc.source).string();
     }
     rc.fetchTimeout = ReadSeconds(config, kRemoteConfigTimeoutKey, rc.fetchTimeout, 0.001, 120.0);
-    rc.minimumFetchInterval = ReadSeconds(config, kRemoteConfigIntervalKey, rc.minimumFetchInterval, 0.0, 7 * 86400.0);
+    rc.minimumFetchInterval =
+        ReadSeconds(config, kRemoteConfigIntervalKey, rc.minimumFetchInterval, 0.0, 7 * 86400.0);
     return s;
 }
 
@@ -57,10 +62,14 @@ void ConfigureServices(const ServicesSettings& settings) {
 
 std::string_view ToString(DependencyStatus status) {
     switch (status) {
-        case DependencyStatus::Available: return "available";
-        case DependencyStatus::UnavailableMissing: return "unavailable (missing)";
-        case DependencyStatus::UnavailablePermission: return "unavailable (permission)";
-        case DependencyStatus::UnavailableOther: return "unavailable (other)";
+        case DependencyStatus::Available:
+            return "available";
+        case DependencyStatus::UnavailableMissing:
+            return "unavailable (missing)";
+        case DependencyStatus::UnavailablePermission:
+            return "unavailable (permission)";
+        case DependencyStatus::UnavailableOther:
+            return "unavailable (other)";
     }
     return "unavailable (other)";
 }

@@ -70,33 +70,55 @@ float EaseValue(const EaseCurve& curve, float t) {
     if (t >= 1.0f) return 1.0f;
     const float c1 = curve.overshoot;
     switch (curve.ease) {
-        case Ease::Linear: return t;
-        case Ease::InSine: return 1.0f - std::cos(t * kPi / 2.0f);
-        case Ease::OutSine: return std::sin(t * kPi / 2.0f);
-        case Ease::InOutSine: return -(std::cos(kPi * t) - 1.0f) / 2.0f;
-        case Ease::InQuad: return Power(t, 2, 0);
-        case Ease::OutQuad: return Power(t, 2, 1);
-        case Ease::InOutQuad: return Power(t, 2, 2);
-        case Ease::InCubic: return Power(t, 3, 0);
-        case Ease::OutCubic: return Power(t, 3, 1);
-        case Ease::InOutCubic: return Power(t, 3, 2);
-        case Ease::InQuart: return Power(t, 4, 0);
-        case Ease::OutQuart: return Power(t, 4, 1);
-        case Ease::InOutQuart: return Power(t, 4, 2);
-        case Ease::InQuint: return Power(t, 5, 0);
-        case Ease::OutQuint: return Power(t, 5, 1);
-        case Ease::InOutQuint: return Power(t, 5, 2);
-        case Ease::InExpo: return std::exp2(10.0f * t - 10.0f);
-        case Ease::OutExpo: return 1.0f - std::exp2(-10.0f * t);
+        case Ease::Linear:
+            return t;
+        case Ease::InSine:
+            return 1.0f - std::cos(t * kPi / 2.0f);
+        case Ease::OutSine:
+            return std::sin(t * kPi / 2.0f);
+        case Ease::InOutSine:
+            return -(std::cos(kPi * t) - 1.0f) / 2.0f;
+        case Ease::InQuad:
+            return Power(t, 2, 0);
+        case Ease::OutQuad:
+            return Power(t, 2, 1);
+        case Ease::InOutQuad:
+            return Power(t, 2, 2);
+        case Ease::InCubic:
+            return Power(t, 3, 0);
+        case Ease::OutCubic:
+            return Power(t, 3, 1);
+        case Ease::InOutCubic:
+            return Power(t, 3, 2);
+        case Ease::InQuart:
+            return Power(t, 4, 0);
+        case Ease::OutQuart:
+            return Power(t, 4, 1);
+        case Ease::InOutQuart:
+            return Power(t, 4, 2);
+        case Ease::InQuint:
+            return Power(t, 5, 0);
+        case Ease::OutQuint:
+            return Power(t, 5, 1);
+        case Ease::InOutQuint:
+            return Power(t, 5, 2);
+        case Ease::InExpo:
+            return std::exp2(10.0f * t - 10.0f);
+        case Ease::OutExpo:
+            return 1.0f - std::exp2(-10.0f * t);
         case Ease::InOutExpo:
             return t < 0.5f ? std::exp2(20.0f * t - 10.0f) / 2.0f
                             : (2.0f - std::exp2(-20.0f * t + 10.0f)) / 2.0f;
-        case Ease::InCirc: return 1.0f - std::sqrt(1.0f - t * t);
-        case Ease::OutCirc: return std::sqrt(1.0f - (t - 1.0f) * (t - 1.0f));
+        case Ease::InCirc:
+            return 1.0f - std::sqrt(1.0f - t * t);
+        case Ease::OutCirc:
+            return std::sqrt(1.0f - (t - 1.0f) * (t - 1.0f));
         case Ease::InOutCirc:
-            return t < 0.5f ? (1.0f - std::sqrt(1.0f - 4.0f * t * t)) / 2.0f
-                            : (std::sqrt(1.0f - (2.0f - 2.0f * t) * (2.0f - 2.0f * t)) + 1.0f) / 2.0f;
-        case Ease::InBack: return (c1 + 1.0f) * t * t * t - c1 * t * t;
+            return t < 0.5f
+                       ? (1.0f - std::sqrt(1.0f - 4.0f * t * t)) / 2.0f
+                       : (std::sqrt(1.0f - (2.0f - 2.0f * t) * (2.0f - 2.0f * t)) + 1.0f) / 2.0f;
+        case Ease::InBack:
+            return (c1 + 1.0f) * t * t * t - c1 * t * t;
         case Ease::OutBack: {
             const float u = t - 1.0f;
             return 1.0f + (c1 + 1.0f) * u * u * u + c1 * u * u;
@@ -110,9 +132,12 @@ float EaseValue(const EaseCurve& curve, float t) {
         }
         case Ease::InElastic:
         case Ease::OutElastic:
-        case Ease::InOutElastic: return Elastic(curve.ease, t, curve.amplitude, curve.period);
-        case Ease::InBounce: return 1.0f - OutBounce(1.0f - t);
-        case Ease::OutBounce: return OutBounce(t);
+        case Ease::InOutElastic:
+            return Elastic(curve.ease, t, curve.amplitude, curve.period);
+        case Ease::InBounce:
+            return 1.0f - OutBounce(1.0f - t);
+        case Ease::OutBounce:
+            return OutBounce(t);
         case Ease::InOutBounce:
             return t < 0.5f ? (1.0f - OutBounce(1.0f - 2.0f * t)) / 2.0f
                             : (1.0f + OutBounce(2.0f * t - 1.0f)) / 2.0f;
@@ -122,11 +147,11 @@ float EaseValue(const EaseCurve& curve, float t) {
 
 std::string_view EaseName(Ease ease) {
     static constexpr std::string_view names[kEaseCount] = {
-        "Linear",     "InSine",     "OutSine",      "InOutSine",  "InQuad",    "OutQuad",
-        "InOutQuad",  "InCubic",    "OutCubic",     "InOutCubic", "InQuart",   "OutQuart",
-        "InOutQuart", "InQuint",    "OutQuint",     "InOutQuint", "InExpo",    "OutExpo",
-        "InOutExpo",  "InCirc",     "OutCirc",      "InOutCirc",  "InBack",    "OutBack",
-        "InOutBack",  "InElastic",  "OutElastic",   "InOutElastic", "InBounce", "OutBounce",
+        "Linear",     "InSine",    "OutSine",    "InOutSine",    "InQuad",   "OutQuad",
+        "InOutQuad",  "InCubic",   "OutCubic",   "InOutCubic",   "InQuart",  "OutQuart",
+        "InOutQuart", "InQuint",   "OutQuint",   "InOutQuint",   "InExpo",   "OutExpo",
+        "InOutExpo",  "InCirc",    "OutCirc",    "InOutCirc",    "InBack",   "OutBack",
+        "InOutBack",  "InElastic", "OutElastic", "InOutElastic", "InBounce", "OutBounce",
         "InOutBounce"};
     const int i = static_cast<int>(ease);
     return i >= 0 && i < kEaseCount ? names[i] : std::string_view("Unknown");

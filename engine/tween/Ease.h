@@ -7,16 +7,36 @@ namespace engine {
 // Elastic leave 0..1 in between).
 enum class Ease {
     Linear,
-    InSine, OutSine, InOutSine,
-    InQuad, OutQuad, InOutQuad,
-    InCubic, OutCubic, InOutCubic,
-    InQuart, OutQuart, InOutQuart,
-    InQuint, OutQuint, InOutQuint,
-    InExpo, OutExpo, InOutExpo,
-    InCirc, OutCirc, InOutCirc,
-    InBack, OutBack, InOutBack,
-    InElastic, OutElastic, InOutElastic,
-    InBounce, OutBounce, InOutBounce,
+    InSine,
+    OutSine,
+    InOutSine,
+    InQuad,
+    OutQuad,
+    InOutQuad,
+    InCubic,
+    OutCubic,
+    InOutCubic,
+    InQuart,
+    OutQuart,
+    InOutQuart,
+    InQuint,
+    OutQuint,
+    InOutQuint,
+    InExpo,
+    OutExpo,
+    InOutExpo,
+    InCirc,
+    OutCirc,
+    InOutCirc,
+    InBack,
+    OutBack,
+    InOutBack,
+    InElastic,
+    OutElastic,
+    InOutElastic,
+    InBounce,
+    OutBounce,
+    InOutBounce,
 };
 inline constexpr int kEaseCount = static_cast<int>(Ease::InOutBounce) + 1;
 
@@ -32,7 +52,9 @@ struct EaseCurve {
 
 // Progress at normalized time `t` (clamped to 0..1); exactly 0 at t <= 0 and 1 at t >= 1.
 float EaseValue(const EaseCurve& curve, float t);
-inline float EaseValue(Ease ease, float t) { return EaseValue(EaseCurve{.ease = ease}, t); }
+inline float EaseValue(Ease ease, float t) {
+    return EaseValue(EaseCurve{.ease = ease}, t);
+}
 
 std::string_view EaseName(Ease ease);
 

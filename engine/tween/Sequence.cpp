@@ -44,12 +44,24 @@ Sequence& Sequence::Add(const std::shared_ptr<detail::TweenSlot>& child, Place p
     return *this;
 }
 
-Sequence& Sequence::Append(const Tween& t) { return Add(t._slot, Place::Append, 0); }
-Sequence& Sequence::Append(const Sequence& s) { return Add(s._slot, Place::Append, 0); }
-Sequence& Sequence::Prepend(const Tween& t) { return Add(t._slot, Place::Prepend, 0); }
-Sequence& Sequence::Prepend(const Sequence& s) { return Add(s._slot, Place::Prepend, 0); }
-Sequence& Sequence::Join(const Tween& t) { return Add(t._slot, Place::Join, 0); }
-Sequence& Sequence::Join(const Sequence& s) { return Add(s._slot, Place::Join, 0); }
+Sequence& Sequence::Append(const Tween& t) {
+    return Add(t._slot, Place::Append, 0);
+}
+Sequence& Sequence::Append(const Sequence& s) {
+    return Add(s._slot, Place::Append, 0);
+}
+Sequence& Sequence::Prepend(const Tween& t) {
+    return Add(t._slot, Place::Prepend, 0);
+}
+Sequence& Sequence::Prepend(const Sequence& s) {
+    return Add(s._slot, Place::Prepend, 0);
+}
+Sequence& Sequence::Join(const Tween& t) {
+    return Add(t._slot, Place::Join, 0);
+}
+Sequence& Sequence::Join(const Sequence& s) {
+    return Add(s._slot, Place::Join, 0);
+}
 Sequence& Sequence::Insert(float at, const Tween& t) {
     return Add(t._slot, Place::Insert, static_cast<float>(SafeTime(at, "insert time")));
 }

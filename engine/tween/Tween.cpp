@@ -15,7 +15,9 @@ using detail::Node;
 
 namespace {
 
-bool IsBack(Ease e) { return e == Ease::InBack || e == Ease::OutBack || e == Ease::InOutBack; }
+bool IsBack(Ease e) {
+    return e == Ease::InBack || e == Ease::OutBack || e == Ease::InOutBack;
+}
 
 // Timing of a tween inside a sequence is fixed when it is added.
 bool TimingLocked(const Node& node, const char* what) {
@@ -244,12 +246,24 @@ Tween& ApplyFrom(Tween& tween, Node* n, const detail::TweenValue& value, bool se
 }
 }  // namespace
 
-Tween& Tween::From(float v, bool setNow) { return ApplyFrom(*this, NodePtr(), v, setNow); }
-Tween& Tween::From(int v, bool setNow) { return ApplyFrom(*this, NodePtr(), v, setNow); }
-Tween& Tween::From(Vec2 v, bool setNow) { return ApplyFrom(*this, NodePtr(), v, setNow); }
-Tween& Tween::From(Vec3 v, bool setNow) { return ApplyFrom(*this, NodePtr(), v, setNow); }
-Tween& Tween::From(Quat v, bool setNow) { return ApplyFrom(*this, NodePtr(), v, setNow); }
-Tween& Tween::From(Color v, bool setNow) { return ApplyFrom(*this, NodePtr(), v, setNow); }
+Tween& Tween::From(float v, bool setNow) {
+    return ApplyFrom(*this, NodePtr(), v, setNow);
+}
+Tween& Tween::From(int v, bool setNow) {
+    return ApplyFrom(*this, NodePtr(), v, setNow);
+}
+Tween& Tween::From(Vec2 v, bool setNow) {
+    return ApplyFrom(*this, NodePtr(), v, setNow);
+}
+Tween& Tween::From(Vec3 v, bool setNow) {
+    return ApplyFrom(*this, NodePtr(), v, setNow);
+}
+Tween& Tween::From(Quat v, bool setNow) {
+    return ApplyFrom(*this, NodePtr(), v, setNow);
+}
+Tween& Tween::From(Color v, bool setNow) {
+    return ApplyFrom(*this, NodePtr(), v, setNow);
+}
 
 Tween& Tween::SetRelative(bool relative) {
     Node* n = NodePtr();

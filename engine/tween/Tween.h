@@ -38,12 +38,12 @@ template <class Self>
 class TweenControl {
 public:
     Self& SetEase(Ease ease);
-    Self& SetEase(Ease ease, float overshootOrAmplitude);  // Back: overshoot; Elastic: amplitude
+    Self& SetEase(Ease ease, float overshootOrAmplitude);     // Back: overshoot; Elastic: amplitude
     Self& SetEase(Ease ease, float amplitude, float period);  // Elastic
     Self& SetEase(const EaseCurve& curve);
     // count >= 1, or -1 for endless; 0 reads as 1.
     Self& SetLoops(int count, LoopType type = LoopType::Restart);
-    Self& SetDelay(float seconds);  // waited once, before the first loop
+    Self& SetDelay(float seconds);       // waited once, before the first loop
     Self& SetUpdate(bool unscaledTime);  // true: real time, runs while the time scale is 0
     // Off: the tween stays alive when complete, so it can be restarted; kill it when done.
     Self& SetAutoKill(bool autoKill);
@@ -57,8 +57,8 @@ public:
     Self& SetLink(std::weak_ptr<const void> token, std::function<bool()> isActive,
                   LinkBehaviour behaviour);
 
-    Self& OnStart(std::function<void()> callback);  // when it starts after its delay
-    Self& OnUpdate(std::function<void()> callback);  // after each applied value
+    Self& OnStart(std::function<void()> callback);         // when it starts after its delay
+    Self& OnUpdate(std::function<void()> callback);        // after each applied value
     Self& OnStepComplete(std::function<void()> callback);  // after each loop
     Self& OnComplete(std::function<void()> callback);
     Self& OnKill(std::function<void()> callback);
@@ -68,14 +68,14 @@ public:
     Self& TogglePause();
     // Back to the start values and playing; works on a finished tween when auto-kill is off.
     Self& Restart(bool includeDelay = true);
-    Self& Rewind();  // back to the start values, paused
+    Self& Rewind();    // back to the start values, paused
     Self& Complete();  // jump to the end (an endless loop ends its current pass)
     void Kill(bool complete = false);
 
-    bool IsActive() const;  // alive (not killed)
+    bool IsActive() const;   // alive (not killed)
     bool IsPlaying() const;  // alive, not paused, not complete, not held by an inactive link
     bool IsComplete() const;
-    float Elapsed(bool includeLoops = true) const;  // seconds, without the delay
+    float Elapsed(bool includeLoops = true) const;   // seconds, without the delay
     float Duration(bool includeLoops = true) const;  // seconds, without the delay; inf if endless
     int CompletedLoops() const;
     explicit operator bool() const { return IsActive(); }

@@ -112,14 +112,14 @@ Tween TweenManager::FadeAlpha(Getter<Color> get, Setter<Color> set, float endAlp
 
 Tween TweenManager::Punch(Getter<Vec3> get, Setter<Vec3> set, const PunchDef& def) {
     if (!HasPair(get, set, "punch")) return {};
-    return Tween(Register(
-        std::make_unique<detail::PunchTween<Vec3>>(std::move(get), std::move(set), SafePunch(def))));
+    return Tween(Register(std::make_unique<detail::PunchTween<Vec3>>(std::move(get), std::move(set),
+                                                                     SafePunch(def))));
 }
 
 Tween TweenManager::PunchRotation(Getter<Quat> get, Setter<Quat> set, const PunchDef& def) {
     if (!HasPair(get, set, "rotation punch")) return {};
-    return Tween(Register(std::make_unique<detail::PunchTween<Quat>>(
-        std::move(get), std::move(set), SafePunch(def))));
+    return Tween(Register(std::make_unique<detail::PunchTween<Quat>>(std::move(get), std::move(set),
+                                                                     SafePunch(def))));
 }
 
 Tween TweenManager::Jump(Getter<Vec3> get, Setter<Vec3> set, const JumpDef& def) {
@@ -127,8 +127,8 @@ Tween TweenManager::Jump(Getter<Vec3> get, Setter<Vec3> set, const JumpDef& def)
     JumpDef safe = def;
     safe.duration = SafeDuration(def.duration, "jump");
     if (safe.jumps < 1) safe.jumps = 1;
-    return Tween(Register(
-        std::make_unique<detail::JumpTween>(std::move(get), std::move(set), safe)));
+    return Tween(
+        Register(std::make_unique<detail::JumpTween>(std::move(get), std::move(set), safe)));
 }
 
 Tween TweenManager::Counter(int from, int to, float duration, std::function<void(int)> onValue) {

@@ -122,10 +122,18 @@ void TweenManager::Control(Node& node, ControlOp op) {
         return;
     }
     switch (op) {
-        case ControlOp::Pause: node.playing = false; return;
-        case ControlOp::Play: node.playing = !node.complete; return;
-        case ControlOp::Toggle: node.playing = !node.playing && !node.complete; return;
-        default: Run(node, op, 0); return;
+        case ControlOp::Pause:
+            node.playing = false;
+            return;
+        case ControlOp::Play:
+            node.playing = !node.complete;
+            return;
+        case ControlOp::Toggle:
+            node.playing = !node.playing && !node.complete;
+            return;
+        default:
+            Run(node, op, 0);
+            return;
     }
 }
 
@@ -185,7 +193,8 @@ void TweenManager::ApplyOp(Node& node, ControlOp op) {
             if (node.EffectiveLoops() < 0) node.completeCap = node.completedLoops + 1;
             node.Goto(node.TotalDuration(), true);
             return;
-        default: return;
+        default:
+            return;
     }
 }
 
@@ -302,8 +311,8 @@ bool TweenManager::IsTweening(const void* target) const {
 }
 
 int TweenManager::Count() const {
-    return static_cast<int>(std::count_if(_roots.begin(), _roots.end(),
-                                          [](const auto& n) { return n && !n->killed; }));
+    return static_cast<int>(
+        std::count_if(_roots.begin(), _roots.end(), [](const auto& n) { return n && !n->killed; }));
 }
 
 }  // namespace engine

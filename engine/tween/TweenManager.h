@@ -18,17 +18,17 @@ class SequenceNode;
 }  // namespace detail
 
 struct PunchDef {
-    Vec3 punch{0, 0, 0};     // largest offset from the start (units, or degrees for rotation)
-    float duration = 0.5f;   // seconds
-    int vibrato = 10;        // swings per second
-    float elasticity = 1.0f; // 0..1: size of the back swings against the forward ones
+    Vec3 punch{0, 0, 0};      // largest offset from the start (units, or degrees for rotation)
+    float duration = 0.5f;    // seconds
+    int vibrato = 10;         // swings per second
+    float elasticity = 1.0f;  // 0..1: size of the back swings against the forward ones
 };
 
 struct JumpDef {
-    Vec3 end{0, 0, 0};       // where it lands
-    float power = 1.0f;      // height of each arc above the straight path (units)
+    Vec3 end{0, 0, 0};   // where it lands
+    float power = 1.0f;  // height of each arc above the straight path (units)
     int jumps = 1;
-    float duration = 1.0f;   // seconds
+    float duration = 1.0f;  // seconds
 };
 
 // Owns and updates tweens. Roots update in creation order, so when two drive one value the

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/core/Application.h"
-#include "engine/core/SceneObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/SceneObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 
 namespace engine {
 

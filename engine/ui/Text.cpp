@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/core/SceneObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 
 namespace engine {
 

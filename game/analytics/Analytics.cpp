@@ -11,9 +11,12 @@ const std::vector<std::unique_ptr<IAnalytics>>& Analytics::_analyticsAll() {
     return all;
 }
 
-void Analytics::LogEvent(const std::string& name) { SendEvent(name, std::nullopt, nullptr); }
+void Analytics::LogEvent(const std::string& name) {
+    SendEvent(name, std::nullopt, nullptr);
+}
 
-void Analytics::LogEvent(const std::string& name, const std::string& property, const AnalyticsObject& value) {
+void Analytics::LogEvent(const std::string& name, const std::string& property,
+                         const AnalyticsObject& value) {
     SendEvent(name, property, &value);
 }
 

@@ -14,7 +14,8 @@ public:
     Analytics() = delete;
 
     static void LogEvent(const std::string& name);
-    static void LogEvent(const std::string& name, const std::string& property, const AnalyticsObject& value);
+    static void LogEvent(const std::string& name, const std::string& property,
+                         const AnalyticsObject& value);
     static void LogEvent(const AnalyticsEvent& analyticsEvent, const AnalyticsObject& value);
     static void LogEvent(const std::string& name, const AnalyticsParameters& parameters);
     static void SetUserProperty(const std::string& property, const AnalyticsObject& value);

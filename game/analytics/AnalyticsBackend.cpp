@@ -3,12 +3,17 @@
 #include "game/analytics/AnalyticsText.h"
 
 namespace {
-engine::AnalyticsService& Service() { return engine::AnalyticsService::Default(); }
+engine::AnalyticsService& Service() {
+    return engine::AnalyticsService::Default();
+}
 }  // namespace
 
-void AnalyticsBackend::LogEvent(const std::string& name) { Service().LogEvent(name); }
+void AnalyticsBackend::LogEvent(const std::string& name) {
+    Service().LogEvent(name);
+}
 
-void AnalyticsBackend::LogEvent(const std::string& name, const std::string& property, const AnalyticsObject& value) {
+void AnalyticsBackend::LogEvent(const std::string& name, const std::string& property,
+                                const AnalyticsObject& value) {
     if (const auto* d = std::get_if<double>(&value))
         Service().LogEvent(name, property, *d);
     else if (const auto* i = std::get_if<int32_t>(&value))

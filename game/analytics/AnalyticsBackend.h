@@ -7,7 +7,8 @@
 class AnalyticsBackend final : public IAnalytics {
 public:
     void LogEvent(const std::string& name, const AnalyticsParameters& parameters) override;
-    void LogEvent(const std::string& name, const std::string& property, const AnalyticsObject& value) override;
+    void LogEvent(const std::string& name, const std::string& property,
+                  const AnalyticsObject& value) override;
     void SetUserProperty(const std::string& property, const AnalyticsObject& value) override;
     void LogEvent(const std::string& name) override;
 };

@@ -12,8 +12,12 @@ using engine::FormatInt;
 using C = AnalyticsConsts;
 }  // namespace
 
-void AdsViewedInterstitial(int32_t watchedSoFar) { Analytics::LogEvent(C::Event_Ads_ViewedInterstitial(), watchedSoFar); }
-void AdsViewedRewarded(int32_t completedSoFar) { Analytics::LogEvent(C::Event_Ads_ViewedRewarded(), completedSoFar); }
+void AdsViewedInterstitial(int32_t watchedSoFar) {
+    Analytics::LogEvent(C::Event_Ads_ViewedInterstitial(), watchedSoFar);
+}
+void AdsViewedRewarded(int32_t completedSoFar) {
+    Analytics::LogEvent(C::Event_Ads_ViewedRewarded(), completedSoFar);
+}
 
 bool AdsViewedMilestone(int64_t viewedSum) {
     if (viewedSum != 5 && viewedSum != 10 && viewedSum != 20 && viewedSum != 30) return false;
@@ -21,9 +25,15 @@ bool AdsViewedMilestone(int64_t viewedSum) {
     return true;
 }
 
-void GameOver(int32_t score) { Analytics::LogEvent(C::Event_GameOver(), score); }
-void StartNewGame(int32_t highScore) { Analytics::LogEvent(C::Event_StartNewGame(), highScore); }
-void FirstUseDynamite() { Analytics::LogEvent("first_use_dynamite"); }
+void GameOver(int32_t score) {
+    Analytics::LogEvent(C::Event_GameOver(), score);
+}
+void StartNewGame(int32_t highScore) {
+    Analytics::LogEvent(C::Event_StartNewGame(), highScore);
+}
+void FirstUseDynamite() {
+    Analytics::LogEvent("first_use_dynamite");
+}
 
 bool ComboBonus(int32_t bonus) {
     if (bonus <= 0) return false;
@@ -31,9 +41,15 @@ bool ComboBonus(int32_t bonus) {
     return true;
 }
 
-void SkinChanged(int32_t skinIndex) { Analytics::LogEvent("skin_" + FormatInt(skinIndex)); }
-void FirstEmptyBlock() { Analytics::LogEvent("first_empty_block"); }
-void FirstEmptyBlockAndUsedDynamite() { Analytics::LogEvent("first_empty_block_and_used_dynamite"); }
+void SkinChanged(int32_t skinIndex) {
+    Analytics::LogEvent("skin_" + FormatInt(skinIndex));
+}
+void FirstEmptyBlock() {
+    Analytics::LogEvent("first_empty_block");
+}
+void FirstEmptyBlockAndUsedDynamite() {
+    Analytics::LogEvent("first_empty_block_and_used_dynamite");
+}
 
 std::string HighscoreShortForm(int64_t threshold) {
     if (threshold >= 1000000) return FormatInt(threshold / 1000000) + "M";
@@ -41,15 +57,23 @@ std::string HighscoreShortForm(int64_t threshold) {
     return FormatInt(threshold);
 }
 
-void HighscoreReached(int64_t threshold) { Analytics::LogEvent("highscore_" + HighscoreShortForm(threshold)); }
-void MoreGamesLink(std::string_view linkName) { Analytics::LogEvent("more_games_link_" + std::string(linkName)); }
+void HighscoreReached(int64_t threshold) {
+    Analytics::LogEvent("highscore_" + HighscoreShortForm(threshold));
+}
+void MoreGamesLink(std::string_view linkName) {
+    Analytics::LogEvent("more_games_link_" + std::string(linkName));
+}
 
 std::string ButtonClickEventName(std::string_view placement, std::string_view elementName) {
     return "click_" + std::string(placement) + "_" + AsciiLower(elementName);
 }
 
-void TotalPlaytime(int32_t minutesTotal) { Analytics::LogEvent(C::Event_TotalPlaytime(), minutesTotal); }
-void AppQuit(int32_t totalPlaytime) { Analytics::LogEvent(C::Event_AppQuit(), totalPlaytime); }
+void TotalPlaytime(int32_t minutesTotal) {
+    Analytics::LogEvent(C::Event_TotalPlaytime(), minutesTotal);
+}
+void AppQuit(int32_t totalPlaytime) {
+    Analytics::LogEvent(C::Event_AppQuit(), totalPlaytime);
+}
 
 void GamePlaytime(int32_t minutes, const std::string& gameTag) {
     const std::string prefix = "playtime_tag_" + gameTag;
@@ -63,7 +87,9 @@ void GamePlaytime(int32_t minutes, const std::string& gameTag) {
     }
 }
 
-void UserSessionCount(int32_t sessions) { Analytics::SetUserProperty(C::User_SessionCount(), sessions); }
+void UserSessionCount(int32_t sessions) {
+    Analytics::SetUserProperty(C::User_SessionCount(), sessions);
+}
 
 std::string RegistrationDayText(std::chrono::system_clock::time_point registeredUtc) {
     using engine::ZeroPadded;
@@ -84,14 +110,27 @@ bool UserDaysInGame(int32_t days) {
 
 void UserTotalPlaytime(int32_t minutesTotal) {
     Analytics::SetUserProperty(C::User_TotalPlaytime(), minutesTotal);
-    if (minutesTotal % 60 == 0) Analytics::SetUserProperty(C::User_TotalPlaytime_Hours(), minutesTotal / 60);
+    if (minutesTotal % 60 == 0)
+        Analytics::SetUserProperty(C::User_TotalPlaytime_Hours(), minutesTotal / 60);
 }
 
-void RateUsLiked() { Analytics::LogEvent(C::Event_RateUsLiked()); }
-void RateUsDisliked() { Analytics::LogEvent(C::Event_RateUsDisliked()); }
-void RateUsLater() { Analytics::LogEvent("rate_us_later"); }
-void RateUsRating(int32_t rating) { Analytics::LogEvent(C::Event_RateUsRating(), rating); }
-void UserRateUsIsLiked(bool liked) { Analytics::SetUserProperty(C::User_RateUsIsLiked(), liked); }
-void UserRateUsRating(int32_t rating) { Analytics::SetUserProperty(C::User_RateUsRating(), rating); }
+void RateUsLiked() {
+    Analytics::LogEvent(C::Event_RateUsLiked());
+}
+void RateUsDisliked() {
+    Analytics::LogEvent(C::Event_RateUsDisliked());
+}
+void RateUsLater() {
+    Analytics::LogEvent("rate_us_later");
+}
+void RateUsRating(int32_t rating) {
+    Analytics::LogEvent(C::Event_RateUsRating(), rating);
+}
+void UserRateUsIsLiked(bool liked) {
+    Analytics::SetUserProperty(C::User_RateUsIsLiked(), liked);
+}
+void UserRateUsRating(int32_t rating) {
+    Analytics::SetUserProperty(C::User_RateUsRating(), rating);
+}
 
 }  // namespace AnalyticsCatalogue

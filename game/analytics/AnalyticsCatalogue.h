@@ -48,11 +48,11 @@ bool UserDaysInGame(int32_t days);  // only when days > 0
 void UserTotalPlaytime(int32_t minutesTotal);
 
 // Rate-us flow.
-void RateUsLiked();                   // "rate_us_liked"
-void RateUsDisliked();                // "rate_us_disliked"
-void RateUsLater();                   // "rate_us_later"
-void RateUsRating(int32_t rating);    // "rate_us_rating", "rating"
-void UserRateUsIsLiked(bool liked);   // "True" / "False"
+void RateUsLiked();                  // "rate_us_liked"
+void RateUsDisliked();               // "rate_us_disliked"
+void RateUsLater();                  // "rate_us_later"
+void RateUsRating(int32_t rating);   // "rate_us_rating", "rating"
+void UserRateUsIsLiked(bool liked);  // "True" / "False"
 void UserRateUsRating(int32_t rating);
 
 }  // namespace AnalyticsCatalogue

@@ -44,39 +44,99 @@ const Table& Consts() {
 }
 }  // namespace
 
-const std::string& AnalyticsConsts::Event_MainMenu() { return Consts().mainMenu; }
-const std::string& AnalyticsConsts::Event_Ret1() { return Consts().ret1; }
-const std::string& AnalyticsConsts::Event_RateUsLiked() { return Consts().rateUsLiked; }
-const std::string& AnalyticsConsts::Event_RateUsDisliked() { return Consts().rateUsDisliked; }
+const std::string& AnalyticsConsts::Event_MainMenu() {
+    return Consts().mainMenu;
+}
+const std::string& AnalyticsConsts::Event_Ret1() {
+    return Consts().ret1;
+}
+const std::string& AnalyticsConsts::Event_RateUsLiked() {
+    return Consts().rateUsLiked;
+}
+const std::string& AnalyticsConsts::Event_RateUsDisliked() {
+    return Consts().rateUsDisliked;
+}
 
-const AnalyticsEvent& AnalyticsConsts::Event_Ads_ViewedInterstitial() { return Consts().adsViewedInterstitial; }
-const AnalyticsEvent& AnalyticsConsts::Event_Ads_ViewedRewarded() { return Consts().adsViewedRewarded; }
-const AnalyticsEvent& AnalyticsConsts::Event_GameStart() { return Consts().gameStart; }
-const AnalyticsEvent& AnalyticsConsts::Event_GameOver() { return Consts().gameOver; }
-const AnalyticsEvent& AnalyticsConsts::Event_StartNewGame() { return Consts().startNewGame; }
-const AnalyticsEvent& AnalyticsConsts::Event_LevelStart() { return Consts().levelStart; }
-const AnalyticsEvent& AnalyticsConsts::Event_LevelCompleteLevel() { return Consts().levelCompleteLevel; }
-const AnalyticsEvent& AnalyticsConsts::Event_LevelCompleteTimeSpent() { return Consts().levelCompleteTimeSpent; }
-const AnalyticsEvent& AnalyticsConsts::Event_FailLevel() { return Consts().failLevel; }
-const AnalyticsEvent& AnalyticsConsts::Event_FailReason() { return Consts().failReason; }
-const AnalyticsEvent& AnalyticsConsts::Event_FailTimeSpent() { return Consts().failTimeSpent; }
-const AnalyticsEvent& AnalyticsConsts::Event_LevelRestart() { return Consts().levelRestart; }
-const AnalyticsEvent& AnalyticsConsts::Event_TotalPlaytime() { return Consts().totalPlaytime; }
-const AnalyticsEvent& AnalyticsConsts::Event_RateUs() { return Consts().rateUs; }
-const AnalyticsEvent& AnalyticsConsts::Event_RateUsRating() { return Consts().rateUsRating; }
-const AnalyticsEvent& AnalyticsConsts::Event_AppQuit() { return Consts().appQuit; }
-const AnalyticsEvent& AnalyticsConsts::Event_Error_Custom() { return Consts().errorCustom; }
+const AnalyticsEvent& AnalyticsConsts::Event_Ads_ViewedInterstitial() {
+    return Consts().adsViewedInterstitial;
+}
+const AnalyticsEvent& AnalyticsConsts::Event_Ads_ViewedRewarded() {
+    return Consts().adsViewedRewarded;
+}
+const AnalyticsEvent& AnalyticsConsts::Event_GameStart() {
+    return Consts().gameStart;
+}
+const AnalyticsEvent& AnalyticsConsts::Event_GameOver() {
+    return Consts().gameOver;
+}
+const AnalyticsEvent& AnalyticsConsts::Event_StartNewGame() {
+    return Consts().startNewGame;
+}
+const AnalyticsEvent& AnalyticsConsts::Event_LevelStart() {
+    return Consts().levelStart;
+}
+const AnalyticsEvent& AnalyticsConsts::Event_LevelCompleteLevel() {
+    return Consts().levelCompleteLevel;
+}
+const AnalyticsEvent& AnalyticsConsts::Event_LevelCompleteTimeSpent() {
+    return Consts().levelCompleteTimeSpent;
+}
+const AnalyticsEvent& AnalyticsConsts::Event_FailLevel() {
+    return Consts().failLevel;
+}
+const AnalyticsEvent& AnalyticsConsts::Event_FailReason() {
+    return Consts().failReason;
+}
+const AnalyticsEvent& AnalyticsConsts::Event_FailTimeSpent() {
+    return Consts().failTimeSpent;
+}
+const AnalyticsEvent& AnalyticsConsts::Event_LevelRestart() {
+    return Consts().levelRestart;
+}
+const AnalyticsEvent& AnalyticsConsts::Event_TotalPlaytime() {
+    return Consts().totalPlaytime;
+}
+const AnalyticsEvent& AnalyticsConsts::Event_RateUs() {
+    return Consts().rateUs;
+}
+const AnalyticsEvent& AnalyticsConsts::Event_RateUsRating() {
+    return Consts().rateUsRating;
+}
+const AnalyticsEvent& AnalyticsConsts::Event_AppQuit() {
+    return Consts().appQuit;
+}
+const AnalyticsEvent& AnalyticsConsts::Event_Error_Custom() {
+    return Consts().errorCustom;
+}
 
 AnalyticsEvent AnalyticsConsts::Event_PlaytimeTag(const std::string& gameTag) {
     return AnalyticsEvent("playtime_tag_" + gameTag, "minutes");
 }
 
-const std::string& AnalyticsConsts::User_LastLevel() { return Consts().lastLevel; }
-const std::string& AnalyticsConsts::User_SessionCount() { return Consts().sessionCount; }
-const std::string& AnalyticsConsts::User_TotalPlaytime() { return Consts().totalPlaytimeUser; }
-const std::string& AnalyticsConsts::User_TotalPlaytime_Hours() { return Consts().totalPlaytimeHours; }
-const std::string& AnalyticsConsts::User_CurrentSoftCurrency() { return Consts().currentSoft; }
-const std::string& AnalyticsConsts::User_RegistrationDay() { return Consts().registrationDay; }
-const std::string& AnalyticsConsts::User_DaysInGame() { return Consts().daysInGame; }
-const std::string& AnalyticsConsts::User_RateUsIsLiked() { return Consts().rateUsIsLiked; }
-const std::string& AnalyticsConsts::User_RateUsRating() { return Consts().rateUsRatingUser; }
+const std::string& AnalyticsConsts::User_LastLevel() {
+    return Consts().lastLevel;
+}
+const std::string& AnalyticsConsts::User_SessionCount() {
+    return Consts().sessionCount;
+}
+const std::string& AnalyticsConsts::User_TotalPlaytime() {
+    return Consts().totalPlaytimeUser;
+}
+const std::string& AnalyticsConsts::User_TotalPlaytime_Hours() {
+    return Consts().totalPlaytimeHours;
+}
+const std::string& AnalyticsConsts::User_CurrentSoftCurrency() {
+    return Consts().currentSoft;
+}
+const std::string& AnalyticsConsts::User_RegistrationDay() {
+    return Consts().registrationDay;
+}
+const std::string& AnalyticsConsts::User_DaysInGame() {
+    return Consts().daysInGame;
+}
+const std::string& AnalyticsConsts::User_RateUsIsLiked() {
+    return Consts().rateUsIsLiked;
+}
+const std::string& AnalyticsConsts::User_RateUsRating() {
+    return Consts().rateUsRatingUser;
+}

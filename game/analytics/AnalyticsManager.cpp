@@ -29,7 +29,8 @@ void AnalyticsManager::OnCreated() {
 }
 
 void AnalyticsManager::Load() {
-    _analyticsData = SaveStorage::Load<AnalyticsData>(SaveIds::AnalyticsData, AnalyticsData{}, _encodeData);
+    _analyticsData =
+        SaveStorage::Load<AnalyticsData>(SaveIds::AnalyticsData, AnalyticsData{}, _encodeData);
     MigrateOldProgress();
 }
 
@@ -40,7 +41,9 @@ void AnalyticsManager::MigrateOldProgress() {
     const std::optional<ProgressData> old =
         SaveStorage::TryLoad<ProgressData>(SaveIds::ProgressData, SaveIds::ProgressDataEncrypt);
     if (!old) {
-        Log::Warning("AnalyticsManager: the old progress record cannot be read; it is left in place, not migrated");
+        Log::Warning(
+            "AnalyticsManager: the old progress record cannot be read; it is left in place, not "
+            "migrated");
         return;
     }
     Log::Info("ProgressData@ - Exist PT = " + engine::FormatInt(old->TotalPlaytime));
@@ -64,17 +67,21 @@ void AnalyticsManager::MigrateOldProgress() {
     zentak.IsFirstUseDynamite = old->IsFirstUseDynamite;
     zentak.IsFirstEmptyBlock = old->IsFirstEmptyBlock;
 
-    const bool analyticsSaved = SaveStorage::Save(SaveIds::AnalyticsData, _analyticsData, _encodeData);
-    const bool zentakSaved = SaveStorage::Save(SaveIds::GameDataZentak, zentak, SaveIds::GameDataZentakEncrypt);
-    const bool blocksSaved =
-        SaveStorage::Save(SaveIds::ZentakBlocksData, old->BlocksData, SaveIds::ZentakBlocksDataEncrypt);
-    const bool sentSaved =
-        SaveStorage::Save(SaveIds::ZentakSentHighscores, old->SentHighscores2, SaveIds::ZentakSentHighscoresEncrypt);
+    const bool analyticsSaved =
+        SaveStorage::Save(SaveIds::AnalyticsData, _analyticsData, _encodeData);
+    const bool zentakSaved =
+        SaveStorage::Save(SaveIds::GameDataZentak, zentak, SaveIds::GameDataZentakEncrypt);
+    const bool blocksSaved = SaveStorage::Save(SaveIds::ZentakBlocksData, old->BlocksData,
+                                               SaveIds::ZentakBlocksDataEncrypt);
+    const bool sentSaved = SaveStorage::Save(SaveIds::ZentakSentHighscores, old->SentHighscores2,
+                                             SaveIds::ZentakSentHighscoresEncrypt);
     // The old record is the only copy until every new one is written.
     if (analyticsSaved && zentakSaved && blocksSaved && sentSaved)
         SaveStorage::Delete(SaveIds::ProgressData);
     else
-        Log::Error("AnalyticsManager: migration incomplete; the old progress record is kept for the next start");
+        Log::Error(
+            "AnalyticsManager: migration incomplete; the old progress record is kept for the next "
+            "start");
 }
 
 void AnalyticsManager::Init() {
@@ -85,7 +92,8 @@ void AnalyticsManager::Init() {
     if (_analyticsData.RegistrationDay.IsZero()) {
         _analyticsData.RegistrationDay = now;
         AnalyticsCatalogue::UserRegistrationDay(now.ToSystemClock());
-        _analyticsData.NextTimeToAskRateUs = static_cast<int32_t>(RemoteConfigVariables::FirstTimeToAskRateUs());
+        _analyticsData.NextTimeToAskRateUs =
+            static_cast<int32_t>(RemoteConfigVariables::FirstTimeToAskRateUs());
     }
     const int64_t days = (now.Ticks - _analyticsData.RegistrationDay.Ticks) / kTicksPerDay;
     AnalyticsCatalogue::UserDaysInGame(static_cast<int32_t>(days));
@@ -125,8 +133,8 @@ void AnalyticsManager::OnRatedUs() {
 void AnalyticsManager::TryAskRateUs() {
     if (_analyticsData.IsRated) return;
     if (_analyticsData.TotalPlaytime < _analyticsData.NextTimeToAskRateUs) return;
-    _analyticsData.NextTimeToAskRateUs =
-        static_cast<int32_t>(int64_t{_analyticsData.TotalPlaytime} + RemoteConfigVariables::DeltaTimeToAskRateUs());
+    _analyticsData.NextTimeToAskRateUs = static_cast<int32_t>(
+        int64_t{_analyticsData.TotalPlaytime} + RemoteConfigVariables::DeltaTimeToAskRateUs());
     StartRoutine(OfferRateUsLater());
 }
 
@@ -139,17 +147,23 @@ void AnalyticsManager::ReportPlaytime(int minutes, const std::string& gameTag) {
     AnalyticsCatalogue::GamePlaytime(minutes, gameTag);
 }
 
-void AnalyticsManager::Save() { SaveStorage::Save(SaveIds::AnalyticsData, _analyticsData, _encodeData); }
+void AnalyticsManager::Save() {
+    SaveStorage::Save(SaveIds::AnalyticsData, _analyticsData, _encodeData);
+}
 
 void AnalyticsManager::OnAppPause(bool paused) {
     if (paused && GetWorld().GetTime().time > kPauseSaveAfterSeconds) Save();
 }
 
-void AnalyticsManager::OnAppQuit() { AnalyticsCatalogue::AppQuit(_analyticsData.TotalPlaytime); }
+void AnalyticsManager::OnAppQuit() {
+    AnalyticsCatalogue::AppQuit(_analyticsData.TotalPlaytime);
+}
 
 void AnalyticsManager::SetRateUsAgent(engine::Component& owner, IRateUsAgent& agent) {
     _rateUsOwner = &owner;
     _rateUsAgent = &agent;
 }
 
-IRateUsAgent* AnalyticsManager::RateUsAgent() { return _rateUsOwner ? _rateUsAgent : nullptr; }
+IRateUsAgent* AnalyticsManager::RateUsAgent() {
+    return _rateUsOwner ? _rateUsAgent : nullptr;
+}

@@ -29,9 +29,9 @@ public:
     // Raised every 10 seconds of real time.
     static inline engine::Event<> SecondTickedEvent;
 
-    static constexpr float kMinuteSeconds = 60;      // s of real time
-    static constexpr float kSecondTickSeconds = 10;  // s of real time
-    static constexpr float kRateUsDelaySeconds = 2;  // s of game time
+    static constexpr float kMinuteSeconds = 60;          // s of real time
+    static constexpr float kSecondTickSeconds = 10;      // s of real time
+    static constexpr float kRateUsDelaySeconds = 2;      // s of game time
     static constexpr double kPauseSaveAfterSeconds = 5;  // s of game time since start
 
     // Start-of-run analytics, a new session, then the ticks. Later calls do nothing.

@@ -7,7 +7,9 @@
 #include "engine/core/NumberText.h"
 
 namespace {
-std::string NonFinite(double v) { return std::isnan(v) ? "NaN" : (v > 0 ? "Infinity" : "-Infinity"); }
+std::string NonFinite(double v) {
+    return std::isnan(v) ? "NaN" : (v > 0 ? "Infinity" : "-Infinity");
+}
 }  // namespace
 
 std::string ToAnalyticsText(const AnalyticsObject& value) {
@@ -21,7 +23,9 @@ std::string ToAnalyticsText(const AnalyticsObject& value) {
         std::string operator()(int32_t v) const { return engine::FormatInt(v); }
         std::string operator()(int64_t v) const { return engine::FormatInt(v); }
         std::string operator()(bool v) const { return v ? "True" : "False"; }
-        std::string operator()(float v) const { return std::isfinite(v) ? engine::FormatShortest(v) : NonFinite(v); }
+        std::string operator()(float v) const {
+            return std::isfinite(v) ? engine::FormatShortest(v) : NonFinite(v);
+        }
         std::string operator()(const std::string& v) const { return v; }
     };
     return std::visit(Visitor{}, value);

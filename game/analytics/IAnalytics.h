@@ -13,7 +13,8 @@ class IAnalytics {
 public:
     virtual ~IAnalytics() = default;
     virtual void LogEvent(const std::string& name, const AnalyticsParameters& parameters) = 0;
-    virtual void LogEvent(const std::string& name, const std::string& property, const AnalyticsObject& value) = 0;
+    virtual void LogEvent(const std::string& name, const std::string& property,
+                          const AnalyticsObject& value) = 0;
     virtual void SetUserProperty(const std::string& property, const AnalyticsObject& value) = 0;
     virtual void LogEvent(const std::string& name) = 0;
 };

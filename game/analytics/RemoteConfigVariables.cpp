@@ -27,8 +27,12 @@ double FiniteDouble(std::string_view key) {
     return std::isfinite(v) ? v : InAppDefault(key).DoubleValue();
 }
 
-double Duration(std::string_view key) { return std::max(0.0, FiniteDouble(key)); }
-int64_t Minutes(std::string_view key) { return std::max<int64_t>(0, Read(key).LongValue()); }
+double Duration(std::string_view key) {
+    return std::max(0.0, FiniteDouble(key));
+}
+int64_t Minutes(std::string_view key) {
+    return std::max<int64_t>(0, Read(key).LongValue());
+}
 }  // namespace
 
 const engine::RemoteConfigDefaults& RemoteConfigVariables::Defaults() {
@@ -47,20 +51,36 @@ const engine::RemoteConfigDefaults& RemoteConfigVariables::Defaults() {
     return defaults;
 }
 
-std::string RemoteConfigVariables::TestString() { return Read(config_test_string).StringValue(); }
-double RemoteConfigVariables::TestFloat() { return FiniteDouble(config_test_string); }
-double RemoteConfigVariables::IntervalInterstitialSeconds() { return Duration(ad_interval_interstitial_seconds); }
+std::string RemoteConfigVariables::TestString() {
+    return Read(config_test_string).StringValue();
+}
+double RemoteConfigVariables::TestFloat() {
+    return FiniteDouble(config_test_string);
+}
+double RemoteConfigVariables::IntervalInterstitialSeconds() {
+    return Duration(ad_interval_interstitial_seconds);
+}
 int64_t RemoteConfigVariables::NewUserDelayInterstitialMinutes() {
     return Minutes(ad_delay_for_new_users_interstitial_minutes);
 }
 bool RemoteConfigVariables::IsCanShowInterstitialInsteadRewarded() {
     return Read(ad_is_can_show_interstitial_instead_rewarded).BooleanValue();
 }
-bool RemoteConfigVariables::IsNeedAskGDPR() { return Read(ad_is_need_ask_gdpr).BooleanValue(); }
+bool RemoteConfigVariables::IsNeedAskGDPR() {
+    return Read(ad_is_need_ask_gdpr).BooleanValue();
+}
 int64_t RemoteConfigVariables::EmptyBlockChance() {
     return std::clamp<int64_t>(Read(empty_block_chance).LongValue(), 0, 100);
 }
-double RemoteConfigVariables::MergeBlocksTime() { return Duration(merge_blocks_time); }
-double RemoteConfigVariables::DeltaComboTime() { return Duration(delta_combo_time); }
-int64_t RemoteConfigVariables::FirstTimeToAskRateUs() { return Minutes(first_time_to_ask_rate_us); }
-int64_t RemoteConfigVariables::DeltaTimeToAskRateUs() { return Minutes(delta_time_to_ask_rate_us); }
+double RemoteConfigVariables::MergeBlocksTime() {
+    return Duration(merge_blocks_time);
+}
+double RemoteConfigVariables::DeltaComboTime() {
+    return Duration(delta_combo_time);
+}
+int64_t RemoteConfigVariables::FirstTimeToAskRateUs() {
+    return Minutes(first_time_to_ask_rate_us);
+}
+int64_t RemoteConfigVariables::DeltaTimeToAskRateUs() {
+    return Minutes(delta_time_to_ask_rate_us);
+}

@@ -15,7 +15,8 @@ public:
     RemoteConfigVariables() = delete;
 
     static constexpr std::string_view config_test_string = "config_test_string";
-    static constexpr std::string_view ad_interval_interstitial_seconds = "ad_interval_interstitial_seconds";
+    static constexpr std::string_view ad_interval_interstitial_seconds =
+        "ad_interval_interstitial_seconds";
     static constexpr std::string_view ad_delay_for_new_users_interstitial_minutes =
         "ad_delay_for_new_users_interstitial_minutes";
     static constexpr std::string_view ad_is_can_show_interstitial_instead_rewarded =
@@ -31,14 +32,14 @@ public:
     static const engine::RemoteConfigDefaults& Defaults();
 
     static std::string TestString();
-    static double TestFloat();                          // the same key read as a number
-    static double IntervalInterstitialSeconds();        // seconds, >= 0
-    static int64_t NewUserDelayInterstitialMinutes();   // minutes, >= 0
+    static double TestFloat();                         // the same key read as a number
+    static double IntervalInterstitialSeconds();       // seconds, >= 0
+    static int64_t NewUserDelayInterstitialMinutes();  // minutes, >= 0
     static bool IsCanShowInterstitialInsteadRewarded();
     static bool IsNeedAskGDPR();
-    static int64_t EmptyBlockChance();                  // percent, 0..100
-    static double MergeBlocksTime();                    // seconds, >= 0
-    static double DeltaComboTime();                     // seconds, >= 0
-    static int64_t FirstTimeToAskRateUs();              // minutes, >= 0
-    static int64_t DeltaTimeToAskRateUs();              // minutes, >= 0
+    static int64_t EmptyBlockChance();      // percent, 0..100
+    static double MergeBlocksTime();        // seconds, >= 0
+    static double DeltaComboTime();         // seconds, >= 0
+    static int64_t FirstTimeToAskRateUs();  // minutes, >= 0
+    static int64_t DeltaTimeToAskRateUs();  // minutes, >= 0
 };

@@ -24,7 +24,9 @@ namespace {
 using Weak = std::weak_ptr<ServicesInitializer::State>;
 
 // The service is looked up at each step: the default instance may be replaced between them.
-engine::RemoteConfigService& Remote() { return engine::RemoteConfigService::Default(); }
+engine::RemoteConfigService& Remote() {
+    return engine::RemoteConfigService::Default();
+}
 
 void OnFetched(const Weak& weak) {
     auto state = weak.lock();
@@ -41,7 +43,8 @@ void OnFetched(const Weak& weak) {
             break;
         case engine::FetchStatus::Failure:
             if (info.lastFetchFailureReason == engine::FetchFailureReason::Throttled)
-                Log::Warning("Fetch throttled until " + engine::FormatUtcDateTime(info.throttledEndTime));
+                Log::Warning("Fetch throttled until " +
+                             engine::FormatUtcDateTime(info.throttledEndTime));
             else if (info.lastFetchFailureReason == engine::FetchFailureReason::Error)
                 Log::Warning("Fetch failed for unknown reason");
             break;
@@ -76,8 +79,12 @@ ServicesInitializer::ServicesInitializer() : _state(std::make_shared<State>()) {
 
 ServicesInitializer::~ServicesInitializer() = default;
 
-bool ServicesInitializer::IsServicesInitialized() const { return _state->servicesInitialized; }
-bool ServicesInitializer::IsRemoteConfigActivated() const { return _state->remoteConfigActivated; }
+bool ServicesInitializer::IsServicesInitialized() const {
+    return _state->servicesInitialized;
+}
+bool ServicesInitializer::IsRemoteConfigActivated() const {
+    return _state->remoteConfigActivated;
+}
 
 void ServicesInitializer::GiveUp() {
     _state->gaveUp = true;

@@ -8,10 +8,13 @@
 
 namespace BricksBreaker {
 
-void Ball::OnCreated() { _mover = GetComponent<RaycastMover>(); }
+void Ball::OnCreated() {
+    _mover = GetComponent<RaycastMover>();
+}
 
 void Ball::OnBecameActive() {
-    _recall = ::UI::BricksBreaker::UIViewerGame::ReturningToFinishEvent.Subscribe([this] { ReturningToFinish(); });
+    _recall = ::UI::BricksBreaker::UIViewerGame::ReturningToFinishEvent.Subscribe(
+        [this] { ReturningToFinish(); });
 }
 
 void Ball::OnBecameInactive() {
@@ -33,7 +36,8 @@ void Ball::ReturningToFinish() {
 
 void Ball::OnContact(const engine::ContactInfo& contact) {
     if (!contact.other) return;
-    if (auto* damageable = contact.other->GetComponent<IDamageable>()) damageable->TakeDamage(_power);
+    if (auto* damageable = contact.other->GetComponent<IDamageable>())
+        damageable->TakeDamage(_power);
 }
 
 void Ball::OnTriggerEntered(engine::SceneObject& other) {

@@ -12,7 +12,7 @@ class RaycastMover;
 class Ball : public engine::Component {
 public:
     static inline engine::Event<> BallReturnedEvent;  // once per returned shot ball
-    static constexpr int kPower = 1;                   // damage per contact
+    static constexpr int kPower = 1;                  // damage per contact
 
     void Shoot(engine::Vec3 direction);
     // Back to the pool, counted as returned. Only a shot ball still on the board returns;

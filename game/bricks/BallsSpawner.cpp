@@ -17,11 +17,15 @@ BallsSpawner::BallsSpawner(Def def)
     : _def(std::move(def)), _trajectoryRenderer(_def.trajectoryRenderer), _camera(_def.camera) {}
 BallsSpawner::~BallsSpawner() = default;
 
-void BallsSpawner::OnCreated() { _pool = std::make_unique<PoolBase<Ball>>(_def.ballTemplate, _def.poolSize, GetTransform()); }
+void BallsSpawner::OnCreated() {
+    _pool = std::make_unique<PoolBase<Ball>>(_def.ballTemplate, _def.poolSize, GetTransform());
+}
 
 void BallsSpawner::OnBecameActive() {
-    _inputMoving = TouchInput::InputMovingEvent.Subscribe([this](engine::Vec2 p, int) { OnInputMoving(p); });
-    _inputEnded = TouchInput::InputEndedEvent.Subscribe([this](engine::Vec2, int) { OnInputEnded(); });
+    _inputMoving =
+        TouchInput::InputMovingEvent.Subscribe([this](engine::Vec2 p, int) { OnInputMoving(p); });
+    _inputEnded =
+        TouchInput::InputEndedEvent.Subscribe([this](engine::Vec2, int) { OnInputEnded(); });
     _ballReturned = Ball::BallReturnedEvent.Subscribe([this] { OnBallReturned(); });
 }
 
@@ -33,7 +37,9 @@ void BallsSpawner::OnBecameInactive() {
     _shootJob.Clear();
 }
 
-void BallsSpawner::Init(GameProgressBricksBreaker& progress) { _gameProgressBricksBreaker = &progress; }
+void BallsSpawner::Init(GameProgressBricksBreaker& progress) {
+    _gameProgressBricksBreaker = &progress;
+}
 
 int BallsSpawner::BallsCount() const {
     const GameProgressBricksBreaker* progress = _gameProgressBricksBreaker.Get();
@@ -72,14 +78,16 @@ void BallsSpawner::OnInputMoving(engine::Vec2 position) {
     engine::Camera* camera = _camera ? _camera.Get() : engine::Camera::Main();
     if (!camera) return;
     const engine::Ray ray = camera->ScreenPointToRay(position);
-    const auto hit = engine::Physics::Raycast(ray.origin, ray.direction, kAimRayDistance, _def.touchLayerMask);
+    const auto hit =
+        engine::Physics::Raycast(ray.origin, ray.direction, kAimRayDistance, _def.touchLayerMask);
     if (!hit) return;
     const engine::Vec3 aim{hit->point.x, 0, std::clamp(hit->point.z, kMinAimDepth, kMaxAimDepth)};
     const engine::Vec3 from = ball->GetTransform().Position();
     const engine::Vec3 delta = aim - from;
     const float distance = glm::length(delta);
     _shootDirection = distance < 1e-5f ? engine::Vec3(0, 0, 0) : delta / distance;
-    if (TrajectoryRenderer* preview = _trajectoryRenderer.Get()) preview->DrawTrajectory(from, _shootDirection);
+    if (TrajectoryRenderer* preview = _trajectoryRenderer.Get())
+        preview->DrawTrajectory(from, _shootDirection);
 }
 
 void BallsSpawner::OnInputEnded() {

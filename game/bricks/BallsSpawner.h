@@ -27,12 +27,12 @@ public:
         engine::Template ballTemplate;
         int poolSize = 30;
         TrajectoryRenderer* trajectoryRenderer = nullptr;
-        uint32_t touchLayerMask = 0;      // the aiming surface
-        float deltaTimeSpawn = 0.3f;      // s of game time between two balls of a stream
-        engine::Camera* camera = nullptr; // null: the main camera
+        uint32_t touchLayerMask = 0;       // the aiming surface
+        float deltaTimeSpawn = 0.3f;       // s of game time between two balls of a stream
+        engine::Camera* camera = nullptr;  // null: the main camera
     };
     static constexpr float kAimRayDistance = 100.0f;  // units
-    static constexpr float kMinAimDepth = 0.05f;       // units (world z)
+    static constexpr float kMinAimDepth = 0.05f;      // units (world z)
     static constexpr float kMaxAimDepth = 25.0f;
 
     static inline engine::Event<> AllBallsRetunedEvent;

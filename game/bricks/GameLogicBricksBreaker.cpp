@@ -1,9 +1,8 @@
 #include "game/bricks/GameLogicBricksBreaker.h"
 
-#include "engine/core/SceneObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
-#include "game/shell/AdsAgent.h"
 #include "game/bricks/BallsSpawner.h"
 #include "game/bricks/GameProgressBricksBreaker.h"
 #include "game/bricks/Motion.h"
@@ -11,6 +10,7 @@
 #include "game/bricks/item/ItemsGenerator.h"
 #include "game/bricks/item/PickupableBall.h"
 #include "game/bricks/ui/UIManager.h"
+#include "game/shell/AdsAgent.h"
 #include "game/shell/GameLogic.h"
 
 namespace BricksBreaker {
@@ -22,12 +22,15 @@ GameLogicBricksBreaker::GameLogicBricksBreaker(const Def& def)
       _uiManager(def.uiManager) {}
 
 void GameLogicBricksBreaker::OnCreated() {
-    if (_ballsSpawner && _gameProgressBricksBreaker) _ballsSpawner->Init(*_gameProgressBricksBreaker.Get());
-    if (_gameProgressBricksBreaker && _generator) _gameProgressBricksBreaker->Init(*_generator.Get());
+    if (_ballsSpawner && _gameProgressBricksBreaker)
+        _ballsSpawner->Init(*_gameProgressBricksBreaker.Get());
+    if (_gameProgressBricksBreaker && _generator)
+        _gameProgressBricksBreaker->Init(*_generator.Get());
 }
 
 void GameLogicBricksBreaker::OnBecameActive() {
-    _allBallsReturned = BallsSpawner::AllBallsRetunedEvent.Subscribe([this] { OnAllBallsReturned(); });
+    _allBallsReturned =
+        BallsSpawner::AllBallsRetunedEvent.Subscribe([this] { OnAllBallsReturned(); });
     if (BallsSpawner* spawner = _ballsSpawner.Get())
         _shotOffAllBalls = spawner->ShotOffAllBallsEvent.Subscribe([this] { OnShotOffAllBalls(); });
     _pickedUpBall = PickupableBall::PickedUpBallEvent.Subscribe(
@@ -69,7 +72,8 @@ void GameLogicBricksBreaker::OnClickRestartGame() {
     EndTurn();
     if (BallsSpawner* spawner = _ballsSpawner.Get()) spawner->RecallAllUncounted();
     if (::UI::BricksBreaker::UIManager* ui = _uiManager.Get()) ui->OnRestartGame();
-    if (GameProgressBricksBreaker* progress = _gameProgressBricksBreaker.Get()) progress->StartNewGame();
+    if (GameProgressBricksBreaker* progress = _gameProgressBricksBreaker.Get())
+        progress->StartNewGame();
     if (ItemsGenerator* generator = _generator.Get()) generator->StartNewGame();
     if (BallsSpawner* spawner = _ballsSpawner.Get()) {
         spawner->DespawnBall();

@@ -30,8 +30,8 @@ public:
 
     static constexpr float kSecondsForSpeedUp = 3.0f;  // s of game time after the last ball left
     static constexpr float kSpeedUpTimeScale = 2.0f;
-    static constexpr float kNewRoundDelay = 1.0f;      // s of game time for the items' step
-    static constexpr int kMinLaunchX = 1;              // launch point columns, upper bound excluded
+    static constexpr float kNewRoundDelay = 1.0f;  // s of game time for the items' step
+    static constexpr int kMinLaunchX = 1;          // launch point columns, upper bound excluded
     static constexpr int kMaxLaunchXExclusive = 7;
 
     explicit GameLogicBricksBreaker(const Def& def);

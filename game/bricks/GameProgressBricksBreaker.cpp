@@ -42,17 +42,29 @@ std::vector<ItemData> GameProgressBricksBreaker::DefaultItemData() {
     // kind, x, z, health (-1: none)
     static const Row rows[] = {
         {ItemType::PickupableBall, 4, 8, -1},
-        {ItemType::Cube, 2, 8, 1},      {ItemType::Cube, 3, 8, 1},      {ItemType::Cube, 5, 8, 1},
-        {ItemType::Cube, 2, 9, 2},      {ItemType::Cube, 5, 9, 2},
-        {ItemType::Cube, 2, 10, 3},     {ItemType::Cube, 5, 10, 3},
-        {ItemType::Cube, 2, 11, 4},     {ItemType::Cube, 5, 11, 4},
-        {ItemType::Cube, 0, 11, 4},     {ItemType::Cube, 7, 11, 4},
-        {ItemType::Cube, 2, 12, 5},     {ItemType::Cube, 5, 12, 5},
-        {ItemType::Bomb, 3, 12, -1},    {ItemType::Bomb, 4, 12, -1},
-        {ItemType::Cube, 3, 13, 5},     {ItemType::Cube, 4, 13, 5},
-        {ItemType::Cylinder, 2, 13, 5}, {ItemType::Cylinder, 5, 13, 5},
-        {ItemType::Cube, 1, 15, 5},     {ItemType::Cube, 3, 15, 5},
-        {ItemType::Cube, 5, 15, 5},     {ItemType::Cube, 7, 15, 5},
+        {ItemType::Cube, 2, 8, 1},
+        {ItemType::Cube, 3, 8, 1},
+        {ItemType::Cube, 5, 8, 1},
+        {ItemType::Cube, 2, 9, 2},
+        {ItemType::Cube, 5, 9, 2},
+        {ItemType::Cube, 2, 10, 3},
+        {ItemType::Cube, 5, 10, 3},
+        {ItemType::Cube, 2, 11, 4},
+        {ItemType::Cube, 5, 11, 4},
+        {ItemType::Cube, 0, 11, 4},
+        {ItemType::Cube, 7, 11, 4},
+        {ItemType::Cube, 2, 12, 5},
+        {ItemType::Cube, 5, 12, 5},
+        {ItemType::Bomb, 3, 12, -1},
+        {ItemType::Bomb, 4, 12, -1},
+        {ItemType::Cube, 3, 13, 5},
+        {ItemType::Cube, 4, 13, 5},
+        {ItemType::Cylinder, 2, 13, 5},
+        {ItemType::Cylinder, 5, 13, 5},
+        {ItemType::Cube, 1, 15, 5},
+        {ItemType::Cube, 3, 15, 5},
+        {ItemType::Cube, 5, 15, 5},
+        {ItemType::Cube, 7, 15, 5},
     };
     std::vector<ItemData> out;
     out.reserve(std::size(rows));
@@ -60,12 +72,15 @@ std::vector<ItemData> GameProgressBricksBreaker::DefaultItemData() {
     return out;
 }
 
-void GameProgressBricksBreaker::OnCreated() { _defaultItemData = DefaultItemData(); }
+void GameProgressBricksBreaker::OnCreated() {
+    _defaultItemData = DefaultItemData();
+}
 
 void GameProgressBricksBreaker::OnBecameActive() {
     _addingScore = Cube::AddingScoreEvent.Subscribe([this](int score) { OnAddingScore(score); });
     _gameOver = AlongZMover::GameOverEvent.Subscribe([this] { OnGameOver(); });
-    _roundCompleted = GameLogicBricksBreaker::RoundComplitedEvent.Subscribe([this](int, int) { OnRoundCompleted(); });
+    _roundCompleted = GameLogicBricksBreaker::RoundComplitedEvent.Subscribe(
+        [this](int, int) { OnRoundCompleted(); });
     _minuteTicked = AnalyticsManager::MinuteTickedEvent.Subscribe([this] { OnMinuteTicked(); });
 }
 
@@ -76,17 +91,27 @@ void GameProgressBricksBreaker::OnBecameInactive() {
     _minuteTicked.Reset();
 }
 
-void GameProgressBricksBreaker::Init(ItemsGenerator& generator) { _generator = &generator; }
+void GameProgressBricksBreaker::Init(ItemsGenerator& generator) {
+    _generator = &generator;
+}
 
 // Every write is announced, also one that leaves the value as it was.
 void GameProgressBricksBreaker::Store(int& field, engine::Event<int>& changed, int value) {
     field = value;
     changed.Raise(value);
 }
-void GameProgressBricksBreaker::SetScore(int v) { Store(_gameDataBricksBreaker.Score, ScoreChangedEvent, v); }
-void GameProgressBricksBreaker::SetHighScore(int v) { Store(_gameDataBricksBreaker.HighScore, HighScoreChangedEvent, v); }
-void GameProgressBricksBreaker::SetRound(int v) { Store(_gameDataBricksBreaker.Round, RoundChangedEvent, v); }
-void GameProgressBricksBreaker::SetBestRound(int v) { Store(_gameDataBricksBreaker.BestRound, BestRoundChangedEvent, v); }
+void GameProgressBricksBreaker::SetScore(int v) {
+    Store(_gameDataBricksBreaker.Score, ScoreChangedEvent, v);
+}
+void GameProgressBricksBreaker::SetHighScore(int v) {
+    Store(_gameDataBricksBreaker.HighScore, HighScoreChangedEvent, v);
+}
+void GameProgressBricksBreaker::SetRound(int v) {
+    Store(_gameDataBricksBreaker.Round, RoundChangedEvent, v);
+}
+void GameProgressBricksBreaker::SetBestRound(int v) {
+    Store(_gameDataBricksBreaker.BestRound, BestRoundChangedEvent, v);
+}
 void GameProgressBricksBreaker::SetBallsCount(int v) {
     Store(_gameDataBricksBreaker.BallsCount, BallsCountChangedEvent, v);
 }
@@ -177,7 +202,8 @@ void GameProgressBricksBreaker::Save() {
     SaveStorage::Save(kRecordId, _gameDataBricksBreaker, kRecordEncrypt);
     _itemData.clear();
     if (ItemsGenerator* generator = _generator.Get())
-        for (const Item* item : generator->GetActiveItemsList()) _itemData.push_back(item->GetData());
+        for (const Item* item : generator->GetActiveItemsList())
+            _itemData.push_back(item->GetData());
     SaveStorage::Save(kItemsId, _itemData, kItemsEncrypt);
 }
 

@@ -5,14 +5,17 @@
 
 namespace BricksBreaker {
 namespace {
-constexpr int kUsed[] = {Layers::kAim, Layers::kBounce, Layers::kBall, Layers::kPickup, Layers::kFinish};
+constexpr int kUsed[] = {Layers::kAim, Layers::kBounce, Layers::kBall, Layers::kPickup,
+                         Layers::kFinish};
 
 bool Touches(int other) {
     return other == Layers::kBounce || other == Layers::kPickup || other == Layers::kFinish;
 }
 }  // namespace
 
-bool Layers::Collide(int a, int b) { return (a == kBall && Touches(b)) || (b == kBall && Touches(a)); }
+bool Layers::Collide(int a, int b) {
+    return (a == kBall && Touches(b)) || (b == kBall && Touches(a));
+}
 
 void LayerMatrix::OnCreated() {
     engine::PhysicsSystem* physics = engine::PhysicsSystem::Current();

@@ -7,9 +7,13 @@
 
 namespace BricksBreaker {
 
-void Mover::OnCreated() { _rigidbody = GetComponent<engine::Rigidbody>(); }
+void Mover::OnCreated() {
+    _rigidbody = GetComponent<engine::Rigidbody>();
+}
 
-void Mover::OnBecameActive() { _isMoving = false; }
+void Mover::OnBecameActive() {
+    _isMoving = false;
+}
 
 void Mover::Shoot(engine::Vec3 direction) {
     _moveDirection = direction;
@@ -20,7 +24,8 @@ void Mover::OnFrame() {
     if (!_isMoving) return;
     _moveDirection.y = 0;
     engine::Transform& t = GetTransform();
-    t.SetPosition(t.Position() + _moveDirection * (static_cast<float>(_speed) * engine::Time::DeltaTime()));
+    t.SetPosition(t.Position() +
+                  _moveDirection * (static_cast<float>(_speed) * engine::Time::DeltaTime()));
     _isCollided = false;
 }
 

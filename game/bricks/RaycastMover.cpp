@@ -10,7 +10,9 @@ namespace {
 
 constexpr float kMinLength = 1e-5f;
 
-engine::Vec3 Horizontal(engine::Vec3 v) { return {v.x, 0, v.z}; }
+engine::Vec3 Horizontal(engine::Vec3 v) {
+    return {v.x, 0, v.z};
+}
 
 }  // namespace
 
@@ -21,7 +23,9 @@ void RaycastMover::OnBecameActive() {
     _canMove = false;
 }
 
-void RaycastMover::OnBecameInactive() { _canMove = false; }
+void RaycastMover::OnBecameInactive() {
+    _canMove = false;
+}
 
 void RaycastMover::Shoot(engine::Vec3 direction) {
     engine::Vec3 flat = Horizontal(direction);
@@ -40,7 +44,8 @@ void RaycastMover::CheckCollision(engine::Vec3 direction) {
     // on or off reaches the physics at once), so the cast skips bringing every body up to
     // date first: with a stream in flight that walk would cost more than the casts.
     SurfaceSearchEvent.Raise(position, direction);
-    const auto hit = physics->Bodies().SphereCast(position, kRadius, direction, kMaxDistance, kLayerMask);
+    const auto hit =
+        physics->Bodies().SphereCast(position, kRadius, direction, kMaxDistance, kLayerMask);
     if (!hit) return;
     _collisionPoint = position + direction * (hit->distance - kBackOff);
     if (hit->distance > kTouchDistance) return;
@@ -59,7 +64,8 @@ void RaycastMover::CheckCollision(engine::Vec3 direction) {
 void RaycastMover::OnFrame() {
     if (!_canMove) return;
     engine::Transform& t = GetTransform();
-    t.SetPosition(MoveTowards(t.Position(), _collisionPoint, static_cast<float>(_speed) * engine::Time::DeltaTime()));
+    t.SetPosition(MoveTowards(t.Position(), _collisionPoint,
+                              static_cast<float>(_speed) * engine::Time::DeltaTime()));
 }
 
 void RaycastMover::OnFixedStep() {

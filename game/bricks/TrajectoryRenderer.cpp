@@ -6,9 +6,12 @@
 
 namespace BricksBreaker {
 
-TrajectoryRenderer::TrajectoryRenderer(const Def& def) : _layerMask(def.layerMask), _ballTarget(def.ballTarget) {}
+TrajectoryRenderer::TrajectoryRenderer(const Def& def)
+    : _layerMask(def.layerMask), _ballTarget(def.ballTarget) {}
 
-void TrajectoryRenderer::OnCreated() { _lineRenderer = GetComponent<engine::LineRenderer>(); }
+void TrajectoryRenderer::OnCreated() {
+    _lineRenderer = GetComponent<engine::LineRenderer>();
+}
 
 engine::Vec3 TrajectoryRenderer::GetNextPoint(engine::Vec3 p, engine::Vec3 d) {
     const auto hit = engine::Physics::SphereCast(p, kRadius, d, kMaxDistance, _layerMask);

@@ -17,11 +17,11 @@ namespace BricksBreaker {
 class TrajectoryRenderer : public engine::Component {
 public:
     struct Def {
-        uint32_t layerMask = 0;                // what the preview casts against
+        uint32_t layerMask = 0;                     // what the preview casts against
         engine::SceneObject* ballTarget = nullptr;  // marker at the end of the preview
     };
-    static constexpr float kHeight = 0.3f;       // units above the board
-    static constexpr float kRadius = 0.3f;       // units, as the ball's cast
+    static constexpr float kHeight = 0.3f;  // units above the board
+    static constexpr float kRadius = 0.3f;  // units, as the ball's cast
     static constexpr float kMaxDistance = 50.0f;
     static constexpr float kBackOff = 0.005f;
 

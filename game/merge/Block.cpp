@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "engine/audio/scene/AudioSource.h"
-#include "engine/core/SceneObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/scene/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
@@ -42,7 +42,9 @@ void Block::OnCreated() {
     BuildCreateBlockSequence();
 }
 
-void Block::OnFirstRun() { MergeBlocksTime(); }
+void Block::OnFirstRun() {
+    MergeBlocksTime();
+}
 
 void Block::OnBecameActive() {
     _isMergingNow = false;
@@ -64,7 +66,8 @@ void Block::OnDestroyed() {
 }
 
 float Block::MergeBlocksTime() {
-    if (!_mergeBlocksTime) _mergeBlocksTime = static_cast<float>(RemoteConfigVariables::MergeBlocksTime());
+    if (!_mergeBlocksTime)
+        _mergeBlocksTime = static_cast<float>(RemoteConfigVariables::MergeBlocksTime());
     return *_mergeBlocksTime;
 }
 
@@ -75,7 +78,8 @@ void Block::BuildCreateBlockSequence() {
     auto set = [&t](engine::Vec3 v) { t.SetLocalScale(v); };
     // Not tagged with the object: going inactive pauses it instead of killing it.
     _createBlockSequence = tweens.CreateSequence();
-    _createBlockSequence.Append(tweens.Scale(get, set, 1.0f, kGrowTime).SetEase(engine::Ease::Linear))
+    _createBlockSequence
+        .Append(tweens.Scale(get, set, 1.0f, kGrowTime).SetEase(engine::Ease::Linear))
         .Append(tweens.Scale(get, set, kPulseScale, kGrowTime)
                     .SetEase(engine::Ease::Linear)
                     .SetLoops(2, engine::LoopType::Yoyo))
@@ -99,24 +103,26 @@ void Block::ApplySkin() {
     const auto skin = static_cast<size_t>(manager ? manager->SkinIndex() : 0);
     // A template with fewer looks than skins keeps its first look.
     _renderer = skin < _skinRenderers.size() ? _skinRenderers[skin]
-                : _skinRenderers.empty()      ? nullptr
-                                              : _skinRenderers.front();
+                : _skinRenderers.empty()     ? nullptr
+                                             : _skinRenderers.front();
     if (!_renderer) return;
     if (manager)
-        SetColor(_isEmptyBlock ? manager->Skin().EmptyBlockColor() : manager->Skin().ColorOf(_index));
+        SetColor(_isEmptyBlock ? manager->Skin().EmptyBlockColor()
+                               : manager->Skin().ColorOf(_index));
     _renderer->SetEnabled(true);
 }
 
 void Block::SetBlockValue(int index) {
     if (index < 0 || index >= kNumbersCount) {
         const int clamped = std::clamp(index, 0, kNumbersCount - 1);
-        engine::Log::Warning("Block: value index " + engine::FormatInt(index) + " is outside the table, using " +
-                             engine::FormatInt(clamped));
+        engine::Log::Warning("Block: value index " + engine::FormatInt(index) +
+                             " is outside the table, using " + engine::FormatInt(clamped));
         index = clamped;
     }
     _isEmptyBlock = false;
     _index = index;
-    if (const SkinManager* manager = SkinManager::Instance()) SetColor(manager->Skin().ColorOf(index));
+    if (const SkinManager* manager = SkinManager::Instance())
+        SetColor(manager->Skin().ColorOf(index));
     const std::string text = engine::FormatInt(Skin::Numbers()[static_cast<size_t>(index)]);
     for (auto* label : _stackText)
         if (label) label->SetText(text);
@@ -124,7 +130,8 @@ void Block::SetBlockValue(int index) {
 
 void Block::SetBlockValue() {
     _isEmptyBlock = true;
-    if (const SkinManager* manager = SkinManager::Instance()) SetColor(manager->Skin().EmptyBlockColor());
+    if (const SkinManager* manager = SkinManager::Instance())
+        SetColor(manager->Skin().EmptyBlockColor());
     for (auto* label : _stackText)
         if (label) label->SetText("");
 }
@@ -137,7 +144,8 @@ void Block::Jump() {
     const float ay = engine::Random::Range(-50.0f, 50.0f);
     const float az = engine::Random::Range(-50.0f, 50.0f);
     if (auto* body = Rigidbody()) {
-        body->AddForce(kJumpForceScale * engine::Vec3(float(x), float(y), float(z)), kJumpForceMode);
+        body->AddForce(kJumpForceScale * engine::Vec3(float(x), float(y), float(z)),
+                       kJumpForceMode);
         body->AddTorque(engine::Vec3(ax, ay, az), kJumpForceMode);
     }
     GetTransform().SetLocalScale(engine::Vec3(0));
@@ -148,7 +156,8 @@ void Block::SetToFieldFromTemplate(float finishPositionY) {
     if (auto* body = Rigidbody()) body->SetKinematic(true);
     auto& tweens = engine::Tweens();
     engine::Sequence drop = tweens.CreateSequence();
-    drop.Append(engine::tweens::MoveY(Owner(), finishPositionY, kLayoutDropTime).SetEase(engine::Ease::Linear));
+    drop.Append(engine::tweens::MoveY(Owner(), finishPositionY, kLayoutDropTime)
+                    .SetEase(engine::Ease::Linear));
     drop.AppendCallback([this] {
         if (!_impactAudioSource) return;
         _impactAudioSource->SetVolume(1);
@@ -168,7 +177,8 @@ void Block::SetToFieldFromTemplate(float finishPositionY) {
 }
 
 BlockData Block::GetBlockData() const {
-    return BlockData(GetTransform().Position(), GetTransform().Rotation(), _index, _isEmptyBlock, IsOnTheStart());
+    return BlockData(GetTransform().Position(), GetTransform().Rotation(), _index, _isEmptyBlock,
+                     IsOnTheStart());
 }
 
 void Block::OnContact(const engine::ContactInfo& contact) {
@@ -176,8 +186,8 @@ void Block::OnContact(const engine::ContactInfo& contact) {
     engine::SceneObject& other = *contact.other;
     // Of a touching pair only the object with the lower instance number acts.
     if (Block* block = other.GetComponent<Block>()) {
-        if (Owner().InstanceId() < other.InstanceId() && block->_index == _index && !_isEmptyBlock &&
-            !block->_isEmptyBlock && !_isMergingNow && !block->_isMergingNow) {
+        if (Owner().InstanceId() < other.InstanceId() && block->_index == _index &&
+            !_isEmptyBlock && !block->_isEmptyBlock && !_isMergingNow && !block->_isMergingNow) {
             _isMergingNow = true;
             block->_isMergingNow = true;
             StartMerge(*block);
@@ -202,17 +212,19 @@ engine::Routine Block::MergeRoutine(ItemRef<> partnerRef) {
     Item* partner = partnerRef.Get();
     if (!partner) co_return;
     const float t = MergeBlocksTime();
-    const engine::Vec3 midpoint = (GetTransform().Position() + partner->GetTransform().Position()) * 0.5f;
+    const engine::Vec3 midpoint =
+        (GetTransform().Position() + partner->GetTransform().Position()) * 0.5f;
 
     engine::tweens::Move(Owner(), midpoint, t);
     _partnerGlide = engine::tweens::Move(partner->Owner(), midpoint, t);
     auto& tweens = engine::Tweens();
-    engine::Tween fade =
-        tweens.Fade([this] { return GetColor(); }, [this](engine::Color c) { SetColor(c); }, _damageColor, t);
+    engine::Tween fade = tweens.Fade([this] { return GetColor(); },
+                                     [this](engine::Color c) { SetColor(c); }, _damageColor, t);
     engine::tweens::Bind(fade, Owner());
     if (auto* block = dynamic_cast<Block*>(partner)) {
-        _partnerFade = tweens.Fade([block] { return block->GetColor(); },
-                                   [block](engine::Color c) { block->SetColor(c); }, _damageColor, t);
+        _partnerFade =
+            tweens.Fade([block] { return block->GetColor(); },
+                        [block](engine::Color c) { block->SetColor(c); }, _damageColor, t);
         engine::tweens::Bind(_partnerFade, partner->Owner());
     }
 

@@ -32,7 +32,7 @@ public:
     };
     Block(Settings settings, Look look);
 
-    static constexpr float kGrowTime = 0.4f;        // s from nothing to full size after a merge
+    static constexpr float kGrowTime = 0.4f;  // s from nothing to full size after a merge
     static constexpr float kPulseScale = 1.1f;
     static constexpr float kLayoutDropTime = 0.3f;  // s of a start-layout block's fall
 

@@ -7,7 +7,8 @@
 #include "engine/render/TextMesh.h"
 #include "game/merge/Skin.h"
 
-BlockView::BlockView(Settings settings, engine::MeshRenderer* renderer, std::vector<engine::TextMesh*> stackText)
+BlockView::BlockView(Settings settings, engine::MeshRenderer* renderer,
+                     std::vector<engine::TextMesh*> stackText)
     : _skin(std::move(settings.skin)),
       _renderer(renderer),
       _numberIndex(settings.numberIndex),

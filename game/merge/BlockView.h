@@ -21,7 +21,8 @@ public:
         int number = 0;       // a number shown unchanged by SetBlockNumber
         bool updateAtStart = false;
     };
-    BlockView(Settings settings, engine::MeshRenderer* renderer, std::vector<engine::TextMesh*> stackText);
+    BlockView(Settings settings, engine::MeshRenderer* renderer,
+              std::vector<engine::TextMesh*> stackText);
 
     // The colour and number of `numberIndex` (clamped to the value table).
     void SetBlockValue();

@@ -6,6 +6,7 @@
 
 void ButtonClickAnalyticEventSender::OnPointerClick(const engine::PointerEvent& e) {
     if (e.button != engine::PointerButton::Left) return;
-    if (!_eventText) _eventText = AnalyticsCatalogue::ButtonClickEventName(_placement, Owner().Name());
+    if (!_eventText)
+        _eventText = AnalyticsCatalogue::ButtonClickEventName(_placement, Owner().Name());
     Analytics::LogEvent(*_eventText);
 }

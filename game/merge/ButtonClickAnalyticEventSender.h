@@ -9,7 +9,8 @@
 // name in lower case>"; the name is made at the first click and kept.
 class ButtonClickAnalyticEventSender : public engine::Component, public engine::PointerHandler {
 public:
-    explicit ButtonClickAnalyticEventSender(std::string placement) : _placement(std::move(placement)) {}
+    explicit ButtonClickAnalyticEventSender(std::string placement)
+        : _placement(std::move(placement)) {}
 
     void OnPointerClick(const engine::PointerEvent& e) override;
 

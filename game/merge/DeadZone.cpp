@@ -19,8 +19,12 @@ constexpr AlarmStretch kAlarmStretches[] = {{4, 0.5f}, {8, 0.25f}, {16, 0.125f},
 
 }  // namespace
 
-void DeadZone::SetAlarmZone(engine::MeshRenderer* spriteAlarmZone) { _spriteAlarmZone = spriteAlarmZone; }
-void DeadZone::SetGameOverPanel(engine::SceneObject* gameOverPanel) { _gameOverPanel = gameOverPanel; }
+void DeadZone::SetAlarmZone(engine::MeshRenderer* spriteAlarmZone) {
+    _spriteAlarmZone = spriteAlarmZone;
+}
+void DeadZone::SetGameOverPanel(engine::SceneObject* gameOverPanel) {
+    _gameOverPanel = gameOverPanel;
+}
 
 engine::Color DeadZone::OverlayColor() const {
     const auto* overlay = _spriteAlarmZone.Get();
@@ -79,10 +83,11 @@ void DeadZone::OnZoneEvent(int delta) {
         _timeLeft = _countdownTime;
         _alarmSequence.Pause();
         _alarmFade.Kill();
-        _alarmFade = engine::Tweens()
-                         .FadeAlpha([this] { return OverlayColor(); },
-                                    [this](engine::Color c) { SetOverlayColor(c); }, 0.0f, kResetFadeTime)
-                         .SetLink(LifeToken());
+        _alarmFade =
+            engine::Tweens()
+                .FadeAlpha([this] { return OverlayColor(); },
+                           [this](engine::Color c) { SetOverlayColor(c); }, 0.0f, kResetFadeTime)
+                .SetLink(LifeToken());
     }
 }
 

@@ -32,7 +32,9 @@ void Field::OnFirstRun() {
     if (auto* camera = _mainCamera.Get()) Tilt(camera->GetTransform(), _rotationAngle);
 }
 
-void Field::OnDestroyed() { _skinChanged.Reset(); }
+void Field::OnDestroyed() {
+    _skinChanged.Reset();
+}
 
 void Field::Apply() {
     ShowCurrentSkinLook(_skinView, [](engine::SceneObject& view, bool on) { view.SetActive(on); });

@@ -13,7 +13,9 @@ void Item::OnCreated() {
     _mover = GetComponent<::Mover>();
 }
 
-void Item::OnBecameInactive() { engine::tweens::KillAll(Owner()); }
+void Item::OnBecameInactive() {
+    engine::tweens::KillAll(Owner());
+}
 
 void Item::Shoot() {
     if (!Owner().ActiveInHierarchy()) return;
@@ -25,7 +27,9 @@ void Item::SetOnStart() {
     if (_zoneChecker) _zoneChecker->SetOnStart();
 }
 
-bool Item::IsOnTheStart() const { return _zoneChecker && _zoneChecker->IsOnTheStart(); }
+bool Item::IsOnTheStart() const {
+    return _zoneChecker && _zoneChecker->IsOnTheStart();
+}
 
 bool Item::ReturnToPool() {
     if (auto pool = _pool.lock()) {

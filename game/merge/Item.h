@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "engine/core/Component.h"
-#include "engine/core/SceneObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/SceneObject.h"
 
 class Mover;
 class ZoneChecker;

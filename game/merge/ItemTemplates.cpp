@@ -33,7 +33,8 @@ std::vector<engine::AudioClipPtr> Clips(const std::vector<std::string>& names) {
 void AddItemBody(engine::SceneObject& root, const ItemTemplateSettings& s, engine::Shape shape) {
     root.AddComponent<engine::Rigidbody>(
         engine::Rigidbody::Settings{.mass = s.mass, .angularDrag = s.angularDrag});
-    root.AddComponent<engine::Collider>(engine::Collider::Settings{.shape = std::move(shape), .friction = s.friction});
+    root.AddComponent<engine::Collider>(
+        engine::Collider::Settings{.shape = std::move(shape), .friction = s.friction});
     root.AddComponent<Mover>(s.mover);
     root.AddComponent<ZoneChecker>(s.zones);
     root.AddComponent<engine::AudioSource>();
@@ -50,9 +51,11 @@ struct BlockLook {
     engine::Color color;
 };
 
-std::shared_ptr<const engine::Template> BlockTemplate(const std::vector<BlockLook>& looks, const SkinAsset& asset,
-                                                    const ItemTemplateSettings& s) {
-    Block::Settings block{.damageColor = asset.damageColor, .setBlockOnField = Clip(asset.setBlockOnFieldSound)};
+std::shared_ptr<const engine::Template> BlockTemplate(const std::vector<BlockLook>& looks,
+                                                      const SkinAsset& asset,
+                                                      const ItemTemplateSettings& s) {
+    Block::Settings block{.damageColor = asset.damageColor,
+                          .setBlockOnField = Clip(asset.setBlockOnFieldSound)};
     const engine::Color labelColor = asset.labelColor;
     return std::make_shared<const engine::Template>(engine::Template{
         "Block", [looks, block, labelColor, s](engine::SceneObject& root) {
@@ -60,30 +63,35 @@ std::shared_ptr<const engine::Template> BlockTemplate(const std::vector<BlockLoo
             // One renderer per skin on the view itself; only the current skin's draws.
             std::vector<engine::MeshRenderer*> renderers;
             for (const BlockLook& look : looks)
-                renderers.push_back(
-                    view.AddComponent<engine::MeshRenderer>(look.shape, engine::Material{.color = look.color}));
+                renderers.push_back(view.AddComponent<engine::MeshRenderer>(
+                    look.shape, engine::Material{.color = look.color}));
             auto labels = engine::AddFaceLabels(view, {.color = labelColor});
             AddItemBody(root, s, engine::BoxShape{.halfExtents = s.halfExtents});
             root.AddComponent<Block>(block, Block::Look{renderers, labels, &view.GetTransform()});
         }});
 }
 
-std::shared_ptr<const engine::Template> DynamiteTemplate(const SkinAsset& asset, const ItemTemplateSettings& s) {
+std::shared_ptr<const engine::Template> DynamiteTemplate(const SkinAsset& asset,
+                                                         const ItemTemplateSettings& s) {
     const engine::Color color = asset.dynamiteColor, labelColor = asset.labelColor;
     return std::make_shared<const engine::Template>(engine::Template{
         "Dynamite", [color, labelColor, s](engine::SceneObject& root) {
             engine::SceneObject& view = AddView(root, s.halfExtents);
-            view.AddComponent<engine::MeshRenderer>(engine::PrimitiveShape::Cylinder, engine::Material{.color = color});
+            view.AddComponent<engine::MeshRenderer>(engine::PrimitiveShape::Cylinder,
+                                                    engine::Material{.color = color});
             engine::AddFaceLabels(view, {.color = labelColor, .text = "TNT"});
-            AddItemBody(root, s,
-                        engine::CylinderShape{.radius = s.halfExtents.x, .height = 2 * s.halfExtents.y});
+            AddItemBody(
+                root, s,
+                engine::CylinderShape{.radius = s.halfExtents.x, .height = 2 * s.halfExtents.y});
             root.AddComponent<Dynamite>();
         }});
 }
 
-std::shared_ptr<const engine::Template> UniqueBlockTemplate(const SkinAsset& asset, const ItemTemplateSettings& s) {
+std::shared_ptr<const engine::Template> UniqueBlockTemplate(const SkinAsset& asset,
+                                                            const ItemTemplateSettings& s) {
     const engine::Color color = asset.uniqueBlockColor;
-    const engine::Color labelColor = asset.colors.empty() ? asset.emptyBlockColor : asset.colors.front();
+    const engine::Color labelColor =
+        asset.colors.empty() ? asset.emptyBlockColor : asset.colors.front();
     const engine::PrimitiveShape shape = asset.blockShape;
     return std::make_shared<const engine::Template>(engine::Template{
         "UniqueBlock", [color, labelColor, shape, s](engine::SceneObject& root) {
@@ -96,10 +104,11 @@ std::shared_ptr<const engine::Template> UniqueBlockTemplate(const SkinAsset& ass
 }
 
 std::shared_ptr<const engine::Template> ExplosionTemplate() {
-    return std::make_shared<const engine::Template>(engine::Template{"Explosion", [](engine::SceneObject& root) {
-        root.AddComponent<engine::ParticleBurst>(engine::ParticleBurst::Settings{.count = 24});
-        root.AddComponent<FXExplosion>();
-    }});
+    return std::make_shared<const engine::Template>(engine::Template{
+        "Explosion", [](engine::SceneObject& root) {
+            root.AddComponent<engine::ParticleBurst>(engine::ParticleBurst::Settings{.count = 24});
+            root.AddComponent<FXExplosion>();
+        }});
 }
 
 }  // namespace

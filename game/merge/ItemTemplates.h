@@ -11,8 +11,8 @@ class Skin;
 
 // How the board's items are built: body, shape, motion and zone lines.
 struct ItemTemplateSettings {
-    float mass = 2.0f;                  // kg
-    engine::Vec3 halfExtents{0.5f};     // units, the block's box
+    float mass = 2.0f;               // kg
+    engine::Vec3 halfExtents{0.5f};  // units, the block's box
     float friction = 0.6f;
     // 1/s. The solver gives a block that slides with its tilt frozen a spin about Y; this
     // lets it come to rest within a few seconds instead of creeping on.

@@ -4,13 +4,16 @@
 #include "engine/core/Time.h"
 #include "engine/physics/scene/Rigidbody.h"
 
-void Mover::OnCreated() { _rigidbody = GetComponent<engine::Rigidbody>(); }
+void Mover::OnCreated() {
+    _rigidbody = GetComponent<engine::Rigidbody>();
+}
 
 void Mover::Shoot() {
     _isMoving = true;
     if (_rigidbody) {
         _rigidbody->SetConstraints(engine::Freeze::RotationX | engine::Freeze::RotationZ);
-        _rigidbody->AddForce(engine::Vec3(0, 0, 1) * static_cast<float>(_shootPower), engine::ForceMode::Impulse);
+        _rigidbody->AddForce(engine::Vec3(0, 0, 1) * static_cast<float>(_shootPower),
+                             engine::ForceMode::Impulse);
     }
     _countdownRotation = _rotationDelay;
 }

@@ -9,8 +9,8 @@ class Rigidbody;
 class Mover : public engine::Component {
 public:
     struct Settings {
-        int shootPower = 23;        // N·s along world forward (+Z)
-        float rotationDelay = 1.0f; // s the tilt stays frozen at least
+        int shootPower = 23;         // N·s along world forward (+Z)
+        float rotationDelay = 1.0f;  // s the tilt stays frozen at least
     };
     Mover() = default;
     explicit Mover(const Settings& settings)

@@ -4,8 +4,10 @@
 
 namespace {
 
-std::shared_ptr<const engine::Template> OrBare(std::shared_ptr<const engine::Template> templ, const char* name) {
-    return templ ? std::move(templ) : std::make_shared<const engine::Template>(engine::Template{name, {}});
+std::shared_ptr<const engine::Template> OrBare(std::shared_ptr<const engine::Template> templ,
+                                               const char* name) {
+    return templ ? std::move(templ)
+                 : std::make_shared<const engine::Template>(engine::Template{name, {}});
 }
 
 engine::AudioClipPtr PickOne(const std::vector<engine::AudioClipPtr>& clips) {
@@ -42,6 +44,12 @@ engine::Color Skin::ColorOf(int index) const {
     return _colors[static_cast<size_t>(index)];
 }
 
-engine::AudioClipPtr Skin::DestroyBlockClip() const { return PickOne(_destroyAudioClips); }
-engine::AudioClipPtr Skin::ImpactBlockClip() const { return PickOne(_impactAudioClips); }
-engine::AudioClipPtr Skin::BombExplosionClip() const { return PickOne(_bombExplosionAudioClips); }
+engine::AudioClipPtr Skin::DestroyBlockClip() const {
+    return PickOne(_destroyAudioClips);
+}
+engine::AudioClipPtr Skin::ImpactBlockClip() const {
+    return PickOne(_impactAudioClips);
+}
+engine::AudioClipPtr Skin::BombExplosionClip() const {
+    return PickOne(_bombExplosionAudioClips);
+}

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Log.h"
 #include "engine/core/Assets.h"
+#include "engine/core/Log.h"
 
 namespace {
 
@@ -80,7 +80,8 @@ struct Reader {
         if (!j.contains(key)) return true;
         if (!j[key].is_array()) return Fail(std::string("\"") + key + "\" is not a list");
         for (const auto& e : j[key]) {
-            if (!e.is_string()) return Fail(std::string("\"") + key + "\" holds an entry that is not a text");
+            if (!e.is_string())
+                return Fail(std::string("\"") + key + "\" holds an entry that is not a text");
             out.push_back(e.get<std::string>());
         }
         return true;
@@ -105,16 +106,19 @@ bool ReadSkin(const Json& j, SkinAsset& skin, std::string& error) {
         if (!parsed) return r.Fail("unknown block shape \"" + shape + "\"");
         skin.blockShape = *parsed;
     }
-    if (!r.Color("emptyBlockColor", skin.emptyBlockColor) || !r.Color("damageColor", skin.damageColor) ||
-        !r.Color("labelColor", skin.labelColor) || !r.Color("boardColor", skin.boardColor) ||
-        !r.Color("wallColor", skin.wallColor) || !r.Color("dynamiteColor", skin.dynamiteColor) ||
+    if (!r.Color("emptyBlockColor", skin.emptyBlockColor) ||
+        !r.Color("damageColor", skin.damageColor) || !r.Color("labelColor", skin.labelColor) ||
+        !r.Color("boardColor", skin.boardColor) || !r.Color("wallColor", skin.wallColor) ||
+        !r.Color("dynamiteColor", skin.dynamiteColor) ||
         !r.Color("uniqueBlockColor", skin.uniqueBlockColor))
         return false;
     if (!j.contains("sounds")) return true;
     if (!j["sounds"].is_object()) return r.Fail("\"sounds\" is not an object");
     Reader sounds{j["sounds"], error};
-    return sounds.Texts("destroy", skin.destroySounds) && sounds.Texts("impact", skin.impactSounds) &&
-           sounds.Texts("bombExplosion", skin.bombExplosionSounds) && sounds.Text("push", skin.pushSound) &&
+    return sounds.Texts("destroy", skin.destroySounds) &&
+           sounds.Texts("impact", skin.impactSounds) &&
+           sounds.Texts("bombExplosion", skin.bombExplosionSounds) &&
+           sounds.Text("push", skin.pushSound) &&
            sounds.Text("setBlockOnField", skin.setBlockOnFieldSound);
 }
 
@@ -123,7 +127,8 @@ bool ReadSkin(const Json& j, SkinAsset& skin, std::string& error) {
 std::optional<std::vector<SkinAsset>> ParseSkinAssets(std::string_view json, std::string& error) {
     const Json doc = Json::parse(json, nullptr, false);
     if (doc.is_discarded()) return error = "it is not valid JSON", std::nullopt;
-    if (!doc.is_object() || !doc.contains("skins") || !doc["skins"].is_array() || doc["skins"].empty())
+    if (!doc.is_object() || !doc.contains("skins") || !doc["skins"].is_array() ||
+        doc["skins"].empty())
         return error = "it has no \"skins\" list", std::nullopt;
     std::vector<SkinAsset> skins;
     for (const auto& j : doc["skins"]) {
@@ -138,15 +143,17 @@ std::vector<SkinAsset> LoadSkinAssets(const std::filesystem::path& file) {
     std::string error;
     if (const auto text = engine::ReadTextFile(file, error))
         if (auto skins = ParseSkinAssets(*text, error)) return std::move(*skins);
-    engine::Log::Error("Skins: " + file.string() + " cannot be used (" + error + "); the built-in skin is used");
+    engine::Log::Error("Skins: " + file.string() + " cannot be used (" + error +
+                       "); the built-in skin is used");
     return DefaultSkinAssets();
 }
 
 std::vector<SkinAsset> DefaultSkinAssets() {
     SkinAsset skin;
     skin.label = "Built-in";
-    const char* colors[] = {"#F2C14E", "#F78154", "#E4572E", "#B33F62", "#7A306C", "#3E5C76", "#2E86AB",
-                            "#1B998B", "#43AA8B", "#90BE6D", "#F9C74F", "#F8961E", "#F94144", "#FFD700"};
+    const char* colors[] = {"#F2C14E", "#F78154", "#E4572E", "#B33F62", "#7A306C",
+                            "#3E5C76", "#2E86AB", "#1B998B", "#43AA8B", "#90BE6D",
+                            "#F9C74F", "#F8961E", "#F94144", "#FFD700"};
     for (const char* c : colors) skin.colors.push_back(*ParseColor(Json(c)));
     skin.destroySounds = {"merge_pop"};
     skin.impactSounds = {"block_land"};

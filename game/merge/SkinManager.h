@@ -26,7 +26,9 @@ public:
     int SkinIndex() const { return _skinIndex; }
     int SkinCount() const { return static_cast<int>(_skins.size()); }
     const ::Skin& Skin() const { return *_skins[static_cast<size_t>(_skinIndex)]; }
-    const std::shared_ptr<const ::Skin>& SkinAt(int index) const { return _skins[static_cast<size_t>(index)]; }
+    const std::shared_ptr<const ::Skin>& SkinAt(int index) const {
+        return _skins[static_cast<size_t>(index)];
+    }
 
     // The next skin, wrapping from the last to the first.
     void NextSkin();

@@ -13,7 +13,9 @@ void SkinViewChanger::OnCreated() {
     Apply();
 }
 
-void SkinViewChanger::OnDestroyed() { _skinChanged.Reset(); }
+void SkinViewChanger::OnDestroyed() {
+    _skinChanged.Reset();
+}
 
 void SkinViewChanger::Apply() {
     ShowCurrentSkinLook(_skinRenderers, [](engine::MeshRenderer& r, bool on) { r.SetEnabled(on); });

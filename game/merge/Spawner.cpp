@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "engine/audio/scene/AudioSource.h"
-#include "engine/core/SceneObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/ScenePool.h"
 #include "engine/core/Time.h"
 #include "engine/physics/scene/Physics.h"
@@ -24,8 +24,12 @@
 
 namespace {
 
-bool Finite(engine::Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-bool Finite(engine::Quat q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
+bool Finite(engine::Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+bool Finite(engine::Quat q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
 
 // An item gliding into a merge is on its way off the board: it is not shot or set aside.
 bool IsLeaving(const Item& item) {
@@ -61,7 +65,9 @@ void Spawner::SetGameProgress(engine::Component* progress) {
         engine::Log::Error("Spawner: the progress link does not keep the game's progress");
 }
 
-void Spawner::SetTouchPanel(engine::SceneObject* touchPanel) { _touchPanel = touchPanel; }
+void Spawner::SetTouchPanel(engine::SceneObject* touchPanel) {
+    _touchPanel = touchPanel;
+}
 
 void Spawner::SetStartBlockPlacementTemplates(std::vector<StartBlockPlacementTemplate> templates) {
     _startBlockPlacementTemplates = std::move(templates);
@@ -88,14 +94,17 @@ bool Spawner::IsCountingDown() const {
     return _countdownToShootJob && GetWorld().IsRoutineRunning(_countdownToShootJob);
 }
 
-bool Spawner::IsLayingOut() const { return _layoutJob && GetWorld().IsRoutineRunning(_layoutJob); }
+bool Spawner::IsLayingOut() const {
+    return _layoutJob && GetWorld().IsRoutineRunning(_layoutJob);
+}
 
 template <class T>
 T* Spawner::Take(const engine::Template& templ, engine::Vec3 position, engine::Quat rotation) {
     engine::SceneObject& clone = _pool->Take(templ, position, rotation, &GetTransform());
     T* item = clone.GetComponent<T>();
     if (!item) {
-        engine::Log::Error("Spawner: the template \"" + templ.name + "\" does not make the item asked for");
+        engine::Log::Error("Spawner: the template \"" + templ.name +
+                           "\" does not make the item asked for");
         _pool->Return(clone);
         return nullptr;
     }
@@ -121,13 +130,17 @@ void Spawner::ReadInput() {
     if (_isTouch) {
         if (engine::Input::TouchCount() != 1 || !onTouchPanel) return;
         const engine::Touch touch = engine::Input::GetTouch(0);
-        if (touch.phase == engine::TouchPhase::Ended) ShootCurrent();
-        else if (touch.phase != engine::TouchPhase::Canceled) SlideTo(touch.position);
+        if (touch.phase == engine::TouchPhase::Ended)
+            ShootCurrent();
+        else if (touch.phase != engine::TouchPhase::Canceled)
+            SlideTo(touch.position);
         return;
     }
     if (!onTouchPanel) return;
-    if (engine::Input::GetMouseButtonUp(0)) ShootCurrent();
-    else if (engine::Input::GetMouseButton(0)) SlideTo(engine::Input::MousePosition());
+    if (engine::Input::GetMouseButtonUp(0))
+        ShootCurrent();
+    else if (engine::Input::GetMouseButton(0))
+        SlideTo(engine::Input::MousePosition());
 }
 
 void Spawner::SlideTo(engine::Vec2 screenPoint) {
@@ -140,7 +153,8 @@ void Spawner::SlideTo(engine::Vec2 screenPoint) {
     if (!hit || !Finite(hit->point)) return;
     engine::Transform& t = current->GetTransform();
     const engine::Vec3 position = t.Position();
-    const engine::Vec3 target(std::clamp(hit->point.x, -_offsetEdge, _offsetEdge), position.y, position.z);
+    const engine::Vec3 target(std::clamp(hit->point.x, -_offsetEdge, _offsetEdge), position.y,
+                              position.z);
     const float step = _turnSpeed * engine::Time::DeltaTime();
     const engine::Vec3 toTarget = target - position;
     const float distance = glm::length(toTarget);
@@ -194,12 +208,15 @@ void Spawner::SetNewBlockAtStart() {
     block->SetOnStart();
 
     // A damaged record may hold any largest index; the draw stays within the table.
-    const int limit = std::clamp(std::min(_maxIndexBlockForSpawn, RecordOf(Progress()).MaxFoundBlockIndex), 0,
-                                 kMaxMergeIndex);
+    const int limit =
+        std::clamp(std::min(_maxIndexBlockForSpawn, RecordOf(Progress()).MaxFoundBlockIndex), 0,
+                   kMaxMergeIndex);
     const int index = engine::Random::Range(0, limit + 1);
     const int roll = engine::Random::Range(0, 100);
-    if (roll < RemoteConfigVariables::EmptyBlockChance()) block->SetBlockValue();
-    else block->SetBlockValue(index);
+    if (roll < RemoteConfigVariables::EmptyBlockChance())
+        block->SetBlockValue();
+    else
+        block->SetBlockValue(index);
 }
 
 bool Spawner::SetAsideCurrent() {
@@ -267,7 +284,8 @@ void Spawner::SetMaxBlockAtStart() {
     if (!current || IsLeaving(*current)) return;
     const ::Skin* skin = CurrentSkin();
     if (!skin) return;
-    Block* block = Take<Block>(skin->BlockTemplate(), GetTransform().Position(), engine::QuatIdentity());
+    Block* block =
+        Take<Block>(skin->BlockTemplate(), GetTransform().Position(), engine::QuatIdentity());
     if (!block) return;
     ReplaceCurrent(*block);
     block->SetBlockValue(kMaxMergeIndex);
@@ -275,7 +293,8 @@ void Spawner::SetMaxBlockAtStart() {
 
 void Spawner::CreateNewBlock(int index, engine::Vec3 position) {
     if (index < 0 || index > kMaxMergeIndex || !Finite(position)) {
-        engine::Log::Warning("Spawner: no block is made for value index " + engine::FormatInt(index));
+        engine::Log::Warning("Spawner: no block is made for value index " +
+                             engine::FormatInt(index));
         return;
     }
     const ::Skin* skin = CurrentSkin();
@@ -289,8 +308,10 @@ void Spawner::CreateNewBlock(int index, engine::Vec3 position) {
 Block* Spawner::CreateBlockFromSave(const BlockData& data) {
     const engine::Vec3 position = data.Position();
     engine::Quat rotation = data.Rotation();
-    if (data.Index() < 0 || data.Index() >= kNumbersCount || !Finite(position) || !Finite(rotation)) {
-        engine::Log::Warning("Spawner: a saved block with value index " + engine::FormatInt(data.Index()) +
+    if (data.Index() < 0 || data.Index() >= kNumbersCount || !Finite(position) ||
+        !Finite(rotation)) {
+        engine::Log::Warning("Spawner: a saved block with value index " +
+                             engine::FormatInt(data.Index()) +
                              " or a position that is not finite was skipped");
         return nullptr;
     }
@@ -300,8 +321,10 @@ Block* Spawner::CreateBlockFromSave(const BlockData& data) {
     if (!skin) return nullptr;
     Block* block = Take<Block>(skin->BlockTemplate(), position, rotation);
     if (!block) return nullptr;
-    if (data.IsEmpty()) block->SetBlockValue();
-    else block->SetBlockValue(data.Index());
+    if (data.IsEmpty())
+        block->SetBlockValue();
+    else
+        block->SetBlockValue(data.Index());
     return block;
 }
 
@@ -310,15 +333,18 @@ void Spawner::PlaceBlocksFromTemplate() {
         SetNewBlockAtStart();
         return;
     }
-    const int pick = engine::Random::Range(0, static_cast<int>(_startBlockPlacementTemplates.size()));
+    const int pick =
+        engine::Random::Range(0, static_cast<int>(_startBlockPlacementTemplates.size()));
     StopRoutine(_layoutJob);
-    StartRoutine(PlaceBlocks(_startBlockPlacementTemplates[static_cast<size_t>(pick)]), &_layoutJob);
+    StartRoutine(PlaceBlocks(_startBlockPlacementTemplates[static_cast<size_t>(pick)]),
+                 &_layoutJob);
 }
 
 engine::Routine Spawner::PlaceBlocks(StartBlockPlacementTemplate layout) {
     for (const BlockPositionIndex& entry : layout.BlocksData()) {
         const engine::Vec3 rest = entry.Position;
-        const BlockData snapshot(engine::Vec3(rest.x, rest.y + kLayoutDropHeight, rest.z), entry.Index);
+        const BlockData snapshot(engine::Vec3(rest.x, rest.y + kLayoutDropHeight, rest.z),
+                                 entry.Index);
         if (Block* block = CreateBlockFromSave(snapshot)) block->SetToFieldFromTemplate(rest.y);
         co_await engine::WaitSeconds{kLayoutInterval};
     }

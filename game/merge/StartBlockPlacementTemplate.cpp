@@ -3,9 +3,9 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
-#include "engine/core/Assets.h"
 #include "game/merge/Skin.h"
 
 namespace {
@@ -24,8 +24,8 @@ std::optional<engine::Vec3> ParsePosition(const Json& j) {
 
 }  // namespace
 
-std::optional<std::vector<StartBlockPlacementTemplate>> ParseStartLayouts(std::string_view json, std::string& error,
-                                                                          std::vector<std::string>* skipped) {
+std::optional<std::vector<StartBlockPlacementTemplate>> ParseStartLayouts(
+    std::string_view json, std::string& error, std::vector<std::string>* skipped) {
     const Json doc = Json::parse(json, nullptr, false);
     if (doc.is_discarded()) return error = "it is not valid JSON", std::nullopt;
     if (!doc.is_object() || !doc.contains("layouts") || !doc["layouts"].is_array())
@@ -38,11 +38,15 @@ std::optional<std::vector<StartBlockPlacementTemplate>> ParseStartLayouts(std::s
         std::vector<BlockPositionIndex> blocks;
         for (const auto& b : l["blocks"]) {
             if (!b.is_object() || !b.contains("index") || !b["index"].is_number_integer())
-                return error = "a block of layout \"" + name + "\" has no whole \"index\"", std::nullopt;
+                return error = "a block of layout \"" + name + "\" has no whole \"index\"",
+                       std::nullopt;
             const auto position = ParsePosition(b.value("position", Json()));
-            if (!position) return error = "a block of layout \"" + name + "\" has no [x, y, z] position", std::nullopt;
+            if (!position)
+                return error = "a block of layout \"" + name + "\" has no [x, y, z] position",
+                       std::nullopt;
             const int64_t index = b["index"].get<int64_t>();
-            const bool finite = std::isfinite(position->x) && std::isfinite(position->y) && std::isfinite(position->z);
+            const bool finite = std::isfinite(position->x) && std::isfinite(position->y) &&
+                                std::isfinite(position->z);
             if (index < 0 || index >= kNumbersCount || !finite) {
                 if (skipped) skipped->push_back(name + ": index " + engine::FormatInt(index));
                 continue;
@@ -61,7 +65,8 @@ std::vector<StartBlockPlacementTemplate> LoadStartLayouts(const std::filesystem:
     if (const auto text = engine::ReadTextFile(file, error))
         if (auto layouts = ParseStartLayouts(*text, error, &skipped)) {
             for (const auto& s : skipped)
-                engine::Log::Warning("Start layouts: " + file.string() + ": dropped a block outside the table (" + s + ")");
+                engine::Log::Warning("Start layouts: " + file.string() +
+                                     ": dropped a block outside the table (" + s + ")");
             return std::move(*layouts);
         }
     engine::Log::Error("Start layouts: " + file.string() + " cannot be used (" + error +

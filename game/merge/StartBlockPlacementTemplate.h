@@ -17,7 +17,8 @@ struct BlockPositionIndex {
 class StartBlockPlacementTemplate {
 public:
     StartBlockPlacementTemplate() = default;
-    explicit StartBlockPlacementTemplate(std::vector<BlockPositionIndex> blocksData, std::string name = {})
+    explicit StartBlockPlacementTemplate(std::vector<BlockPositionIndex> blocksData,
+                                         std::string name = {})
         : _blocksData(std::move(blocksData)), _name(std::move(name)) {}
 
     const std::vector<BlockPositionIndex>& BlocksData() const { return _blocksData; }
@@ -32,8 +33,8 @@ private:
 // [x, y, z], "index": i}, ...]}, ...]}; nullopt with `error` set when it cannot be used.
 // Entries with an index outside the value table or a position that is not finite are
 // dropped (each named in `skipped`).
-std::optional<std::vector<StartBlockPlacementTemplate>> ParseStartLayouts(std::string_view json, std::string& error,
-                                                                          std::vector<std::string>* skipped = nullptr);
+std::optional<std::vector<StartBlockPlacementTemplate>> ParseStartLayouts(
+    std::string_view json, std::string& error, std::vector<std::string>* skipped = nullptr);
 // The file's layouts; a missing or damaged file gives one log line and the built-in ones.
 std::vector<StartBlockPlacementTemplate> LoadStartLayouts(const std::filesystem::path& file);
 std::vector<StartBlockPlacementTemplate> DefaultStartLayouts();

@@ -4,7 +4,8 @@
 #include "game/merge/Skin.h"
 #include "game/merge/Spawner.h"
 
-Storage::Storage(engine::Component* gameProgress, ::Spawner* spawner, std::shared_ptr<const ::Skin> skin)
+Storage::Storage(engine::Component* gameProgress, ::Spawner* spawner,
+                 std::shared_ptr<const ::Skin> skin)
     : _gameProgress(gameProgress), _spawner(spawner), _skin(std::move(skin)) {}
 
 void Storage::OnCreated() {

@@ -13,7 +13,8 @@ class Spawner;
 class Storage : public engine::Component {
 public:
     // `gameProgress` is a component that implements IGameProgress.
-    Storage(engine::Component* gameProgress, ::Spawner* spawner, std::shared_ptr<const ::Skin> skin);
+    Storage(engine::Component* gameProgress, ::Spawner* spawner,
+            std::shared_ptr<const ::Skin> skin);
 
     static Storage* Link() { return _link.Get(); }
 

@@ -11,7 +11,8 @@ engine::Routine ZoneChecker::ExitFromStart() {
 
 void ZoneChecker::OnBecameActive() {
     _clearing = DeadZone::ClearingTheZoneEvent.Subscribe([this] {
-        if (!_isOnTheStart && GetTransform().Position().z < _clearZoneLinePositionZ) Owner().SetActive(false);
+        if (!_isOnTheStart && GetTransform().Position().z < _clearZoneLinePositionZ)
+            Owner().SetActive(false);
     });
 }
 

@@ -11,8 +11,8 @@ public:
         float deadZoneLinePositionZ = 2.3f;   // units
         float clearZoneLinePositionZ = 4.5f;  // units
     };
-    static constexpr float kCheckInterval = 0.25f;  // s between two looks at the position
-    static constexpr float kLeaveStartDelay = 1.0f; // s after the shot
+    static constexpr float kCheckInterval = 0.25f;   // s between two looks at the position
+    static constexpr float kLeaveStartDelay = 1.0f;  // s after the shot
 
     ZoneChecker() = default;
     explicit ZoneChecker(const Settings& settings)

@@ -1,7 +1,7 @@
 #include "game/merge_ui/CountingLabel.h"
 
-#include "engine/core/SceneObject.h"
 #include "engine/core/NumberText.h"
+#include "engine/core/SceneObject.h"
 #include "engine/tween/scene/TweenSystem.h"
 #include "engine/ui/Text.h"
 

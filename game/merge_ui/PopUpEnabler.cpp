@@ -1,7 +1,7 @@
 #include "game/merge_ui/PopUpEnabler.h"
 
-#include "engine/core/SceneObject.h"
 #include "engine/core/NumberText.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/tween/scene/TweenSystem.h"
 #include "engine/ui/Text.h"

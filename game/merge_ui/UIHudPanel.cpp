@@ -1,7 +1,7 @@
 #include "game/merge_ui/UIHudPanel.h"
 
-#include "engine/core/SceneObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "game/merge/progress/ProgressLinks.h"
 #include "game/shell/AdsAgent.h"
 

@@ -1,10 +1,10 @@
 #include "game/scenes/BuildList.h"
 
-#include "game/scenes/tools/WidgetTimerExampleScene.h"
-#include "game/scenes/tools/DemoScene.h"
 #include "game/scenes/boot/BootScene.h"
 #include "game/scenes/bricks/BricksScene.h"
 #include "game/scenes/merge/MergeScene.h"
+#include "game/scenes/tools/DemoScene.h"
+#include "game/scenes/tools/WidgetTimerExampleScene.h"
 
 namespace scenes {
 

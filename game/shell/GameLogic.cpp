@@ -3,9 +3,9 @@
 #include <chrono>
 
 #include "engine/core/Application.h"
-#include "engine/core/SceneObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/services/Vibration.h"
 #include "game/analytics/AnalyticsManager.h"
@@ -24,7 +24,8 @@ void GameLogic::OnCreated() {
     // errors reach stderr either way.
     Log::SetEnabled(engine::Application::IsHeadless() || engine::Application::IsDeveloperBuild());
     _sceneLoader = GetComponent<SceneLoader>();
-    if (!_sceneLoader) Log::Error("GameLogic: no SceneLoader on '" + Owner().Name() + "'; games cannot load");
+    if (!_sceneLoader)
+        Log::Error("GameLogic: no SceneLoader on '" + Owner().Name() + "'; games cannot load");
     engine::Vibration::Init();
 }
 
@@ -49,7 +50,8 @@ void GameLogic::OnFirstRun() {
 engine::Routine GameLogic::Initializing() {
     co_await engine::NextFrame{};
     using Clock = std::chrono::steady_clock;
-    const auto limit = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<float>(_remoteConfigWaitLimit));
+    const auto limit = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<float>(_remoteConfigWaitLimit));
     const Clock::time_point giveUpAt = Clock::now() + limit;
     ServicesInitializer* services = _servicesInitializer.get();
     // Named rather than a temporary of the await: this compiler mishandles those.
@@ -60,7 +62,8 @@ engine::Routine GameLogic::Initializing() {
     if (!services->IsRemoteConfigActivated()) {
         // An unanswered service must not keep the player on the loading screen.
         Log::Warning("GameLogic: remote configuration did not settle within " +
-                     engine::FormatFixed(_remoteConfigWaitLimit, 1) + " s; going on with the values in force");
+                     engine::FormatFixed(_remoteConfigWaitLimit, 1) +
+                     " s; going on with the values in force");
         services->GiveUp();
     }
     if (AnalyticsManager* analytics = AnalyticsManager::Instance()) analytics->Init();
@@ -73,7 +76,8 @@ engine::Routine GameLogic::Initializing() {
 
 bool GameLogic::LoadGame(int index) {
     if (_state != State::MainMenu || _currentGameIndex != 0) {
-        Log::Warning("GameLogic: not in the main menu; request for scene " + engine::FormatInt(index) + " ignored");
+        Log::Warning("GameLogic: not in the main menu; request for scene " +
+                     engine::FormatInt(index) + " ignored");
         return false;
     }
     if (index <= 0) {
@@ -81,7 +85,8 @@ bool GameLogic::LoadGame(int index) {
         return false;
     }
     // A request the loader drops must not change which scene the shell thinks is up.
-    if (!_sceneLoader || !_sceneLoader->LoadLevel(index, [this, index] { ShowGame(index); })) return false;
+    if (!_sceneLoader || !_sceneLoader->LoadLevel(index, [this, index] { ShowGame(index); }))
+        return false;
     Show(_mainCanvas, false);
     _currentGameIndex = index;
     _state = State::LoadingGame;
@@ -100,14 +105,17 @@ void GameLogic::OnMainMenuExit() {
     if (_state != State::InGame) return;
     MainMenuExitEvent.Raise();
     if (!GetWorld().UnloadSceneAsync(_currentGameIndex))
-        Log::Warning("GameLogic: scene " + engine::FormatInt(_currentGameIndex) + " was not loaded");
+        Log::Warning("GameLogic: scene " + engine::FormatInt(_currentGameIndex) +
+                     " was not loaded");
     _currentGameIndex = 0;
     Show(_settingsButton, false);
     Show(_mainCanvas, true);
     _state = State::MainMenu;
 }
 
-void GameLogic::OnClickRestartGame() { ClickRestartGameEvent.Raise(); }
+void GameLogic::OnClickRestartGame() {
+    ClickRestartGameEvent.Raise();
+}
 
 void GameLogic::ReloadScene() {
     if (_currentGameIndex == 0 || _state != State::InGame) {

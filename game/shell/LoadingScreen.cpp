@@ -38,11 +38,13 @@ void LoadingScreen::OnFrame() {
 }
 
 engine::SceneObject& BuildLoadingScreen(engine::World& world) {
-    engine::Canvas& canvas = CreateShellCanvas(world, "LoadingScreen", ShellStyle::kLoadingSortOrder);
+    engine::Canvas& canvas =
+        CreateShellCanvas(world, "LoadingScreen", ShellStyle::kLoadingSortOrder);
     engine::SceneObject& object = canvas.Owner();
     engine::Transform& root = object.GetTransform();
     // Takes every press while it shows, so nothing below is touched during the boot.
-    ui::CreateImage(root, {.name = "Background", .layout = ui::Stretch(), .color = ShellStyle::kBackground});
+    ui::CreateImage(
+        root, {.name = "Background", .layout = ui::Stretch(), .color = ShellStyle::kBackground});
 
     auto& title = ui::CreateText(root, {.name = "Title",
                                         .layout = ui::Centered({900, 160}, {0, 70}),
@@ -57,12 +59,13 @@ engine::SceneObject& BuildLoadingScreen(engine::World& world) {
                                          .sprite = "rounded",
                                          .raycastTarget = false});
     track.Owner().AddComponent<engine::RectMask>();
-    auto& sweep = ui::CreateImage(track.Owner().GetTransform(),
-                                  {.name = "Sweep",
-                                   .layout = {.anchorMin = {0.5f, 0}, .anchorMax = {0.5f, 1}, .sizeDelta = {kSweepWidth, 0}},
-                                   .color = ShellStyle::kAccent,
-                                   .sprite = "rounded",
-                                   .raycastTarget = false});
+    auto& sweep = ui::CreateImage(
+        track.Owner().GetTransform(),
+        {.name = "Sweep",
+         .layout = {.anchorMin = {0.5f, 0}, .anchorMax = {0.5f, 1}, .sizeDelta = {kSweepWidth, 0}},
+         .color = ShellStyle::kAccent,
+         .sprite = "rounded",
+         .raycastTarget = false});
     auto& label = ui::CreateText(root, {.name = "Label",
                                         .layout = ui::Centered({520, 48}, {0, -110}),
                                         .text = "Loading",

@@ -23,7 +23,7 @@ constexpr float kButtonsCentreY = -80;         // canvas units below the middle
 struct BackdropBlock {
     const char* number;
     engine::Vec2 anchor;
-    float size;   // canvas units
+    float size;  // canvas units
     float alpha;
 };
 constexpr BackdropBlock kBackdrop[] = {
@@ -33,13 +33,15 @@ constexpr BackdropBlock kBackdrop[] = {
 };
 
 void BuildBackdrop(engine::Transform& root) {
-    const engine::Color tints[] = {ShellStyle::kAccent, ShellStyle::kAccentAlt, ShellStyle::kAccentSoft};
+    const engine::Color tints[] = {ShellStyle::kAccent, ShellStyle::kAccentAlt,
+                                   ShellStyle::kAccentSoft};
     int i = 0;
     for (const BackdropBlock& b : kBackdrop) {
         engine::Color c = tints[i++ % 3];
         c.a = b.alpha;
         auto& block = ui::CreateImage(root, {.name = "Backdrop",
-                                             .layout = {.anchorMin = b.anchor, .anchorMax = b.anchor,
+                                             .layout = {.anchorMin = b.anchor,
+                                                        .anchorMax = b.anchor,
                                                         .sizeDelta = {b.size, b.size}},
                                              .color = c,
                                              .sprite = "rounded",
@@ -55,7 +57,10 @@ void BuildBackdrop(engine::Transform& root) {
 
 std::vector<MainMenuGame> DefaultMenuGames() {
     return {
-        {.label = "ZENTAK", .caption = "Merge the numbers", .buildIndex = 1, .color = ShellStyle::kAccent},
+        {.label = "ZENTAK",
+         .caption = "Merge the numbers",
+         .buildIndex = 1,
+         .color = ShellStyle::kAccent},
         {.label = "BRICKS BREAKER",
          .caption = "Break the bricks",
          .buildIndex = 2,
@@ -67,7 +72,8 @@ std::vector<MainMenuGame> DefaultMenuGames() {
 void MainMenu::Build(const std::vector<MainMenuGame>& games) {
     std::vector<const MainMenuGame*> shown;
     for (const MainMenuGame& game : games)
-        if (!game.onlyIfInBuildList || GetWorld().BuildListEntry(game.buildIndex)) shown.push_back(&game);
+        if (!game.onlyIfInBuildList || GetWorld().BuildListEntry(game.buildIndex))
+            shown.push_back(&game);
 
     engine::Transform& root = GetTransform();
     const float count = static_cast<float>(shown.size());
@@ -75,13 +81,14 @@ void MainMenu::Build(const std::vector<MainMenuGame>& games) {
     for (size_t i = 0; i < shown.size(); ++i) {
         const MainMenuGame& game = *shown[i];
         const float y = top - kButtonSpacing * static_cast<float>(i);
-        engine::Button& button = CreateShellButton(root, {.name = "Game " + engine::FormatInt(game.buildIndex),
-                                                          .layout = ui::Centered(kButtonSize, {0, y}),
-                                                          .color = game.color,
-                                                          .label = game.label,
-                                                          .fontSize = 46,
-                                                          .caption = game.caption,
-                                                          .captionSize = 24});
+        engine::Button& button =
+            CreateShellButton(root, {.name = "Game " + engine::FormatInt(game.buildIndex),
+                                     .layout = ui::Centered(kButtonSize, {0, y}),
+                                     .color = game.color,
+                                     .label = game.label,
+                                     .fontSize = 46,
+                                     .caption = game.caption,
+                                     .captionSize = 24});
         const int index = game.buildIndex;
         _clicks.push_back(button.onClick.Subscribe([index] {
             if (GameLogic* logic = GameLogic::Instance()) logic->LoadGame(index);
@@ -101,7 +108,8 @@ MainMenu& BuildMainMenu(engine::World& world, const std::vector<MainMenuGame>& g
     engine::Canvas& canvas = CreateShellCanvas(world, "MainMenu", ShellStyle::kMenuSortOrder);
     engine::SceneObject& object = canvas.Owner();
     engine::Transform& root = object.GetTransform();
-    ui::CreateImage(root, {.name = "Background", .layout = ui::Stretch(), .color = ShellStyle::kBackground});
+    ui::CreateImage(
+        root, {.name = "Background", .layout = ui::Stretch(), .color = ShellStyle::kBackground});
     BuildBackdrop(root);
 
     auto& title = ui::CreateText(root, {.name = "Title",

@@ -8,7 +8,8 @@ using engine::Log;
 
 bool SceneLoader::InBuildList(int index) const {
     if (GetWorld().BuildListEntry(index)) return true;
-    Log::Error("SceneLoader: scene index " + engine::FormatInt(index) + " is not in the build list (" +
+    Log::Error("SceneLoader: scene index " + engine::FormatInt(index) +
+               " is not in the build list (" +
                engine::FormatInt(GetWorld().SceneCountInBuildList()) + " scenes); request refused");
     return false;
 }

@@ -5,10 +5,10 @@
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Application.h"
-#include "engine/core/SceneObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/SceneObject.h"
 #include "engine/services/Vibration.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
@@ -22,7 +22,9 @@ namespace {
 constexpr float kSilentVolumeDecibels = -60;  // dB at volume 0
 constexpr float kVolumeRangeDecibels = 60;    // dB from volume 0 to volume 1
 
-std::string Text(float value) { return engine::FormatShortest(value); }
+std::string Text(float value) {
+    return engine::FormatShortest(value);
+}
 }  // namespace
 
 float VolumeToDecibels(float volume) {
@@ -30,7 +32,9 @@ float VolumeToDecibels(float volume) {
     return kVolumeRangeDecibels * std::clamp(volume, 0.0f, 1.0f) + kSilentVolumeDecibels;
 }
 
-void Settings::OnCreated() { _qualityLelels = engine::Application::QualityLevelNames(); }
+void Settings::OnCreated() {
+    _qualityLelels = engine::Application::QualityLevelNames();
+}
 
 void Settings::SetControls(const SettingsControls& c) {
     _musicVolume = c.musicVolume;
@@ -40,17 +44,26 @@ void Settings::SetControls(const SettingsControls& c) {
     _qualityLevel = c.qualityLevel;
     _versionText = c.versionText;
     _panel = c.panel;
-    if (c.musicVolume) _musicChanged = c.musicVolume->onValueChanged.Subscribe([this](float v) { ChangeMusicVolume(v); });
-    if (c.soundVolume) _soundChanged = c.soundVolume->onValueChanged.Subscribe([this](float v) { ChangeSFXVolume(v); });
-    if (c.adsVolume) _adsChanged = c.adsVolume->onValueChanged.Subscribe([this](float v) { ChangeAdsVolume(v); });
-    if (c.vibroEnabled) _vibroChanged = c.vibroEnabled->onValueChanged.Subscribe([this](bool on) { ToggleVibro(on); });
+    if (c.musicVolume)
+        _musicChanged =
+            c.musicVolume->onValueChanged.Subscribe([this](float v) { ChangeMusicVolume(v); });
+    if (c.soundVolume)
+        _soundChanged =
+            c.soundVolume->onValueChanged.Subscribe([this](float v) { ChangeSFXVolume(v); });
+    if (c.adsVolume)
+        _adsChanged =
+            c.adsVolume->onValueChanged.Subscribe([this](float v) { ChangeAdsVolume(v); });
+    if (c.vibroEnabled)
+        _vibroChanged =
+            c.vibroEnabled->onValueChanged.Subscribe([this](bool on) { ToggleVibro(on); });
     if (c.qualityLevel) {
         // One step per quality level, so the slider never names a level that is not there.
         const int levels = static_cast<int>(_qualityLelels.size());
         c.qualityLevel->SetWholeNumbers(true);
         c.qualityLevel->SetMinValue(0);
         c.qualityLevel->SetMaxValue(static_cast<float>(std::max(0, levels - 1)));
-        _qualityChanged = c.qualityLevel->onValueChanged.Subscribe([this](float v) { ChangeLevel(v); });
+        _qualityChanged =
+            c.qualityLevel->onValueChanged.Subscribe([this](float v) { ChangeLevel(v); });
     }
     if (c.closeButton)
         _closed = c.closeButton->onClick.Subscribe([this] {
@@ -62,13 +75,14 @@ void Settings::SetControls(const SettingsControls& c) {
 float Settings::StoredVolume(std::string_view key, float fallback, float min) {
     const float stored = Prefs::GetFloat(key, fallback);
     if (!std::isfinite(stored)) {
-        Log::Warning("Settings: stored " + std::string(key) + " is not a number; using " + Text(fallback));
+        Log::Warning("Settings: stored " + std::string(key) + " is not a number; using " +
+                     Text(fallback));
         return fallback;
     }
     const float clamped = std::clamp(stored, min, 1.0f);
     if (clamped != stored)
-        Log::Warning("Settings: stored " + std::string(key) + " " + Text(stored) + " is outside " + Text(min) +
-                     "..1; using " + Text(clamped));
+        Log::Warning("Settings: stored " + std::string(key) + " " + Text(stored) + " is outside " +
+                     Text(min) + "..1; using " + Text(clamped));
     return clamped;
 }
 
@@ -110,8 +124,12 @@ void Settings::ChangeVolume(std::string_view key, float volume) {
     Prefs::SetFloat(key, volume);
 }
 
-void Settings::ChangeMusicVolume(float volume) { ChangeVolume(kMusicVolumeKey, volume); }
-void Settings::ChangeSFXVolume(float volume) { ChangeVolume(kSFXVolumeKey, volume); }
+void Settings::ChangeMusicVolume(float volume) {
+    ChangeVolume(kMusicVolumeKey, volume);
+}
+void Settings::ChangeSFXVolume(float volume) {
+    ChangeVolume(kSFXVolumeKey, volume);
+}
 
 void Settings::ChangeAdsVolume(float volume) {
     if (!std::isfinite(volume)) {
@@ -128,22 +146,25 @@ void Settings::ToggleVibro(bool enabled) {
 }
 
 void Settings::ToggleSFX(bool enabled) {
-    if (_audioMixer) _audioMixer->SetFloat(kSFXVolumeKey, enabled ? kSFXOnDecibels : kSFXOffDecibels);
+    if (_audioMixer)
+        _audioMixer->SetFloat(kSFXVolumeKey, enabled ? kSFXOnDecibels : kSFXOffDecibels);
 }
 
 void Settings::ChangeLevel(float levelValue) {
     if (!std::isfinite(levelValue)) {
-        Log::Warning("Settings: quality level is not a number; using " + Text(kDefaultQualityLevel));
+        Log::Warning("Settings: quality level is not a number; using " +
+                     Text(kDefaultQualityLevel));
         levelValue = kDefaultQualityLevel;
     }
     Prefs::SetFloat(kQualityLevelKey, levelValue);
     // The stored value is outside input: a level that does not exist must not be used.
     const int last = static_cast<int>(_qualityLelels.size()) - 1;
     const double truncated = std::trunc(static_cast<double>(levelValue));
-    const int index = static_cast<int>(std::clamp(truncated, 0.0, static_cast<double>(std::max(0, last))));
+    const int index =
+        static_cast<int>(std::clamp(truncated, 0.0, static_cast<double>(std::max(0, last))));
     if (static_cast<double>(index) != truncated)
-        Log::Warning("Settings: quality level " + Text(levelValue) + " is outside 0.." + engine::FormatInt(last) +
-                     "; using " + engine::FormatInt(index));
+        Log::Warning("Settings: quality level " + Text(levelValue) + " is outside 0.." +
+                     engine::FormatInt(last) + "; using " + engine::FormatInt(index));
     engine::Application::SetQualityLevel(index);
 }
 

@@ -18,13 +18,13 @@ class Toggle;
 
 // The settings panel's controls, set on the scene object. Any of them may be missing.
 struct SettingsControls {
-    engine::Slider* musicVolume = nullptr;   // 0..1
-    engine::Slider* soundVolume = nullptr;   // 0..1
-    engine::Slider* adsVolume = nullptr;     // 0..1
+    engine::Slider* musicVolume = nullptr;  // 0..1
+    engine::Slider* soundVolume = nullptr;  // 0..1
+    engine::Slider* adsVolume = nullptr;    // 0..1
     engine::Toggle* vibroEnabled = nullptr;
     engine::Slider* qualityLevel = nullptr;  // whole numbers over the quality levels
     engine::Text* versionText = nullptr;
-    engine::SceneObject* panel = nullptr;      // shown by Open, hidden by the close button
+    engine::SceneObject* panel = nullptr;  // shown by Open, hidden by the close button
     engine::Button* closeButton = nullptr;
 };
 
@@ -46,9 +46,9 @@ public:
     static constexpr float kDefaultAdsVolume = 0.001f;
     static constexpr float kMinAdsVolume = 0.001f;
     static constexpr float kDefaultQualityLevel = 1;
-    static constexpr int kTargetFrameRate = 60;        // frames/s
-    static constexpr float kSFXOnDecibels = 0;         // dB
-    static constexpr float kSFXOffDecibels = -80;      // dB
+    static constexpr int kTargetFrameRate = 60;    // frames/s
+    static constexpr float kSFXOnDecibels = 0;     // dB
+    static constexpr float kSFXOffDecibels = -80;  // dB
 
     static inline engine::Event<> ChangedAdsVolumeEvent;
 
@@ -86,6 +86,7 @@ private:
     engine::Ref<engine::Toggle> _vibroEnabled;
     engine::Ref<engine::Text> _versionText;
     engine::Ref<engine::SceneObject> _panel;
-    engine::Subscription _musicChanged, _soundChanged, _adsChanged, _vibroChanged, _qualityChanged, _closed, _opened;
+    engine::Subscription _musicChanged, _soundChanged, _adsChanged, _vibroChanged, _qualityChanged,
+        _closed, _opened;
     bool _isAdsVolumeChanged = false;
 };

@@ -26,15 +26,18 @@ constexpr engine::Vec2 kSliderSize{240, 12};  // canvas units
 constexpr float kRowTop = 165;                // canvas units, first row
 constexpr float kRowStep = 70;                // canvas units between rows
 // Top left, below the strip a game's interface keeps for its own top line.
-constexpr engine::Vec2 kOpenButtonSize{168, 54};     // canvas units
-constexpr engine::Vec2 kOpenButtonOffset{16, -92};   // canvas units from the top-left corner
+constexpr engine::Vec2 kOpenButtonSize{168, 54};    // canvas units
+constexpr engine::Vec2 kOpenButtonOffset{16, -92};  // canvas units from the top-left corner
 
-float Row(int i) { return kRowTop - kRowStep * static_cast<float>(i); }
+float Row(int i) {
+    return kRowTop - kRowStep * static_cast<float>(i);
+}
 
 // Shows a slider's value next to it while the panel is open.
 class SliderValueText : public engine::Component {
 public:
-    void Bind(engine::Slider& slider, engine::Text& text, std::function<std::string(float)> format) {
+    void Bind(engine::Slider& slider, engine::Text& text,
+              std::function<std::string(float)> format) {
         _slider = &slider;
         _text = &text;
         _format = std::move(format);
@@ -52,12 +55,15 @@ private:
     std::function<std::string(float)> _format;
 };
 
-std::string Percent(float volume) { return engine::FormatInt(std::lround(volume * 100)) + "%"; }
+std::string Percent(float volume) {
+    return engine::FormatInt(std::lround(volume * 100)) + "%";
+}
 
 std::string LevelName(float level) {
     const auto& names = engine::Application::QualityLevelNames();
     const long index = std::lround(level);
-    return index >= 0 && index < static_cast<long>(names.size()) ? names[static_cast<size_t>(index)] : "";
+    return index >= 0 && index < static_cast<long>(names.size()) ? names[static_cast<size_t>(index)]
+                                                                 : "";
 }
 
 engine::Text& RowLabel(engine::Transform& card, const char* text, float y) {
@@ -72,10 +78,11 @@ engine::Text& RowLabel(engine::Transform& card, const char* text, float y) {
 engine::Slider& SliderRow(engine::Transform& card, const char* name, float y, float max, bool whole,
                           std::function<std::string(float)> format) {
     RowLabel(card, name, y);
-    engine::Slider& slider = CreateShellSlider(card, {.name = std::string(name) + " Slider",
-                                                      .layout = ui::Centered(kSliderSize, {kControlX, y}),
-                                                      .maxValue = max,
-                                                      .wholeNumbers = whole});
+    engine::Slider& slider =
+        CreateShellSlider(card, {.name = std::string(name) + " Slider",
+                                 .layout = ui::Centered(kSliderSize, {kControlX, y}),
+                                 .maxValue = max,
+                                 .wholeNumbers = whole});
     engine::Text& value = ui::CreateText(card, {.name = std::string(name) + " Value",
                                                 .layout = ui::Centered({130, 56}, {kValueX, y}),
                                                 .fontSize = 26,
@@ -87,13 +94,16 @@ engine::Slider& SliderRow(engine::Transform& card, const char* name, float y, fl
 }  // namespace
 
 SettingsViews BuildSettings(engine::World& world) {
-    engine::Canvas& canvas = CreateShellCanvas(world, "Settings", ShellStyle::kSettingsPanelSortOrder);
+    engine::Canvas& canvas =
+        CreateShellCanvas(world, "Settings", ShellStyle::kSettingsPanelSortOrder);
     engine::Transform& root = canvas.Owner().GetTransform();
 
     // The dim layer takes every press, so the game below cannot be played through it.
-    auto& dim = ui::CreateImage(root, {.name = "Panel", .layout = ui::Stretch(), .color = ShellStyle::kDim});
+    auto& dim = ui::CreateImage(
+        root, {.name = "Panel", .layout = ui::Stretch(), .color = ShellStyle::kDim});
     engine::SceneObject& panel = dim.Owner();
-    engine::Transform& face = CreateShellCard(panel.GetTransform(), ui::Centered(kCardSize)).Owner().GetTransform();
+    engine::Transform& face =
+        CreateShellCard(panel.GetTransform(), ui::Centered(kCardSize)).Owner().GetTransform();
     ui::CreateText(face, {.name = "Title",
                           .layout = ui::Centered({560, 72}, {0, 258}),
                           .text = "SETTINGS",
@@ -106,19 +116,22 @@ SettingsViews BuildSettings(engine::World& world) {
     controls.adsVolume = &SliderRow(face, "Ads volume", Row(2), 1, false, Percent);
     RowLabel(face, "Vibration", Row(3));
     const float toggleX = kControlX - kSliderSize.x * 0.5f + 26;  // left-aligned with the sliders
-    controls.vibroEnabled = &ui::CreateToggle(face, {.name = "Vibration Toggle",
-                                                     .layout = ui::Centered({52, 52}, {toggleX, Row(3)}),
-                                                     .box = ShellStyle::kTrack,
-                                                     .check = ShellStyle::kAccentAlt});
+    controls.vibroEnabled =
+        &ui::CreateToggle(face, {.name = "Vibration Toggle",
+                                 .layout = ui::Centered({52, 52}, {toggleX, Row(3)}),
+                                 .box = ShellStyle::kTrack,
+                                 .check = ShellStyle::kAccentAlt});
     const float lastLevel = static_cast<float>(engine::Application::QualityLevelNames().size()) - 1;
     controls.qualityLevel = &SliderRow(face, "Quality", Row(4), lastLevel, true, LevelName);
     RowLabel(face, "Version", Row(5)).SetColor(ShellStyle::kTextMuted);
-    controls.versionText = &ui::CreateText(face, {.name = "Version Value",
-                                                  .layout = ui::Centered({240, 56}, {kControlX, Row(5)}),
-                                                  .fontSize = 26,
-                                                  .color = ShellStyle::kTextMuted,
-                                                  .alignment = engine::TextAlignment::MiddleLeft});
-    controls.versionText->Rect().SetAnchoredPosition({kControlX - kSliderSize.x * 0.5f + 120, Row(5)});
+    controls.versionText =
+        &ui::CreateText(face, {.name = "Version Value",
+                               .layout = ui::Centered({240, 56}, {kControlX, Row(5)}),
+                               .fontSize = 26,
+                               .color = ShellStyle::kTextMuted,
+                               .alignment = engine::TextAlignment::MiddleLeft});
+    controls.versionText->Rect().SetAnchoredPosition(
+        {kControlX - kSliderSize.x * 0.5f + 120, Row(5)});
     controls.panel = &panel;
     controls.closeButton = &CreateShellButton(face, {.name = "Close",
                                                      .layout = ui::Centered({240, 68}, {0, -262}),
@@ -127,18 +140,21 @@ SettingsViews BuildSettings(engine::World& world) {
                                                      .fontSize = 32});
 
     auto* settings = canvas.Owner().AddComponent<Settings>();
-    if (engine::AudioWorld* audio = world.GetSystem<engine::AudioWorld>()) settings->SetAudioMixer(&audio->Mixer());
+    if (engine::AudioWorld* audio = world.GetSystem<engine::AudioWorld>())
+        settings->SetAudioMixer(&audio->Mixer());
     settings->SetControls(controls);
     panel.SetActive(false);
 
     engine::Canvas& buttonCanvas =
         CreateShellCanvas(world, "SettingsButton", ShellStyle::kSettingsButtonSortOrder);
     engine::SceneObject& buttonRoot = buttonCanvas.Owner();
-    engine::Button& open = CreateShellButton(buttonRoot.GetTransform(), {.name = "Open Settings",
-                                                                         .layout = ui::Pinned({0, 1}, kOpenButtonSize, kOpenButtonOffset),
-                                                                         .color = ShellStyle::kAccent,
-                                                                         .label = "SETTINGS",
-                                                                         .fontSize = 24});
+    engine::Button& open =
+        CreateShellButton(buttonRoot.GetTransform(),
+                          {.name = "Open Settings",
+                           .layout = ui::Pinned({0, 1}, kOpenButtonSize, kOpenButtonOffset),
+                           .color = ShellStyle::kAccent,
+                           .label = "SETTINGS",
+                           .fontSize = 24});
     // The button lives as long as the settings; the subscription rides on the settings.
     settings->BindOpenButton(open);
     buttonRoot.SetActive(false);

@@ -38,8 +38,9 @@ TEST_P(BadCommandLine, IsRefusedWithAClearMessage) {
 INSTANTIATE_TEST_SUITE_P(Cases, BadCommandLine, ::testing::ValuesIn(kBad));
 
 TEST(CommandLine, HeadlessFlagsAreRead) {
-    const auto r = ParseCommandLine({"--headless", "--seconds", "2.5", "--data-dir", "/tmp/x", "--seed",
-                                     "7", "--dump-state", "out.json", "--game", "merge", "--autoplay"});
+    const auto r =
+        ParseCommandLine({"--headless", "--seconds", "2.5", "--data-dir", "/tmp/x", "--seed", "7",
+                          "--dump-state", "out.json", "--game", "merge", "--autoplay"});
     ASSERT_TRUE(r.command) << r.error;
     const CommandLine& c = *r.command;
     EXPECT_EQ(c.mode, CommandLine::Mode::Headless);

@@ -17,7 +17,10 @@ struct RunnerFixture : ::testing::Test {
     fs::path root = fs::temp_directory_path() /
                     ("zentak-runner-" + std::to_string(::getpid()) + "-" +
                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    void SetUp() override { fs::remove_all(root); fs::create_directories(root); }
+    void SetUp() override {
+        fs::remove_all(root);
+        fs::create_directories(root);
+    }
     void TearDown() override {
         std::error_code ec;
         fs::permissions(root / "locked", fs::perms::owner_all, ec);
@@ -47,11 +50,12 @@ TEST_F(RunnerFixture, UnreadableOrBadScriptExitsWithStatusTwo) {
 
 TEST_F(RunnerFixture, ToolScenesOpenByNameAndUnknownOnesAreRefused) {
     const auto data = (root / "data").string();
-    ASSERT_EQ(app::Main({"--headless", "--frames", "3", "--scene", "widget-timer", "--data-dir", data,
-                         "--dump-state", (root / "w.json").string()}),
+    ASSERT_EQ(app::Main({"--headless", "--frames", "3", "--scene", "widget-timer", "--data-dir",
+                         data, "--dump-state", (root / "w.json").string()}),
               0);
     EXPECT_EQ(ReadJson(root / "w.json")["scenes"][0]["name"], "widget-timer");
-    EXPECT_EQ(app::Main({"--headless", "--frames", "1", "--scene", "chess", "--data-dir", data}), 2);
+    EXPECT_EQ(app::Main({"--headless", "--frames", "1", "--scene", "chess", "--data-dir", data}),
+              2);
 }
 
 TEST_F(RunnerFixture, TerminationSignalEndsTheRunLikeAQuit) {
@@ -85,12 +89,14 @@ TEST_F(RunnerFixture, UnwritableDataFolderIsReported) {
     if (::geteuid() == 0) GTEST_SKIP() << "root can write anywhere; permission check not testable";
     fs::create_directories(root / "locked");
     fs::permissions(root / "locked", fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_EQ(app::Main({"--headless", "--frames", "1", "--data-dir", (root / "locked").string()}), 1);
+    EXPECT_EQ(app::Main({"--headless", "--frames", "1", "--data-dir", (root / "locked").string()}),
+              1);
 }
 
 TEST_F(RunnerFixture, DataFolderBlockedByAFileIsReported) {
     Write(root / "plain-file", "x");
-    EXPECT_EQ(app::Main({"--headless", "--frames", "1", "--data-dir", (root / "plain-file" / "data").string()}),
+    EXPECT_EQ(app::Main({"--headless", "--frames", "1", "--data-dir",
+                         (root / "plain-file" / "data").string()}),
               1);
 }
 

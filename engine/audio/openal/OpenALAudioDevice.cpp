@@ -1,5 +1,5 @@
-#include <cstdlib>
 #include "engine/audio/openal/OpenALAudioDevice.h"
+#include <cstdlib>
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -21,8 +21,12 @@ namespace {
 
 constexpr float kLowestPitch = 0.01f;  // the device refuses 0 and below
 
-float SafeGain(float gain) { return std::isfinite(gain) ? std::max(0.0f, gain) : 0.0f; }
-float SafePitch(float pitch) { return std::isfinite(pitch) ? std::max(kLowestPitch, pitch) : 1.0f; }
+float SafeGain(float gain) {
+    return std::isfinite(gain) ? std::max(0.0f, gain) : 0.0f;
+}
+float SafePitch(float pitch) {
+    return std::isfinite(pitch) ? std::max(kLowestPitch, pitch) : 1.0f;
+}
 
 std::vector<int16_t> ToPcm16(const AudioClip& clip) {
     std::vector<int16_t> pcm;
@@ -108,8 +112,8 @@ struct OpenALAudioDevice::Impl {
             }
         }
         // Full: the oldest one-shot (or other non-looping voice) makes room.
-        auto oldest = std::find_if(voices.begin(), voices.end(),
-                                   [](const Voice& v) { return !v.info.loop; });
+        auto oldest =
+            std::find_if(voices.begin(), voices.end(), [](const Voice& v) { return !v.info.loop; });
         if (oldest == voices.end()) return 0;
         Release(*oldest);
         voices.erase(oldest);
@@ -199,7 +203,9 @@ std::unique_ptr<OpenALAudioDevice> OpenALAudioDevice::Open(const OpenALDeviceDef
 OpenALAudioDevice::OpenALAudioDevice(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
 OpenALAudioDevice::~OpenALAudioDevice() = default;
 
-std::string_view OpenALAudioDevice::Name() const { return _impl->name; }
+std::string_view OpenALAudioDevice::Name() const {
+    return _impl->name;
+}
 
 VoiceId OpenALAudioDevice::Start(const VoiceDef& def) {
     if (!def.clip || def.clip->Empty() || _impl->lost) return 0;
@@ -324,6 +330,8 @@ void OpenALAudioDevice::Update(float /*deltaSeconds*/) {
     _impl->DropUnusedBuffers();
 }
 
-int OpenALAudioDevice::BufferCount() const { return static_cast<int>(_impl->buffers.size()); }
+int OpenALAudioDevice::BufferCount() const {
+    return static_cast<int>(_impl->buffers.size());
+}
 
 }  // namespace engine

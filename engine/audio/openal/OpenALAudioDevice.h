@@ -16,8 +16,7 @@ struct OpenALDeviceDef {
 class OpenALAudioDevice final : public IAudioDevice {
 public:
     // nullptr when no output opens, with the reason in `error`; logs nothing itself.
-    static std::unique_ptr<OpenALAudioDevice> Open(const OpenALDeviceDef& def,
-                                                   std::string& error);
+    static std::unique_ptr<OpenALAudioDevice> Open(const OpenALDeviceDef& def, std::string& error);
     ~OpenALAudioDevice() override;
     OpenALAudioDevice(const OpenALAudioDevice&) = delete;
     OpenALAudioDevice& operator=(const OpenALAudioDevice&) = delete;

@@ -13,7 +13,9 @@ void AudioSource::OnBecameActive() {
     if (_playOnEnable) Play();
 }
 
-void AudioSource::OnBecameInactive() { Stop(); }
+void AudioSource::OnBecameInactive() {
+    Stop();
+}
 
 void AudioSource::SetClip(AudioClipPtr clip) {
     _def.clip = clip;

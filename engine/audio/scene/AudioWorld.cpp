@@ -18,6 +18,8 @@ AudioClipPtr AudioWorld::Clip(std::string_view name) const {
     return clip;
 }
 
-void AudioWorld::AfterAfterFrame() { _system->Update(World::Current()->GetTime().unscaledDeltaTime); }
+void AudioWorld::AfterAfterFrame() {
+    _system->Update(World::Current()->GetTime().unscaledDeltaTime);
+}
 
 }  // namespace engine

@@ -39,7 +39,7 @@ struct Body {
     btDbvtNode* queryLeaf = nullptr;  // entry in the cast tree of its layer while in the world
     uint8_t queryLayer = 0;           // layer of that tree
     bool queryStale = false;          // that entry's box may be out of date
-    Vec3 pendingSpin{0.0f};  // rad/s², angular acceleration for the next step
+    Vec3 pendingSpin{0.0f};           // rad/s², angular acceleration for the next step
     OwnedShapes shapes;
     std::vector<CastPrim> prims;
     std::unique_ptr<btRigidBody> rigid;

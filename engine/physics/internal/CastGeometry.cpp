@@ -126,7 +126,8 @@ HullGeometry MakeHull(const std::vector<Vec3>& points) {
         for (size_t k = 0; k < face.loop.size(); ++k) {
             const Vec3 a = hull.vertices[size_t(face.loop[k])];
             const Vec3 b = hull.vertices[size_t(face.loop[(k + 1) % face.loop.size()])];
-            n += Vec3((a.y - b.y) * (a.z + b.z), (a.z - b.z) * (a.x + b.x), (a.x - b.x) * (a.y + b.y));
+            n += Vec3((a.y - b.y) * (a.z + b.z), (a.z - b.z) * (a.x + b.x),
+                      (a.x - b.x) * (a.y + b.y));
         }
         n = SafeNormal(n, Vec3(0, 1, 0));
         if (glm::dot(n, hull.vertices[size_t(face.loop[0])] - centroid) < 0) {
@@ -135,7 +136,8 @@ HullGeometry MakeHull(const std::vector<Vec3>& points) {
         }
         face.normal = n;
         face.offset = -kInf;
-        for (int k : face.loop) face.offset = std::max(face.offset, glm::dot(n, hull.vertices[size_t(k)]));
+        for (int k : face.loop)
+            face.offset = std::max(face.offset, glm::dot(n, hull.vertices[size_t(k)]));
         hull.faces.push_back(std::move(face));
     }
     for (int i = 0; i < computer.edges.size(); ++i) {
@@ -155,7 +157,8 @@ std::optional<SweepHit> SweepSegment(Vec3 a, Vec3 b, float radius, Vec3 o, Vec3 
     const Vec3 ao = o - a;
     const float aoU = glm::dot(ao, u), dU = glm::dot(d, u);
     const Vec3 op = ao - u * aoU, dp = d - u * dU;
-    const float qa = glm::dot(dp, dp), qb = glm::dot(op, dp), qc = glm::dot(op, op) - radius * radius;
+    const float qa = glm::dot(dp, dp), qb = glm::dot(op, dp),
+                qc = glm::dot(op, op) - radius * radius;
     // Inside the infinite cylinder already: the way in is through an end cap.
     if (qc <= 0) return Nearer(RaySphere(a, radius, o, d, maxT), RaySphere(b, radius, o, d, maxT));
     if (qa < kTiny || qb >= 0) return std::nullopt;
@@ -173,7 +176,8 @@ std::optional<SweepHit> SweepSphere(float radius, Vec3 o, Vec3 d, float r, float
     return RaySphere(Vec3(0.0f), radius + r, o, d, maxT);
 }
 
-std::optional<SweepHit> SweepCapsule(float radius, float halfSegment, Vec3 o, Vec3 d, float r, float maxT) {
+std::optional<SweepHit> SweepCapsule(float radius, float halfSegment, Vec3 o, Vec3 d, float r,
+                                     float maxT) {
     return SweepSegment(Vec3(0, -halfSegment, 0), Vec3(0, halfSegment, 0), radius + r, o, d, maxT);
 }
 
@@ -200,8 +204,10 @@ std::optional<SweepHit> SweepBox(Vec3 h, Vec3 o, Vec3 d, float r, float maxT) {
     Vec3 side(0.0f);
     int outside = 0;
     for (int i = 0; i < 3; ++i) {
-        if (p[i] < -h[i]) side[i] = -1;
-        else if (p[i] > h[i]) side[i] = 1;
+        if (p[i] < -h[i])
+            side[i] = -1;
+        else if (p[i] > h[i])
+            side[i] = 1;
         outside += side[i] != 0 ? 1 : 0;
     }
     if (r <= 0 || outside <= 1) {
@@ -227,7 +233,8 @@ std::optional<SweepHit> SweepBox(Vec3 h, Vec3 o, Vec3 d, float r, float maxT) {
     return best;
 }
 
-std::optional<SweepHit> SweepCylinder(float radius, float halfHeight, Vec3 o, Vec3 d, float r, float maxT) {
+std::optional<SweepHit> SweepCylinder(float radius, float halfHeight, Vec3 o, Vec3 d, float r,
+                                      float maxT) {
     const float outer = radius + r;
     float side0 = -kInf, side1 = kInf;
     const float qa = d.x * d.x + d.z * d.z, qb = o.x * d.x + o.z * d.z;
@@ -308,8 +315,8 @@ std::optional<SweepHit> SweepHull(const HullGeometry& hull, Vec3 o, Vec3 d, floa
     if (r <= 0) return SweepHit{0.0f, NearestOnHull(hull, o).normal};
     std::optional<SweepHit> best;
     for (const auto& [a, b] : hull.edges)
-        best = Nearer(best, SweepSegment(hull.vertices[size_t(a)], hull.vertices[size_t(b)], r, o, d,
-                                         best ? best->t : maxT));
+        best = Nearer(best, SweepSegment(hull.vertices[size_t(a)], hull.vertices[size_t(b)], r, o,
+                                         d, best ? best->t : maxT));
     return best;
 }
 
@@ -417,41 +424,58 @@ SurfacePoint NearestOnTriangle(Vec3 a, Vec3 b, Vec3 c, Vec3 p) {
 
 std::optional<SweepHit> SweepPrim(const CastPrim& prim, Vec3 o, Vec3 d, float r, float maxT) {
     switch (prim.kind) {
-        case PrimKind::Box: return SweepBox(prim.halfExtents, o, d, r, maxT);
-        case PrimKind::Sphere: return SweepSphere(prim.radius, o, d, r, maxT);
-        case PrimKind::Capsule: return SweepCapsule(prim.radius, prim.halfHeight, o, d, r, maxT);
-        case PrimKind::Cylinder: return SweepCylinder(prim.radius, prim.halfHeight, o, d, r, maxT);
-        case PrimKind::Hull: return SweepHull(*prim.hull, o, d, r, maxT);
-        case PrimKind::Mesh: break;
+        case PrimKind::Box:
+            return SweepBox(prim.halfExtents, o, d, r, maxT);
+        case PrimKind::Sphere:
+            return SweepSphere(prim.radius, o, d, r, maxT);
+        case PrimKind::Capsule:
+            return SweepCapsule(prim.radius, prim.halfHeight, o, d, r, maxT);
+        case PrimKind::Cylinder:
+            return SweepCylinder(prim.radius, prim.halfHeight, o, d, r, maxT);
+        case PrimKind::Hull:
+            return SweepHull(*prim.hull, o, d, r, maxT);
+        case PrimKind::Mesh:
+            break;
     }
     return std::nullopt;
 }
 
 SurfacePoint NearestOnPrim(const CastPrim& prim, Vec3 p) {
     switch (prim.kind) {
-        case PrimKind::Box: return NearestOnBox(prim.halfExtents, p);
-        case PrimKind::Sphere: return NearestOnSphere(prim.radius, p);
-        case PrimKind::Capsule: return NearestOnCapsule(prim.radius, prim.halfHeight, p);
-        case PrimKind::Cylinder: return NearestOnCylinder(prim.radius, prim.halfHeight, p);
-        case PrimKind::Hull: return NearestOnHull(*prim.hull, p);
-        case PrimKind::Mesh: break;
+        case PrimKind::Box:
+            return NearestOnBox(prim.halfExtents, p);
+        case PrimKind::Sphere:
+            return NearestOnSphere(prim.radius, p);
+        case PrimKind::Capsule:
+            return NearestOnCapsule(prim.radius, prim.halfHeight, p);
+        case PrimKind::Cylinder:
+            return NearestOnCylinder(prim.radius, prim.halfHeight, p);
+        case PrimKind::Hull:
+            return NearestOnHull(*prim.hull, p);
+        case PrimKind::Mesh:
+            break;
     }
     return {std::numeric_limits<float>::infinity(), Vec3(0, 1, 0), p};
 }
 
 float BoundOf(const CastPrim& prim) {
     switch (prim.kind) {
-        case PrimKind::Box: return glm::length(prim.halfExtents);
-        case PrimKind::Sphere: return prim.radius;
-        case PrimKind::Capsule: return prim.radius + prim.halfHeight;
-        case PrimKind::Cylinder: return std::sqrt(prim.radius * prim.radius + prim.halfHeight * prim.halfHeight);
+        case PrimKind::Box:
+            return glm::length(prim.halfExtents);
+        case PrimKind::Sphere:
+            return prim.radius;
+        case PrimKind::Capsule:
+            return prim.radius + prim.halfHeight;
+        case PrimKind::Cylinder:
+            return std::sqrt(prim.radius * prim.radius + prim.halfHeight * prim.halfHeight);
         case PrimKind::Hull: {
             if (!prim.hull) return -1;
             float far2 = 0;
             for (const Vec3& v : prim.hull->vertices) far2 = std::max(far2, glm::dot(v, v));
             return std::sqrt(far2);
         }
-        case PrimKind::Mesh: return -1;
+        case PrimKind::Mesh:
+            return -1;
     }
     return -1;
 }

@@ -68,8 +68,10 @@ struct SurfacePoint {
 std::optional<SweepHit> SweepSphere(float radius, Vec3 o, Vec3 d, float r, float maxT);
 std::optional<SweepHit> SweepBox(Vec3 halfExtents, Vec3 o, Vec3 d, float r, float maxT);
 // Capsule: segment from -halfSegment to +halfSegment on Y.
-std::optional<SweepHit> SweepCapsule(float radius, float halfSegment, Vec3 o, Vec3 d, float r, float maxT);
-std::optional<SweepHit> SweepCylinder(float radius, float halfHeight, Vec3 o, Vec3 d, float r, float maxT);
+std::optional<SweepHit> SweepCapsule(float radius, float halfSegment, Vec3 o, Vec3 d, float r,
+                                     float maxT);
+std::optional<SweepHit> SweepCylinder(float radius, float halfHeight, Vec3 o, Vec3 d, float r,
+                                      float maxT);
 std::optional<SweepHit> SweepHull(const HullGeometry& hull, Vec3 o, Vec3 d, float r, float maxT);
 std::optional<SweepHit> SweepTriangle(Vec3 a, Vec3 b, Vec3 c, Vec3 o, Vec3 d, float r, float maxT);
 // The two queries on a convex prim, in its own frame (not for meshes).

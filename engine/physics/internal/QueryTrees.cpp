@@ -29,7 +29,9 @@ btDbvtVolume BoxOf(const Body& body) {
 struct LeafVisit : btDbvt::ICollide {
     QueryTrees::Visit visit;
     void* context;
-    void Process(const btDbvtNode* leaf) override { visit(context, *static_cast<const Body*>(leaf->data)); }
+    void Process(const btDbvtNode* leaf) override {
+        visit(context, *static_cast<const Body*>(leaf->data));
+    }
 };
 
 }  // namespace
@@ -60,7 +62,8 @@ void QueryTrees::Touch(Body& body) {
     _s->layers[body.queryLayer].stale.push_back(&body);
 }
 
-void QueryTrees::Cast(uint32_t mask, Vec3 from, Vec3 dir, float length, float pad, Visit visit, void* context) {
+void QueryTrees::Cast(uint32_t mask, Vec3 from, Vec3 dir, float length, float pad, Visit visit,
+                      void* context) {
     btVector3 inverse;
     unsigned int signs[3];
     for (int i = 0; i < 3; ++i) {
@@ -82,7 +85,8 @@ void QueryTrees::Cast(uint32_t mask, Vec3 from, Vec3 dir, float length, float pa
         layer.stale.clear();
         if (!layer.tree.m_root) continue;
         layer.tree.rayTestInternal(layer.tree.m_root, rayFrom, rayTo, inverse, signs, length,
-                                   btVector3(-pad, -pad, -pad), btVector3(pad, pad, pad), _s->stack, policy);
+                                   btVector3(-pad, -pad, -pad), btVector3(pad, pad, pad), _s->stack,
+                                   policy);
     }
 }
 

@@ -29,7 +29,8 @@ public:
     using Visit = void (*)(void* context, const Body& body);
     // Calls `visit` for each body of the mask whose box meets the segment from `from`
     // along unit `dir` for `length` units, fattened by `pad` units on every side.
-    void Cast(uint32_t mask, Vec3 from, Vec3 dir, float length, float pad, Visit visit, void* context);
+    void Cast(uint32_t mask, Vec3 from, Vec3 dir, float length, float pad, Visit visit,
+              void* context);
 
 private:
     struct Storage;

@@ -1,7 +1,7 @@
-#include <btBulletCollisionCommon.h>
 #include <BulletCollision/CollisionShapes/btConvexHullShape.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 #include <LinearMath/btConvexHullComputer.h>
+#include <btBulletCollisionCommon.h>
 
 #include <algorithm>
 #include <cmath>
@@ -27,9 +27,12 @@ constexpr float kMinHalfSize = 5e-4f;  // units; keeps every shape a solid
 // Turns +Y onto the shape's axis.
 Quat AxisTurn(Axis axis) {
     switch (axis) {
-        case Axis::X: return glm::angleAxis(-glm::half_pi<float>(), Vec3(0, 0, 1));
-        case Axis::Z: return glm::angleAxis(glm::half_pi<float>(), Vec3(1, 0, 0));
-        case Axis::Y: break;
+        case Axis::X:
+            return glm::angleAxis(-glm::half_pi<float>(), Vec3(0, 0, 1));
+        case Axis::Z:
+            return glm::angleAxis(glm::half_pi<float>(), Vec3(1, 0, 0));
+        case Axis::Y:
+            break;
     }
     return QuatIdentity();
 }
@@ -40,7 +43,9 @@ Vec3 ScaleAlong(Quat rotation, Vec3 scale) {
     return Vec3(glm::length(scale * r[0]), glm::length(scale * r[1]), glm::length(scale * r[2]));
 }
 
-float EdgeRounding(float smallestHalf) { return std::min(kConvexEdgeRounding, 0.25f * smallestHalf); }
+float EdgeRounding(float smallestHalf) {
+    return std::min(kConvexEdgeRounding, 0.25f * smallestHalf);
+}
 
 float MaxOfTwo(Vec3 v, int skip) {
     return skip == 0 ? std::max(v.y, v.z) : skip == 1 ? std::max(v.x, v.z) : std::max(v.x, v.y);
@@ -54,12 +59,14 @@ public:
     int shapeIndex = 0;  // of the shape being added
 
     void operator()(const BoxShape& s) {
-        const Vec3 half = glm::max(glm::abs(s.halfExtents) * ScaleAlong(s.rotation, _scale), Vec3(kMinHalfSize));
+        const Vec3 half =
+            glm::max(glm::abs(s.halfExtents) * ScaleAlong(s.rotation, _scale), Vec3(kMinHalfSize));
         AddBox(half, s.center * _scale, s.rotation);
     }
 
     void operator()(const SphereShape& s) {
-        const float r = std::max(std::fabs(s.radius) * std::max({_scale.x, _scale.y, _scale.z}), kMinHalfSize);
+        const float r =
+            std::max(std::fabs(s.radius) * std::max({_scale.x, _scale.y, _scale.z}), kMinHalfSize);
         CastPrim prim{.kind = PrimKind::Sphere, .position = s.center * _scale, .radius = r};
         Add(std::make_unique<btSphereShape>(r), prim, QuatIdentity());
     }
@@ -71,9 +78,12 @@ public:
         const float height = std::max(std::fabs(s.height) * along[axis], 2 * r);
         const float segment = height - 2 * r;
         std::unique_ptr<btCollisionShape> shape;
-        if (s.axis == Axis::X) shape = std::make_unique<btCapsuleShapeX>(r, segment);
-        else if (s.axis == Axis::Z) shape = std::make_unique<btCapsuleShapeZ>(r, segment);
-        else shape = std::make_unique<btCapsuleShape>(r, segment);
+        if (s.axis == Axis::X)
+            shape = std::make_unique<btCapsuleShapeX>(r, segment);
+        else if (s.axis == Axis::Z)
+            shape = std::make_unique<btCapsuleShapeZ>(r, segment);
+        else
+            shape = std::make_unique<btCapsuleShape>(r, segment);
         CastPrim prim{.kind = PrimKind::Capsule,
                       .position = s.center * _scale,
                       .basis = glm::mat3_cast(s.rotation * AxisTurn(s.axis)),
@@ -88,9 +98,12 @@ public:
         const float r = std::max(std::fabs(s.radius) * MaxOfTwo(along, axis), kMinHalfSize);
         const float half = std::max(std::fabs(s.height) * along[axis] / 2, kMinHalfSize);
         std::unique_ptr<btCylinderShape> shape;
-        if (s.axis == Axis::X) shape = std::make_unique<btCylinderShapeX>(btVector3(half, r, r));
-        else if (s.axis == Axis::Z) shape = std::make_unique<btCylinderShapeZ>(btVector3(r, r, half));
-        else shape = std::make_unique<btCylinderShape>(btVector3(r, half, r));
+        if (s.axis == Axis::X)
+            shape = std::make_unique<btCylinderShapeX>(btVector3(half, r, r));
+        else if (s.axis == Axis::Z)
+            shape = std::make_unique<btCylinderShapeZ>(btVector3(r, r, half));
+        else
+            shape = std::make_unique<btCylinderShape>(btVector3(r, half, r));
         shape->setMargin(EdgeRounding(std::min(r, half)));
         CastPrim prim{.kind = PrimKind::Cylinder,
                       .position = s.center * _scale,
@@ -105,7 +118,8 @@ public:
     void operator()(const MeshShape& s) {
         std::vector<Vec3> vertices = Bake(s.vertices, s.center, s.rotation);
         if (_dynamic) {
-            Log::Warning("PhysicsWorld: a dynamic body cannot carry a triangle mesh; using its hull");
+            Log::Warning(
+                "PhysicsWorld: a dynamic body cannot carry a triangle mesh; using its hull");
             AddHull(std::move(vertices));
             return;
         }
@@ -148,7 +162,8 @@ public:
             return;
         }
         const Child& only = _children.front();
-        if (_children.size() == 1 && only.position == Vec3(0.0f) && only.rotation == QuatIdentity()) {
+        if (_children.size() == 1 && only.position == Vec3(0.0f) &&
+            only.rotation == QuatIdentity()) {
             _owned.root = only.shape;
         } else {
             auto compound = std::make_unique<btCompoundShape>(_children.size() > 8);
@@ -186,7 +201,10 @@ private:
     void AddBox(Vec3 half, Vec3 center, Quat rotation) {
         auto box = std::make_unique<btBoxShape>(ToBt(half));
         box->setMargin(EdgeRounding(std::min({half.x, half.y, half.z})));
-        CastPrim prim{.kind = PrimKind::Box, .position = center, .basis = glm::mat3_cast(rotation), .halfExtents = half};
+        CastPrim prim{.kind = PrimKind::Box,
+                      .position = center,
+                      .basis = glm::mat3_cast(rotation),
+                      .halfExtents = half};
         Add(std::move(box), prim, rotation);
     }
 
@@ -201,7 +219,8 @@ private:
     void AddHull(std::vector<Vec3> points) {
         auto geometry = std::make_shared<HullGeometry>(MakeHull(points));
         if (geometry->faces.empty()) {
-            Log::Error("PhysicsWorld: convex shape spans no volume; using a small box around its points");
+            Log::Error(
+                "PhysicsWorld: convex shape spans no volume; using a small box around its points");
             Vec3 lo(0.0f), hi(0.0f);
             if (!points.empty()) {
                 lo = hi = points.front();
@@ -210,7 +229,8 @@ private:
                     hi = glm::max(hi, p);
                 }
             }
-            AddBox(glm::max((hi - lo) / 2.0f, Vec3(kMinHalfSize)), (hi + lo) / 2.0f, QuatIdentity());
+            AddBox(glm::max((hi - lo) / 2.0f, Vec3(kMinHalfSize)), (hi + lo) / 2.0f,
+                   QuatIdentity());
             return;
         }
         // The solver hull is shrunk by its margin so that its rounded outside keeps the faces.
@@ -218,7 +238,8 @@ private:
         const float shrink = computer.compute(&points[0].x, int(sizeof(Vec3)), int(points.size()),
                                               kConvexEdgeRounding, 0.25f);
         auto shape = std::make_unique<btConvexHullShape>();
-        for (int i = 0; i < computer.vertices.size(); ++i) shape->addPoint(computer.vertices[i], false);
+        for (int i = 0; i < computer.vertices.size(); ++i)
+            shape->addPoint(computer.vertices[i], false);
         shape->recalcLocalAabb();
         shape->setMargin(std::max(shrink, 0.0f));
         shape->initializePolyhedralFeatures();

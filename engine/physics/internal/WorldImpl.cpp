@@ -1,8 +1,8 @@
 #include "engine/physics/internal/WorldImpl.h"
 
-#include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <cmath>
@@ -56,22 +56,28 @@ public:
         setNearCallback(&NearPair);
     }
 
-    btPersistentManifold* getNewManifold(const btCollisionObject* b0, const btCollisionObject* b1) override {
+    btPersistentManifold* getNewManifold(const btCollisionObject* b0,
+                                         const btCollisionObject* b1) override {
         btPersistentManifold* manifold = btCollisionDispatcher::getNewManifold(b0, b1);
         const float reach = OffsetOf(b0) + OffsetOf(b1);
-        if (manifold->getContactBreakingThreshold() < reach) manifold->setContactBreakingThreshold(reach);
+        if (manifold->getContactBreakingThreshold() < reach)
+            manifold->setContactBreakingThreshold(reach);
         return manifold;
     }
 
 private:
-    static void NearPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    static void NearPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                         const btDispatcherInfo& info) {
         auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
         auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
         if (!dispatcher.needsCollision(o0, o1)) return;
-        btCollisionObjectWrapper w0(nullptr, o0->getCollisionShape(), o0, o0->getWorldTransform(), -1, -1);
-        btCollisionObjectWrapper w1(nullptr, o1->getCollisionShape(), o1, o1->getWorldTransform(), -1, -1);
+        btCollisionObjectWrapper w0(nullptr, o0->getCollisionShape(), o0, o0->getWorldTransform(),
+                                    -1, -1);
+        btCollisionObjectWrapper w1(nullptr, o1->getCollisionShape(), o1, o1->getWorldTransform(),
+                                    -1, -1);
         if (!pair.m_algorithm)
-            pair.m_algorithm = dispatcher.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+            pair.m_algorithm =
+                dispatcher.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
         if (!pair.m_algorithm) return;
         btManifoldResult result(&w0, &w1);
         result.m_closestPointDistanceThreshold = OffsetOf(o0) + OffsetOf(o1);
@@ -92,8 +98,8 @@ PhysicsWorld::Impl::Impl(const PhysicsWorldDef& def) : gravity(def.gravity) {
     filter = std::make_unique<physics_internal::LayerFilter>();
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
-                                                      config.get());
+    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(),
+                                                      solver.get(), config.get());
     world->setGravity(physics_internal::ToBt(gravity));
     queryTrees = std::make_unique<physics_internal::QueryTrees>();
     layerMasks.fill(0xFFFFFFFFu);
@@ -113,7 +119,9 @@ Body* PhysicsWorld::Impl::Find(BodyHandle handle) const {
 
 Body* PhysicsWorld::Impl::FindForChange(BodyHandle handle, const char* call) const {
     Body* body = Find(handle);
-    if (!body) Log::Warning(std::string("PhysicsWorld::") + call + ": stale or empty body handle, ignored");
+    if (!body)
+        Log::Warning(std::string("PhysicsWorld::") + call +
+                     ": stale or empty body handle, ignored");
     return body;
 }
 
@@ -178,9 +186,9 @@ void PhysicsWorld::Impl::Wake(Body& body) {
 void PhysicsWorld::Impl::ApplySettings(Body& body) {
     btRigidBody& rigid = *body.rigid;
     const BodyDef& def = body.def;
-    int flags = rigid.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT |
-                                              btCollisionObject::CF_KINEMATIC_OBJECT |
-                                              btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    int flags = rigid.getCollisionFlags() &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
     if (def.kind == BodyKind::Dynamic) {
         rigid.setMassProps(def.mass, physics_internal::ToBt(body.shapes.unitInertia * def.mass));
     } else {
@@ -230,8 +238,8 @@ void PhysicsWorld::Impl::RebuildShapes(Body& body) {
     RemoveFromWorld(body, false);
     physics_internal::OwnedShapes shapes;
     std::vector<physics_internal::CastPrim> prims;
-    physics_internal::BuildShapes(body.def.shapes, body.shapeScale, body.def.kind == BodyKind::Dynamic, shapes,
-                                  prims);
+    physics_internal::BuildShapes(body.def.shapes, body.shapeScale,
+                                  body.def.kind == BodyKind::Dynamic, shapes, prims);
     body.rigid->setCollisionShape(shapes.root);
     std::swap(body.shapes, shapes);
     std::swap(body.prims, prims);
@@ -273,7 +281,8 @@ void PhysicsWorld::Impl::FlushAabbs() const {
 void PhysicsWorld::Impl::ApplyPendingTorques(float dt) {
     for (Body* body : pendingSpin) {
         btRigidBody& rigid = *body->rigid;
-        rigid.setAngularVelocity(rigid.getAngularVelocity() + physics_internal::ToBt(body->pendingSpin * dt));
+        rigid.setAngularVelocity(rigid.getAngularVelocity() +
+                                 physics_internal::ToBt(body->pendingSpin * dt));
         body->pendingSpin = Vec3(0.0f);
         CapSpin(*body);
     }
@@ -284,14 +293,16 @@ void PhysicsWorld::Impl::CapSpin(Body& body) {
     btRigidBody& rigid = *body.rigid;
     const float cap = body.def.maxAngularSpeed;
     const float speed2 = rigid.getAngularVelocity().length2();
-    if (speed2 > cap * cap) rigid.setAngularVelocity(rigid.getAngularVelocity() * (cap / std::sqrt(speed2)));
+    if (speed2 > cap * cap)
+        rigid.setAngularVelocity(rigid.getAngularVelocity() * (cap / std::sqrt(speed2)));
 }
 
 void PhysicsWorld::Impl::AfterStep() {
     btAlignedObjectArray<btRigidBody*>& moving = world->getNonStaticRigidBodies();
     for (int i = 0; i < moving.size(); ++i) {
         btRigidBody* rigid = moving[i];
-        if (!rigid->isKinematicObject()) queryTrees->Touch(*static_cast<Body*>(rigid->getUserPointer()));
+        if (!rigid->isKinematicObject())
+            queryTrees->Touch(*static_cast<Body*>(rigid->getUserPointer()));
         if (rigid->isActive() && !rigid->isKinematicObject())
             CapSpin(*static_cast<Body*>(rigid->getUserPointer()));
     }
@@ -320,15 +331,18 @@ void PhysicsWorld::Impl::TrackContacts() {
         const int points = m->getNumContacts();
         if (points == 0) continue;
         float depth = m->getContactPoint(0).getDistance();
-        for (int p = 1; p < points; ++p) depth = std::min(depth, m->getContactPoint(p).getDistance());
+        for (int p = 1; p < points; ++p)
+            depth = std::min(depth, m->getContactPoint(p).getDistance());
         const Body* a = physics_internal::BodyOf(m->getBody0());
         const Body* b = physics_internal::BodyOf(m->getBody1());
-        manifoldRefs.push_back({physics_internal::PairKey(a->handle.index, b->handle.index), i, depth});
+        manifoldRefs.push_back(
+            {physics_internal::PairKey(a->handle.index, b->handle.index), i, depth});
     }
     // One entry per pair (compounds make several manifolds), its deepest manifold first.
-    std::sort(manifoldRefs.begin(), manifoldRefs.end(), [](const ManifoldRef& x, const ManifoldRef& y) {
-        return x.key != y.key ? x.key < y.key : x.depth < y.depth;
-    });
+    std::sort(manifoldRefs.begin(), manifoldRefs.end(),
+              [](const ManifoldRef& x, const ManifoldRef& y) {
+                  return x.key != y.key ? x.key < y.key : x.depth < y.depth;
+              });
 
     touchingNext.clear();
     size_t old = 0;
@@ -354,13 +368,15 @@ void PhysicsWorld::Impl::TrackContacts() {
         const btPersistentManifold* m = pairs->getManifoldByIndexInternal(deepest.manifold);
         int best = 0;
         for (int p = 1; p < m->getNumContacts(); ++p)
-            if (m->getContactPoint(p).getDistance() < m->getContactPoint(best).getDistance()) best = p;
+            if (m->getContactPoint(p).getDistance() < m->getContactPoint(best).getDistance())
+                best = p;
         const btManifoldPoint& point = m->getContactPoint(best);
         const btVector3 at = (point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f;
         // The solver's normal points from its body1 to its body0.
         const bool aIsBody0 = m->getBody0() == a.rigid.get();
         e.point = physics_internal::ToVec3(at);
-        e.normal = physics_internal::ToVec3(aIsBody0 ? point.m_normalWorldOnB : -point.m_normalWorldOnB);
+        e.normal =
+            physics_internal::ToVec3(aIsBody0 ? point.m_normalWorldOnB : -point.m_normalWorldOnB);
         auto velocityAt = [&](const Body& body) {
             const btRigidBody& r = *body.rigid;
             if (!r.isActive()) return btVector3(0, 0, 0);

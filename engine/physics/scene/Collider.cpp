@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/SceneObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/scene/PhysicsSystem.h"
 
 namespace engine {
@@ -11,7 +11,8 @@ namespace engine {
 void Collider::OnCreated() {
     _system = PhysicsSystem::Current();
     if (!_system) {
-        Log::Warning("collider on '" + Owner().Name() + "' without physics installed; it will not collide");
+        Log::Warning("collider on '" + Owner().Name() +
+                     "' without physics installed; it will not collide");
         return;
     }
     auto& m = _system->MirrorOf(Owner());
@@ -31,8 +32,10 @@ void Collider::OnDestroyed() {
     if (!_system) return;
     auto& m = _system->MirrorOf(Owner());
     std::erase(m.colliders, this);
-    if (m.colliders.empty() && !m.body) _system->Forget(Owner());
-    else m.shapesDirty = true;
+    if (m.colliders.empty() && !m.body)
+        _system->Forget(Owner());
+    else
+        m.shapesDirty = true;
 }
 
 void Collider::Changed() {

@@ -14,7 +14,7 @@ public:
         Shape shape = BoxShape{};
         bool isTrigger = false;
         float friction = 0.6f;
-        float bounciness = 0.0f;     // 0..1
+        float bounciness = 0.0f;       // 0..1
         float contactOffset = 0.005f;  // units
     };
     Collider() = default;

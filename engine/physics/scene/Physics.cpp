@@ -15,7 +15,8 @@ std::optional<RaycastHit> Physics::Raycast(Vec3 origin, Vec3 direction, float ma
     PhysicsSystem* system = PhysicsSystem::Current();
     if (!system) return std::nullopt;
     system->Sync();
-    return ToHit(*system, system->Bodies().Raycast(origin, direction, maxDistance, layerMask, triggers));
+    return ToHit(*system,
+                 system->Bodies().Raycast(origin, direction, maxDistance, layerMask, triggers));
 }
 
 std::optional<RaycastHit> Physics::SphereCast(Vec3 origin, float radius, Vec3 direction,
@@ -23,11 +24,12 @@ std::optional<RaycastHit> Physics::SphereCast(Vec3 origin, float radius, Vec3 di
     PhysicsSystem* system = PhysicsSystem::Current();
     if (!system) return std::nullopt;
     system->Sync();
-    return ToHit(*system, system->Bodies().SphereCast(origin, radius, direction, maxDistance, layerMask));
+    return ToHit(*system,
+                 system->Bodies().SphereCast(origin, radius, direction, maxDistance, layerMask));
 }
 
 std::vector<SceneObject*> Physics::OverlapSphere(Vec3 center, float radius, uint32_t layerMask,
-                                                QueryTriggers triggers) {
+                                                 QueryTriggers triggers) {
     std::vector<SceneObject*> out;
     PhysicsSystem* system = PhysicsSystem::Current();
     if (!system) return out;

@@ -25,8 +25,8 @@ public:
     static std::optional<RaycastHit> SphereCast(Vec3 origin, float radius, Vec3 direction,
                                                 float maxDistance, uint32_t layerMask = kAllLayers);
     static std::vector<SceneObject*> OverlapSphere(Vec3 center, float radius,
-                                                  uint32_t layerMask = kAllLayers,
-                                                  QueryTriggers triggers = QueryTriggers::Hit);
+                                                   uint32_t layerMask = kAllLayers,
+                                                   QueryTriggers triggers = QueryTriggers::Hit);
     static void SetLayerCollision(int layerA, int layerB, bool collide);
 };
 

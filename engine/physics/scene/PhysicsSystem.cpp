@@ -34,7 +34,9 @@ SceneObject* PhysicsSystem::ObjectOf(uint64_t userId) const {
     return it == _mirrors.end() ? nullptr : it->second.object;
 }
 
-SceneObject* PhysicsSystem::ObjectOf(BodyHandle body) const { return ObjectOf(_world.UserId(body)); }
+SceneObject* PhysicsSystem::ObjectOf(BodyHandle body) const {
+    return ObjectOf(_world.UserId(body));
+}
 
 void PhysicsSystem::Rebuild(Mirror& m) {
     m.shapesDirty = false;
@@ -43,7 +45,8 @@ void PhysicsSystem::Rebuild(Mirror& m) {
     if (!m.body && m.colliders.empty()) return;
     const Transform& t = m.object->GetTransform();
     BodyDef def;
-    def.kind = m.body ? (m.body->IsKinematic() ? BodyKind::Kinematic : BodyKind::Dynamic) : BodyKind::Static;
+    def.kind = m.body ? (m.body->IsKinematic() ? BodyKind::Kinematic : BodyKind::Dynamic)
+                      : BodyKind::Static;
     if (m.body) {
         const auto& s = m.body->GetSettings();
         def.mass = s.mass;
@@ -78,7 +81,8 @@ void PhysicsSystem::UpdateEnabled(Mirror& m) {
     if (m.handle.IsNull()) return;
     bool wanted = m.object->ActiveInHierarchy() && (!m.body || m.body->Enabled());
     if (wanted && !m.body)
-        wanted = std::any_of(m.colliders.begin(), m.colliders.end(), [](Collider* c) { return c->Enabled(); });
+        wanted = std::any_of(m.colliders.begin(), m.colliders.end(),
+                             [](Collider* c) { return c->Enabled(); });
     if (wanted == m.enabled) return;
     m.enabled = wanted;
     if (wanted) {
@@ -148,8 +152,10 @@ void PhysicsSystem::Dispatch(const ContactEvent& contact) {
         for (Component* c : listeners) {
             if (!self.ActiveInHierarchy() || !other.ActiveInHierarchy()) return;
             if (!c->IsActiveAndEnabled()) continue;
-            if (contact.kind == ContactKind::Collision) ComponentHooks::Contact(*c, info);
-            else ComponentHooks::Trigger(*c, other);
+            if (contact.kind == ContactKind::Collision)
+                ComponentHooks::Contact(*c, info);
+            else
+                ComponentHooks::Trigger(*c, other);
         }
     };
     deliver(*a, *b, false);

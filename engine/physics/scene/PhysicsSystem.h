@@ -36,10 +36,10 @@ private:
 
     struct Mirror {
         SceneObject* object = nullptr;
-        Rigidbody* body = nullptr;          // owner of the body, if any
-        std::vector<Collider*> colliders;   // shapes on the object
+        Rigidbody* body = nullptr;         // owner of the body, if any
+        std::vector<Collider*> colliders;  // shapes on the object
         BodyHandle handle;
-        uint64_t seenVersion = 0;           // transform version last mirrored
+        uint64_t seenVersion = 0;  // transform version last mirrored
         Vec3 seenScale{1.0f};
         bool shapesDirty = true;
         bool enabled = false;

@@ -1,7 +1,7 @@
 #include "engine/physics/scene/Rigidbody.h"
 
-#include "engine/core/SceneObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/scene/PhysicsSystem.h"
 
 namespace engine {
@@ -9,7 +9,8 @@ namespace engine {
 void Rigidbody::OnCreated() {
     _system = PhysicsSystem::Current();
     if (!_system) {
-        Log::Warning("rigid body on '" + Owner().Name() + "' without physics installed; it will not move");
+        Log::Warning("rigid body on '" + Owner().Name() +
+                     "' without physics installed; it will not move");
         return;
     }
     auto& m = _system->MirrorOf(Owner());
@@ -29,8 +30,10 @@ void Rigidbody::OnDestroyed() {
     if (!_system) return;
     auto& m = _system->MirrorOf(Owner());
     m.body = nullptr;
-    if (m.colliders.empty()) _system->Forget(Owner());
-    else m.shapesDirty = true;
+    if (m.colliders.empty())
+        _system->Forget(Owner());
+    else
+        m.shapesDirty = true;
 }
 
 BodyHandle Rigidbody::Handle() const {
@@ -40,9 +43,13 @@ BodyHandle Rigidbody::Handle() const {
     return m.handle;
 }
 
-PhysicsWorld* Rigidbody::Bodies() const { return _system ? &_system->Bodies() : nullptr; }
+PhysicsWorld* Rigidbody::Bodies() const {
+    return _system ? &_system->Bodies() : nullptr;
+}
 
-Vec3 Rigidbody::Velocity() const { return _system ? Bodies()->GetVelocity(Handle()) : Vec3(0.0f); }
+Vec3 Rigidbody::Velocity() const {
+    return _system ? Bodies()->GetVelocity(Handle()) : Vec3(0.0f);
+}
 void Rigidbody::SetVelocity(Vec3 v) {
     if (_system) Bodies()->SetVelocity(Handle(), v);
 }
@@ -52,7 +59,9 @@ Vec3 Rigidbody::AngularVelocity() const {
 void Rigidbody::SetAngularVelocity(Vec3 v) {
     if (_system) Bodies()->SetAngularVelocity(Handle(), v);
 }
-float Rigidbody::Speed() const { return glm::length(Velocity()); }
+float Rigidbody::Speed() const {
+    return glm::length(Velocity());
+}
 void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
     if (_system) Bodies()->AddForce(Handle(), force, mode);
 }
@@ -75,7 +84,9 @@ void Rigidbody::SetMass(float mass) {
     if (_system) Bodies()->SetMass(Handle(), mass);
 }
 
-bool Rigidbody::IsSleeping() const { return _system && Bodies()->IsSleeping(Handle()); }
+bool Rigidbody::IsSleeping() const {
+    return _system && Bodies()->IsSleeping(Handle());
+}
 void Rigidbody::WakeUp() {
     if (_system) Bodies()->WakeUp(Handle());
 }

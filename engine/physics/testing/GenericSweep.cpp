@@ -29,21 +29,25 @@ struct Closest : btCollisionWorld::ClosestConvexResultCallback {
 
 }  // namespace
 
-std::optional<CastHit> GenericSphereSweep(const PhysicsWorld& world, Vec3 origin, float radius, Vec3 direction,
-                                          float maxDistance, uint32_t layerMask, QueryTriggers triggers) {
+std::optional<CastHit> GenericSphereSweep(const PhysicsWorld& world, Vec3 origin, float radius,
+                                          Vec3 direction, float maxDistance, uint32_t layerMask,
+                                          QueryTriggers triggers) {
     const float length = glm::length(direction);
     if (length < 1e-8f || radius <= 0) return std::nullopt;
     const Vec3 d = direction / length;
     const float reach = std::min(maxDistance, kMaxQueryDistance);
-    const btVector3 from = physics_internal::ToBt(origin), to = physics_internal::ToBt(origin + d * reach);
+    const btVector3 from = physics_internal::ToBt(origin),
+                    to = physics_internal::ToBt(origin + d * reach);
     btSphereShape sphere(radius);
     Closest result(from, to, layerMask, triggers);
     const btQuaternion none(0, 0, 0, 1);
     world.Internals().FlushAabbs();
-    world.Internals().world->convexSweepTest(&sphere, btTransform(none, from), btTransform(none, to), result);
+    world.Internals().world->convexSweepTest(&sphere, btTransform(none, from),
+                                             btTransform(none, to), result);
     if (!result.hasHit()) return std::nullopt;
     const Body& body = *static_cast<const Body*>(result.m_hitCollisionObject->getUserPointer());
-    return CastHit{physics_internal::ToVec3(result.m_hitPointWorld), physics_internal::ToVec3(result.m_hitNormalWorld),
+    return CastHit{physics_internal::ToVec3(result.m_hitPointWorld),
+                   physics_internal::ToVec3(result.m_hitNormalWorld),
                    result.m_closestHitFraction * reach, body.def.userId, body.handle};
 }
 

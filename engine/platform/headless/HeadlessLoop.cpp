@@ -6,8 +6,8 @@
 #include "engine/core/Application.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
 #include "engine/core/StateDump.h"
+#include "engine/core/World.h"
 
 namespace engine {
 

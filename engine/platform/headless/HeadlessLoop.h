@@ -10,11 +10,11 @@ namespace engine {
 class World;
 
 struct HeadlessOptions {
-    long frames = -1;                    // run this many frames, or
-    double seconds = -1;                 // this much simulated time (s); 10 s if neither
-    float frameSeconds = 1.0f / 60.0f;   // s of simulated time per frame
+    long frames = -1;                   // run this many frames, or
+    double seconds = -1;                // this much simulated time (s); 10 s if neither
+    float frameSeconds = 1.0f / 60.0f;  // s of simulated time per frame
     std::optional<InputScript> script;
-    std::filesystem::path dumpPath;      // JSON state written here before quitting
+    std::filesystem::path dumpPath;           // JSON state written here before quitting
     std::function<void(World&)> beforeFrame;  // bots and tools act here
 };
 

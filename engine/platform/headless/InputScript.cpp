@@ -13,13 +13,13 @@ namespace engine {
 namespace {
 
 constexpr std::array<std::pair<std::string_view, Key>, 20> kNamedKeys{{
-    {"Space", Key::Space},     {"Escape", Key::Escape},     {"Return", Key::Return},
-    {"Backspace", Key::Backspace}, {"Tab", Key::Tab},       {"BackQuote", Key::BackQuote},
-    {"Left", Key::Left},       {"Right", Key::Right},       {"Up", Key::Up},
-    {"Down", Key::Down},       {"PadSouth", Key::PadSouth}, {"PadEast", Key::PadEast},
-    {"PadWest", Key::PadWest}, {"PadNorth", Key::PadNorth}, {"PadStart", Key::PadStart},
-    {"PadBack", Key::PadBack}, {"PadLeft", Key::PadLeft},   {"PadRight", Key::PadRight},
-    {"PadUp", Key::PadUp},     {"PadDown", Key::PadDown},
+    {"Space", Key::Space},         {"Escape", Key::Escape},     {"Return", Key::Return},
+    {"Backspace", Key::Backspace}, {"Tab", Key::Tab},           {"BackQuote", Key::BackQuote},
+    {"Left", Key::Left},           {"Right", Key::Right},       {"Up", Key::Up},
+    {"Down", Key::Down},           {"PadSouth", Key::PadSouth}, {"PadEast", Key::PadEast},
+    {"PadWest", Key::PadWest},     {"PadNorth", Key::PadNorth}, {"PadStart", Key::PadStart},
+    {"PadBack", Key::PadBack},     {"PadLeft", Key::PadLeft},   {"PadRight", Key::PadRight},
+    {"PadUp", Key::PadUp},         {"PadDown", Key::PadDown},
 }};
 
 }  // namespace
@@ -64,11 +64,12 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
         }
         const auto type = e["type"].get<std::string>();
         if (type == "down" || type == "move" || type == "up") {
-            if (!e.value("x", nlohmann::json()).is_number() || !e.value("y", nlohmann::json()).is_number()) {
+            if (!e.value("x", nlohmann::json()).is_number() ||
+                !e.value("y", nlohmann::json()).is_number()) {
                 error = where + "a pointer event needs numbers \"x\" and \"y\"";
                 return std::nullopt;
             }
-            ev.kind = type == "down" ? ScriptEvent::Kind::PointerDown
+            ev.kind = type == "down"   ? ScriptEvent::Kind::PointerDown
                       : type == "move" ? ScriptEvent::Kind::PointerMove
                                        : ScriptEvent::Kind::PointerUp;
             ev.position = {e["x"].get<float>(), e["y"].get<float>()};
@@ -98,7 +99,8 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
     return script;
 }
 
-std::optional<InputScript> InputScript::Load(const std::filesystem::path& file, std::string& error) {
+std::optional<InputScript> InputScript::Load(const std::filesystem::path& file,
+                                             std::string& error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = "cannot read the script " + file.string();
@@ -119,16 +121,22 @@ void InputScript::Feed(double now) {
         switch (e.kind) {
             // Pointer 0 is the mouse, as on the desktop; others are extra fingers.
             case ScriptEvent::Kind::PointerDown:
-                if (e.pointer == 0) Input::MouseButton(0, true, e.position);
-                else Input::PointerDown(e.pointer, e.position);
+                if (e.pointer == 0)
+                    Input::MouseButton(0, true, e.position);
+                else
+                    Input::PointerDown(e.pointer, e.position);
                 break;
             case ScriptEvent::Kind::PointerMove:
-                if (e.pointer == 0) Input::MouseMove(e.position);
-                else Input::PointerMove(e.pointer, e.position);
+                if (e.pointer == 0)
+                    Input::MouseMove(e.position);
+                else
+                    Input::PointerMove(e.pointer, e.position);
                 break;
             case ScriptEvent::Kind::PointerUp:
-                if (e.pointer == 0) Input::MouseButton(0, false, e.position);
-                else Input::PointerUp(e.pointer, e.position);
+                if (e.pointer == 0)
+                    Input::MouseButton(0, false, e.position);
+                else
+                    Input::PointerUp(e.pointer, e.position);
                 break;
             case ScriptEvent::Kind::KeyDown:
                 Input::KeyEvent(e.key, true);

@@ -12,13 +12,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
-#include "engine/services/UrlOpener.h"
-#include "engine/services/Vibration.h"
 #include "engine/platform/sdl/SdlIcon.h"
 #include "engine/platform/sdl/SdlKeys.h"
 #include "engine/platform/sdl/SdlTesting.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/gl/GlDevice.h"
+#include "engine/services/UrlOpener.h"
+#include "engine/services/Vibration.h"
 
 namespace engine {
 namespace {

@@ -22,12 +22,15 @@ std::optional<RemoteConfigCache> ReadRemoteConfigCache(const std::filesystem::pa
     if (json.is_discarded() || !json.is_object()) return damaged();
     const auto source = json.find("source");
     const auto values = json.find("values");
-    if (source == json.end() || !source->is_string() || values == json.end() || !values->is_object())
+    if (source == json.end() || !source->is_string() || values == json.end() ||
+        !values->is_object())
         return damaged();
     RemoteConfigCache cache;
     cache.source = source->get<std::string>();
-    if (const auto at = json.find("fetched_at_unix_ms"); at != json.end() && at->is_number_integer())
-        cache.fetchedAt = std::chrono::system_clock::time_point(std::chrono::milliseconds(at->get<int64_t>()));
+    if (const auto at = json.find("fetched_at_unix_ms");
+        at != json.end() && at->is_number_integer())
+        cache.fetchedAt =
+            std::chrono::system_clock::time_point(std::chrono::milliseconds(at->get<int64_t>()));
     for (const auto& [key, value] : values->items()) {
         if (!value.is_string()) return damaged();
         cache.values[key] = value.get<std::string>();
@@ -39,8 +42,9 @@ bool WriteRemoteConfigCache(const std::filesystem::path& file, const RemoteConfi
     nlohmann::ordered_json json;
     json["source"] = cache.source;
     if (cache.fetchedAt)
-        json["fetched_at_unix_ms"] =
-            std::chrono::duration_cast<std::chrono::milliseconds>(cache.fetchedAt->time_since_epoch()).count();
+        json["fetched_at_unix_ms"] = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                         cache.fetchedAt->time_since_epoch())
+                                         .count();
     json["values"] = nlohmann::ordered_json::object();
     for (const auto& [key, value] : cache.values) json["values"][key] = value;
 

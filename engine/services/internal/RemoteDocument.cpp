@@ -139,7 +139,8 @@ RemoteDocument ParseRemoteDocument(std::string_view text) {
 
 RemoteDocument FetchRemoteDocument(const std::string& source, std::chrono::milliseconds timeout,
                                    const std::atomic<bool>& cancel) {
-    return IsUrlSource(source) ? ReadUrlDocument(source, timeout, cancel) : ReadFileDocument(source);
+    return IsUrlSource(source) ? ReadUrlDocument(source, timeout, cancel)
+                               : ReadFileDocument(source);
 }
 
 }  // namespace engine::internal

@@ -12,9 +12,9 @@ using RemoteValues = std::map<std::string, std::string, std::less<>>;
 
 struct RemoteDocument {
     bool ok = false;
-    RemoteValues values;                  // key -> value text
-    std::vector<std::string> skippedKeys; // entries that were not a string, number or flag
-    std::string error;                    // why it failed, for the log line
+    RemoteValues values;                   // key -> value text
+    std::vector<std::string> skippedKeys;  // entries that were not a string, number or flag
+    std::string error;                     // why it failed, for the log line
 };
 
 // A flat JSON object of strings, numbers and flags; anything else is an error.

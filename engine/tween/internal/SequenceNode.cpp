@@ -115,7 +115,8 @@ void SequenceNode::GoBack(double at, bool fire) {
     position = at;
     completedLoops = static_cast<int>(std::min<long long>(point.loop, kIntMax));
     complete = false;
-    const double offset = std::clamp(at - static_cast<double>(point.loop) * _duration, 0.0, _duration);
+    const double offset =
+        std::clamp(at - static_cast<double>(point.loop) * _duration, 0.0, _duration);
     DriveTo(TauAt(point.loop, offset), fire);
     if (fire && !killed) Fire(onUpdate, "OnUpdate");
 }
@@ -238,8 +239,12 @@ void SequenceNode::AddCallback(std::function<void()> callback, double at) {
     _items.push_back(Item{.start = start, .callback = std::move(callback)});
 }
 
-void SequenceNode::AppendInterval(double seconds) { _duration += std::max(0.0, seconds); }
+void SequenceNode::AppendInterval(double seconds) {
+    _duration += std::max(0.0, seconds);
+}
 
-void SequenceNode::PrependInterval(double seconds) { Shift(std::max(0.0, seconds)); }
+void SequenceNode::PrependInterval(double seconds) {
+    Shift(std::max(0.0, seconds));
+}
 
 }  // namespace engine::detail

@@ -38,18 +38,18 @@ private:
     double TauAt(long long loop, double offset) const;  // offset: seconds into that pass
     void DriveTo(double tau, bool fire);
     void DriveChildren(double tau, bool fire, size_t limit);  // forward: first `limit` items
-    bool DriveChild(Item& item, double tau, bool fire);  // false: this sequence was killed
+    bool DriveChild(Item& item, double tau, bool fire);       // false: this sequence was killed
     void RewindChildren();
     void Rearm();
     void Shift(double seconds);
 
     std::vector<Item> _items;
     std::vector<size_t> _order;  // items by start time, insertion order among equals
-    double _duration = 0;   // seconds of one pass
-    double _lastStart = 0;  // where Join puts the next tween
-    double _tau = 0;        // timeline time the children reflect
-    long long _loop = 0;    // pass the children reflect
-    bool _passDone = false; // `_loop` has ended; the next step begins the next pass
+    double _duration = 0;        // seconds of one pass
+    double _lastStart = 0;       // where Join puts the next tween
+    double _tau = 0;             // timeline time the children reflect
+    long long _loop = 0;         // pass the children reflect
+    bool _passDone = false;      // `_loop` has ended; the next step begins the next pass
 };
 
 }  // namespace engine::detail

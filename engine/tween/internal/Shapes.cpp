@@ -8,17 +8,22 @@ namespace engine::detail {
 
 Vec3 PunchOffset(const PunchDef& def, float p) {
     if (p == 0.0f || p == 1.0f) return Vec3(0.0f);
-    const float swings =
-        std::max(1.0f, std::round(static_cast<float>(def.vibrato) * def.duration));
+    const float swings = std::max(1.0f, std::round(static_cast<float>(def.vibrato) * def.duration));
     float wave = std::sin(std::numbers::pi_v<float> * swings * p);
     if (wave < 0.0f) wave *= def.elasticity;
     return def.punch * ((1.0f - p) * wave);
 }
 
 namespace {
-Vec3 Zero(const Vec3&) { return Vec3(0.0f); }
-Quat Zero(const Quat&) { return QuatIdentity(); }
-Vec3 Offset(const Vec3& from, const Vec3& offset) { return from + offset; }
+Vec3 Zero(const Vec3&) {
+    return Vec3(0.0f);
+}
+Quat Zero(const Quat&) {
+    return QuatIdentity();
+}
+Vec3 Offset(const Vec3& from, const Vec3& offset) {
+    return from + offset;
+}
 Quat Offset(const Quat& from, const Vec3& offset) {
     return ValueTraits<Quat>::Add(from, QuatFromEuler(offset));
 }

@@ -36,8 +36,12 @@ int ValueTraits<int>::Lerp(int a, int b, float t) {
     const double v = static_cast<double>(a) + (static_cast<double>(b) - a) * t;
     return ClampToInt(std::round(v));
 }
-int ValueTraits<int>::Add(int a, int d) { return ClampToInt(static_cast<double>(a) + d); }
-int ValueTraits<int>::Diff(int a, int b) { return ClampToInt(static_cast<double>(b) - a); }
+int ValueTraits<int>::Add(int a, int d) {
+    return ClampToInt(static_cast<double>(a) + d);
+}
+int ValueTraits<int>::Diff(int a, int b) {
+    return ClampToInt(static_cast<double>(b) - a);
+}
 int ValueTraits<int>::Times(int d, long long k) {
     return ClampToInt(static_cast<double>(d) * static_cast<double>(k));
 }
@@ -61,7 +65,9 @@ Quat ValueTraits<Quat>::Lerp(const Quat& a, const Quat& b, float t) {
     if (t == 1.0f) return b;
     return glm::normalize(glm::slerp(a, b, t));
 }
-Quat ValueTraits<Quat>::Diff(const Quat& a, const Quat& b) { return b * glm::inverse(a); }
+Quat ValueTraits<Quat>::Diff(const Quat& a, const Quat& b) {
+    return b * glm::inverse(a);
+}
 Quat ValueTraits<Quat>::Times(const Quat& d, long long k) {
     const float angle = glm::angle(d);
     if (angle < 1e-6f) return QuatIdentity();

@@ -5,12 +5,24 @@
 namespace engine::tweens {
 namespace {
 
-Getter<Vec3> Pos(Transform& t) { return [&t] { return t.Position(); }; }
-Setter<Vec3> SetPos(Transform& t) { return [&t](Vec3 v) { t.SetPosition(v); }; }
-Getter<Vec3> LocalPos(Transform& t) { return [&t] { return t.LocalPosition(); }; }
-Setter<Vec3> SetLocalPos(Transform& t) { return [&t](Vec3 v) { t.SetLocalPosition(v); }; }
-Getter<Vec3> LocalScale(Transform& t) { return [&t] { return t.LocalScale(); }; }
-Setter<Vec3> SetLocalScale(Transform& t) { return [&t](Vec3 v) { t.SetLocalScale(v); }; }
+Getter<Vec3> Pos(Transform& t) {
+    return [&t] { return t.Position(); };
+}
+Setter<Vec3> SetPos(Transform& t) {
+    return [&t](Vec3 v) { t.SetPosition(v); };
+}
+Getter<Vec3> LocalPos(Transform& t) {
+    return [&t] { return t.LocalPosition(); };
+}
+Setter<Vec3> SetLocalPos(Transform& t) {
+    return [&t](Vec3 v) { t.SetLocalPosition(v); };
+}
+Getter<Vec3> LocalScale(Transform& t) {
+    return [&t] { return t.LocalScale(); };
+}
+Setter<Vec3> SetLocalScale(Transform& t) {
+    return [&t](Vec3 v) { t.SetLocalScale(v); };
+}
 
 }  // namespace
 
@@ -59,13 +71,16 @@ Tween Scale(SceneObject& object, float uniformEnd, float duration) {
 Tween Rotate(SceneObject& object, Vec3 endEulerDegrees, float duration) {
     Transform& t = object.GetTransform();
     return Bound(Tweens().Rotate([&t] { return t.Rotation(); }, [&t](Quat q) { t.SetRotation(q); },
-                                 endEulerDegrees, duration), object);
+                                 endEulerDegrees, duration),
+                 object);
 }
 
 Tween LocalRotate(SceneObject& object, Vec3 endEulerDegrees, float duration) {
     Transform& t = object.GetTransform();
-    return Bound(Tweens().Rotate([&t] { return t.LocalRotation(); },
-                                 [&t](Quat q) { t.SetLocalRotation(q); }, endEulerDegrees, duration), object);
+    return Bound(
+        Tweens().Rotate([&t] { return t.LocalRotation(); }, [&t](Quat q) { t.SetLocalRotation(q); },
+                        endEulerDegrees, duration),
+        object);
 }
 
 Tween PunchPosition(SceneObject& object, const PunchDef& def) {
@@ -92,6 +107,8 @@ Tween DelayedCall(SceneObject& object, float seconds, std::function<void()> call
     return Bound(Tweens().DelayedCall(seconds, std::move(callback)), object);
 }
 
-int KillAll(SceneObject& object, bool complete) { return Tweens().KillAll(&object, complete); }
+int KillAll(SceneObject& object, bool complete) {
+    return Tweens().KillAll(&object, complete);
+}
 
 }  // namespace engine::tweens

@@ -2,8 +2,8 @@
 
 #include "engine/audio/scene/AudioSource.h"
 #include "engine/core/SceneObject.h"
-#include "game/bricks/fx/VFXPlayer.h"
 #include "engine/services/Vibration.h"
+#include "game/bricks/fx/VFXPlayer.h"
 #include "game/bricks/item/Bomb.h"
 #include "game/bricks/item/Cube.h"
 #include "game/bricks/item/PickupableBall.h"
@@ -17,7 +17,8 @@ void FX::OnCreated() {
     _audioSource = GetComponent<engine::AudioSource>();
     engine::Vibration::Init();
     _poolVFX = std::make_unique<PoolBase<VFXPlayer>>(_def.destroyVFX, kPoolSize, GetTransform());
-    _poolBombExplosionVFX = std::make_unique<PoolBase<VFXPlayer>>(_def.bombExplosionVFX, kPoolSize, GetTransform());
+    _poolBombExplosionVFX =
+        std::make_unique<PoolBase<VFXPlayer>>(_def.bombExplosionVFX, kPoolSize, GetTransform());
 }
 
 void FX::OnBecameActive() {
@@ -27,7 +28,8 @@ void FX::OnBecameActive() {
     _destroyed = Cube::DestroyedEvent.Subscribe(
         [this](engine::Vec3 p, const engine::Material& m) { OnDestroyed(p, m); });
     _pickedUp = PickupableBall::PickedUpBallEvent.Subscribe([this] { OnPickedUp(); });
-    _bombExploded = Bomb::BombExplodedEvent.Subscribe([this](engine::Vec3 p) { OnBombExploded(p); });
+    _bombExploded =
+        Bomb::BombExplodedEvent.Subscribe([this](engine::Vec3 p) { OnBombExploded(p); });
 }
 
 void FX::OnBecameInactive() {
@@ -54,7 +56,8 @@ void FX::OnDamaged() {
     engine::Vibration::Vibrate(kHitVibrationMs);
 }
 
-void FX::PlayBurst(PoolBase<VFXPlayer>& pool, engine::Vec3 position, const engine::Material* material) {
+void FX::PlayBurst(PoolBase<VFXPlayer>& pool, engine::Vec3 position,
+                   const engine::Material* material) {
     VFXPlayer* burst = pool.Spawn({position.x, kBurstHeight, position.z}, true);
     if (!burst) return;
     if (material) burst->SetMaterial(*material);

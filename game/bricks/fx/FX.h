@@ -50,7 +50,8 @@ private:
     void OnDestroyed(engine::Vec3 position, const engine::Material& material);
     void OnPickedUp();
     void OnBombExploded(engine::Vec3 position);
-    void PlayBurst(PoolBase<VFXPlayer>& pool, engine::Vec3 position, const engine::Material* material);
+    void PlayBurst(PoolBase<VFXPlayer>& pool, engine::Vec3 position,
+                   const engine::Material* material);
     void PlayClip(const engine::AudioClipPtr& clip);
     engine::Routine CountHitSound(float seconds);
 

@@ -41,7 +41,9 @@ void FXPlayer::OnFrame() {
     ShowBody(true);
 }
 
-void CollisionFX::OnCreated() { _audioSource = GetComponent<engine::AudioSource>(); }
+void CollisionFX::OnCreated() {
+    _audioSource = GetComponent<engine::AudioSource>();
+}
 
 void CollisionFX::PlayClip(const engine::AudioClipPtr& clip) {
     if (clip && _audioSource) _audioSource->PlayOneShot(clip);

@@ -14,10 +14,14 @@ namespace BricksBreaker {
 HealthBarDrawer::HealthBarDrawer(const Def& def)
     : _healthBarImage(def.healthBarImage), _reduceSpeed(def.reduceSpeed), _target(def.target) {}
 
-void HealthBarDrawer::OnCreated() { _mainCamera = engine::Camera::Main(); }
+void HealthBarDrawer::OnCreated() {
+    _mainCamera = engine::Camera::Main();
+}
 
 void HealthBarDrawer::SetValue(int newValue, int maxValue) {
-    _target = maxValue > 0 ? std::clamp(static_cast<float>(newValue) / static_cast<float>(maxValue), 0.0f, 1.0f) : 0.0f;
+    _target = maxValue > 0 ? std::clamp(static_cast<float>(newValue) / static_cast<float>(maxValue),
+                                        0.0f, 1.0f)
+                           : 0.0f;
 }
 
 void HealthBarDrawer::OnFrame() {
@@ -25,13 +29,15 @@ void HealthBarDrawer::OnFrame() {
     if (camera && !engine::Canvas::RootOf(Owner())) {
         const engine::Vec3 look = GetTransform().Position() - camera->GetTransform().Position();
         if (glm::dot(look, look) > 1e-12f)
-            GetTransform().SetRotation(glm::quatLookAtLH(glm::normalize(look), camera->GetTransform().Up()));
+            GetTransform().SetRotation(
+                glm::quatLookAtLH(glm::normalize(look), camera->GetTransform().Up()));
     }
     engine::Image* image = _healthBarImage.Get();
     if (!image) return;
     const float fill = image->FillAmount();
     const float step = _reduceSpeed * engine::Time::DeltaTime();
-    image->SetFillAmount(fill < _target ? std::min(_target, fill + step) : std::max(_target, fill - step));
+    image->SetFillAmount(fill < _target ? std::min(_target, fill + step)
+                                        : std::max(_target, fill - step));
 }
 
 }  // namespace BricksBreaker

@@ -7,7 +7,9 @@
 
 namespace Break_Blocks::Scripts {
 
-void SphereCaster::OnCreated() { _line = GetComponent<engine::LineRenderer>(); }
+void SphereCaster::OnCreated() {
+    _line = GetComponent<engine::LineRenderer>();
+}
 
 void SphereCaster::OnFrame() {
     if (!_line) return;

@@ -6,7 +6,9 @@
 
 namespace BricksBreaker {
 
-void VFXPlayer::OnCreated() { _vfx = Owner().GetComponentInChildren<engine::ParticleBurst>(true); }
+void VFXPlayer::OnCreated() {
+    _vfx = Owner().GetComponentInChildren<engine::ParticleBurst>(true);
+}
 
 void VFXPlayer::Play() {
     if (!Owner().ActiveInHierarchy()) Owner().SetActive(true);
@@ -17,7 +19,9 @@ void VFXPlayer::SetMaterial(const engine::Material& material) {
     if (_vfx) _vfx->SetColor(material.color);
 }
 
-bool VFXPlayer::IsPlaying() const { return _vfx && _vfx->IsPlaying(); }
+bool VFXPlayer::IsPlaying() const {
+    return _vfx && _vfx->IsPlaying();
+}
 
 void VFXPlayer::OnFrame() {
     if (_autoDisableObject && !IsPlaying()) Owner().SetActive(false);

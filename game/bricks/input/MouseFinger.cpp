@@ -21,10 +21,15 @@ void MouseFinger::OnFrame() {
                 OnInputBegin.Raise(e);
                 OnInputMove.Raise(e);
                 break;
-            case engine::TouchPhase::Moved: OnInputMove.Raise(e); break;
-            case engine::TouchPhase::Ended: OnInputEnd.Raise(e); break;
+            case engine::TouchPhase::Moved:
+                OnInputMove.Raise(e);
+                break;
+            case engine::TouchPhase::Ended:
+                OnInputEnd.Raise(e);
+                break;
             case engine::TouchPhase::Stationary:
-            case engine::TouchPhase::Canceled: break;
+            case engine::TouchPhase::Canceled:
+                break;
         }
     }
 }

@@ -1,7 +1,7 @@
 #include "game/bricks/input/TouchInput.h"
 
-#include "engine/core/SceneObject.h"
 #include "engine/core/Input.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/EventSystem.h"
 
 TouchInput::TouchInput(engine::SceneObject* touchPanel) : _touchPanel(touchPanel) {}

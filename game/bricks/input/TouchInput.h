@@ -14,7 +14,8 @@ class SceneObject;
 class TouchInput : public engine::Component {
 public:
     static inline engine::Event<engine::Vec2, int> InputBeginEvent;
-    static inline engine::Event<engine::Vec2, int> InputMovingEvent;  // every held frame, the first too
+    static inline engine::Event<engine::Vec2, int>
+        InputMovingEvent;  // every held frame, the first too
     static inline engine::Event<engine::Vec2, int> InputEndedEvent;
 
     TouchInput() = default;

@@ -9,7 +9,8 @@
 namespace BricksBreaker {
 
 void AlongZMover::OnBecameActive() {
-    _movingOnOneCell = GameLogicBricksBreaker::MovingOnOneCellEvent.Subscribe([this] { StartStep(); });
+    _movingOnOneCell =
+        GameLogicBricksBreaker::MovingOnOneCellEvent.Subscribe([this] { StartStep(); });
 }
 
 void AlongZMover::OnBecameInactive() {
@@ -26,7 +27,8 @@ void AlongZMover::StartStep() {
 void AlongZMover::OnFrame() {
     if (!_canMove) return;
     engine::Transform& t = GetTransform();
-    const engine::Vec3 position = MoveTowards(t.Position(), _targetPosition, _speed * engine::Time::DeltaTime());
+    const engine::Vec3 position =
+        MoveTowards(t.Position(), _targetPosition, _speed * engine::Time::DeltaTime());
     t.SetPosition(position);
     const engine::Vec3 left = _targetPosition - position;
     if (glm::dot(left, left) >= 1e-10f) return;

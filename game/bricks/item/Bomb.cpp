@@ -11,8 +11,10 @@ void Bomb::OnTriggerEntered(engine::SceneObject& other) {
     if (!other.GetComponent<Ball>()) return;
     const engine::Vec3 position = GetTransform().Position();
     BombExplodedEvent.Raise(position);
-    for (engine::SceneObject* object : engine::Physics::OverlapSphere(position, _def.radius, _def.layerMask))
-        if (auto* damageable = object->GetComponent<IDamageable>()) damageable->TakeDamage(_def.power);
+    for (engine::SceneObject* object :
+         engine::Physics::OverlapSphere(position, _def.radius, _def.layerMask))
+        if (auto* damageable = object->GetComponent<IDamageable>())
+            damageable->TakeDamage(_def.power);
     Owner().SetActive(false);
 }
 

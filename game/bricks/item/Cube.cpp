@@ -1,7 +1,7 @@
 #include "game/bricks/item/Cube.h"
 
-#include "engine/core/SceneObject.h"
 #include "engine/core/NumberText.h"
+#include "engine/core/SceneObject.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/tween/scene/TransformTweens.h"
@@ -10,13 +10,18 @@
 namespace BricksBreaker {
 
 Cube::Cube(ItemType type, const View& view)
-    : Item(type), _numberText(view.numberText), _viewTransform(view.body), _viewRenderer(view.renderer) {}
+    : Item(type),
+      _numberText(view.numberText),
+      _viewTransform(view.body),
+      _viewRenderer(view.renderer) {}
 
 void Cube::OnBecameActive() {
     _bombExploded = Bomb::BombExplodedEvent.Subscribe([this](engine::Vec3) { JumpOnBlast(); });
 }
 
-void Cube::OnBecameInactive() { OnDeactivated(); }
+void Cube::OnBecameInactive() {
+    OnDeactivated();
+}
 
 void Cube::OnDeactivated() {
     _bombExploded.Reset();
@@ -67,8 +72,9 @@ void Cube::JumpOnBlast() {
     if (!_viewTransform) return;
     _jump.Kill();
     _viewTransform->SetLocalPosition({0, 0, 0});
-    _jump = engine::tweens::LocalJump(_viewTransform->Owner(),
-                                      {.end = {0, 0, 0}, .power = kJumpPower, .jumps = 1, .duration = kJumpSeconds})
+    _jump = engine::tweens::LocalJump(
+                _viewTransform->Owner(),
+                {.end = {0, 0, 0}, .power = kJumpPower, .jumps = 1, .duration = kJumpSeconds})
                 .SetEase(engine::Ease::OutElastic);
 }
 

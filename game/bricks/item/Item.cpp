@@ -4,6 +4,8 @@
 
 namespace BricksBreaker {
 
-ItemData Item::GetData() const { return ItemData(_type, GetTransform().Position(), _health); }
+ItemData Item::GetData() const {
+    return ItemData(_type, GetTransform().Position(), _health);
+}
 
 }  // namespace BricksBreaker

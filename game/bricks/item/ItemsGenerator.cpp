@@ -17,10 +17,13 @@
 namespace BricksBreaker {
 namespace {
 
-bool IsMultiple(int round, int period) { return period > 0 && round % period == 0; }
+bool IsMultiple(int round, int period) {
+    return period > 0 && round % period == 0;
+}
 
 int ClampToInt(int64_t v) {
-    return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace
@@ -31,16 +34,21 @@ ItemsGenerator::~ItemsGenerator() = default;
 void ItemsGenerator::OnCreated() {
     if (_def.cellCount < kMinCellCount) {
         engine::Log::Error("items generator: " + engine::FormatInt(_def.cellCount) +
-                           " columns are too few for a full line; using " + engine::FormatInt(kMinCellCount));
+                           " columns are too few for a full line; using " +
+                           engine::FormatInt(kMinCellCount));
         _def.cellCount = kMinCellCount;
     }
     engine::Transform& self = GetTransform();
     _cubePool = std::make_unique<PoolBase<Cube>>(_def.cubeTemplate, _def.poolSize, self);
-    _trianglePool = std::make_unique<PoolBase<Triangle>>(_def.triangleTemplate, kOtherPoolSize, self);
-    _cylinderPool = std::make_unique<PoolBase<Cylinder>>(_def.cylinderTemplate, kOtherPoolSize, self);
-    _pickupableBallPool = std::make_unique<PoolBase<PickupableBall>>(_def.pickupableBallTemplate, kOtherPoolSize, self);
+    _trianglePool =
+        std::make_unique<PoolBase<Triangle>>(_def.triangleTemplate, kOtherPoolSize, self);
+    _cylinderPool =
+        std::make_unique<PoolBase<Cylinder>>(_def.cylinderTemplate, kOtherPoolSize, self);
+    _pickupableBallPool = std::make_unique<PoolBase<PickupableBall>>(_def.pickupableBallTemplate,
+                                                                     kOtherPoolSize, self);
     _bombPool = std::make_unique<PoolBase<Bomb>>(_def.bombTemplate, kOtherPoolSize, self);
-    _pools = {_cubePool.get(), _trianglePool.get(), _cylinderPool.get(), _pickupableBallPool.get(), _bombPool.get()};
+    _pools = {_cubePool.get(), _trianglePool.get(), _cylinderPool.get(), _pickupableBallPool.get(),
+              _bombPool.get()};
     _arrayX.resize(static_cast<size_t>(_def.cellCount));
     for (int i = 0; i < _def.cellCount; ++i) _arrayX[static_cast<size_t>(i)] = i;
 }
@@ -77,7 +85,8 @@ void ItemsGenerator::GenerateLine(int round) {
         if (item) item->Init(itemHealth);
     }
     size_t next = static_cast<size_t>(count);
-    if (IsMultiple(round, _def.pickupableBallSpawnRound)) SpawnAt(*_pickupableBallPool, LinePosition(_arrayX[next++]));
+    if (IsMultiple(round, _def.pickupableBallSpawnRound))
+        SpawnAt(*_pickupableBallPool, LinePosition(_arrayX[next++]));
     if (IsMultiple(round, _def.bombSpawnRound)) SpawnAt(*_bombPool, LinePosition(_arrayX[next]));
 }
 
@@ -101,11 +110,21 @@ void ItemsGenerator::SpawnFromData(const ItemData& data) {
     const engine::Vec3 at = data.Position();
     Cube* numbered = nullptr;
     switch (data.Type()) {
-        case ItemType::Cube: numbered = SpawnAt(*_cubePool, at); break;
-        case ItemType::Triangle: numbered = SpawnAt(*_trianglePool, at); break;
-        case ItemType::Cylinder: numbered = SpawnAt(*_cylinderPool, at); break;
-        case ItemType::PickupableBall: SpawnAt(*_pickupableBallPool, at); break;
-        case ItemType::Bomb: SpawnAt(*_bombPool, at); break;
+        case ItemType::Cube:
+            numbered = SpawnAt(*_cubePool, at);
+            break;
+        case ItemType::Triangle:
+            numbered = SpawnAt(*_trianglePool, at);
+            break;
+        case ItemType::Cylinder:
+            numbered = SpawnAt(*_cylinderPool, at);
+            break;
+        case ItemType::PickupableBall:
+            SpawnAt(*_pickupableBallPool, at);
+            break;
+        case ItemType::Bomb:
+            SpawnAt(*_bombPool, at);
+            break;
     }
     if (numbered) numbered->Init(data.Health());
 }
@@ -114,7 +133,8 @@ bool ItemsGenerator::IsOnBoard(engine::Vec3 p) const {
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return false;
     constexpr float slack = 0.5f;  // units
     const float right = static_cast<float>(_def.cellCount - 1);
-    return p.x >= -slack && p.x <= right + slack && p.z >= -slack && p.z <= _def.offsetLocalPosition.z + slack &&
+    return p.x >= -slack && p.x <= right + slack && p.z >= -slack &&
+           p.z <= _def.offsetLocalPosition.z + slack &&
            std::abs(p.y - _def.offsetLocalPosition.y) <= slack;
 }
 

@@ -26,16 +26,16 @@ public:
         engine::Template cylinderTemplate;
         engine::Template pickupableBallTemplate;
         engine::Template bombTemplate;
-        int poolSize = 30;                            // initial cube pool
-        engine::Vec3 offsetLocalPosition{0, 0, 16};   // y, z: height and depth of new lines (units)
-        int cellCount = 8;                            // columns, at least 7
-        int triangleSpawnRound = 3;                   // periods in rounds; <= 0 means never
+        int poolSize = 30;                           // initial cube pool
+        engine::Vec3 offsetLocalPosition{0, 0, 16};  // y, z: height and depth of new lines (units)
+        int cellCount = 8;                           // columns, at least 7
+        int triangleSpawnRound = 3;                  // periods in rounds; <= 0 means never
         int cylinderSpawnRound = 3;
         int pickupableBallSpawnRound = 5;
         int bombSpawnRound = 3;
     };
     static constexpr int kOtherPoolSize = 15;
-    static constexpr int kMinCellCount = 7;  // a full line takes 7 columns
+    static constexpr int kMinCellCount = 7;    // a full line takes 7 columns
     static constexpr int kMaxLineHealth = 99;  // triangles and cylinders
 
     explicit ItemsGenerator(Def def);

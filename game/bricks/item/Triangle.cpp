@@ -1,7 +1,7 @@
 #include "game/bricks/item/Triangle.h"
 
-#include "engine/core/SceneObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/scene/Collider.h"
 #include "engine/render/TextMesh.h"
 

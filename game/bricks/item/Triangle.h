@@ -15,11 +15,11 @@ namespace BricksBreaker {
 class Triangle : public Cube {
 public:
     struct Def {
-        Cube::View view;                            // numberText is unused: labels below
-        engine::Transform* rotateView = nullptr;    // the wedge that is turned
+        Cube::View view;                                  // numberText is unused: labels below
+        engine::Transform* rotateView = nullptr;          // the wedge that is turned
         std::array<engine::SceneObject*, 4> angleText{};  // a label object per orientation
-        engine::Collider* collider = nullptr;       // the wedge's shape, turned with it
-        float colliderHalfSize = 0.45f;             // units, half the wedge's legs and height
+        engine::Collider* collider = nullptr;             // the wedge's shape, turned with it
+        float colliderHalfSize = 0.45f;                   // units, half the wedge's legs and height
     };
     static constexpr std::array<int, 4> kAngles{0, 90, 180, 270};  // degrees about +Y
 

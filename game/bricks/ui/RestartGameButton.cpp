@@ -14,10 +14,13 @@ void RestartGameButton::OnBecameActive() {
     if (!button) return;
     _click = button->onClick.Subscribe([this] {
         if (UIViewerGameOver* view = _viewerGameOver.Get()) view->HideView();
-        if (::BricksBreaker::GameLogicBricksBreaker* logic = _gameLogic.Get()) logic->OnClickRestartGame();
+        if (::BricksBreaker::GameLogicBricksBreaker* logic = _gameLogic.Get())
+            logic->OnClickRestartGame();
     });
 }
 
-void RestartGameButton::OnBecameInactive() { _click.Reset(); }
+void RestartGameButton::OnBecameInactive() {
+    _click.Reset();
+}
 
 }  // namespace UI::BricksBreaker

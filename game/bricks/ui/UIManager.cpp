@@ -8,12 +8,14 @@
 
 namespace UI::BricksBreaker {
 
-UIManager::UIManager(const Def& def) : _viewerGame(def.viewerGame), _viewerGameOver(def.viewerGameOver) {}
+UIManager::UIManager(const Def& def)
+    : _viewerGame(def.viewerGame), _viewerGameOver(def.viewerGameOver) {}
 
 void UIManager::OnBecameActive() {
-    _showButton = ::BricksBreaker::GameLogicBricksBreaker::ShowingBackToFinishButtonEvent.Subscribe([this] {
-        if (UIViewerGame* game = _viewerGame.Get()) game->ShowButtonBackToFinish();
-    });
+    _showButton =
+        ::BricksBreaker::GameLogicBricksBreaker::ShowingBackToFinishButtonEvent.Subscribe([this] {
+            if (UIViewerGame* game = _viewerGame.Get()) game->ShowButtonBackToFinish();
+        });
     _allBack = ::BricksBreaker::BallsSpawner::AllBallsRetunedEvent.Subscribe([this] {
         if (UIViewerGame* game = _viewerGame.Get()) game->HideButtonBackToFinish();
     });

@@ -1,7 +1,7 @@
 #include "game/bricks/ui/UIViewerGame.h"
 
-#include "engine/core/SceneObject.h"
 #include "engine/core/NumberText.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/bricks/GameProgressBricksBreaker.h"
@@ -26,8 +26,10 @@ void UIViewerGame::OnBecameActive() {
     if (engine::Button* button = _backToFinishButton.Get())
         _click = button->onClick.Subscribe([this] { OnButtonClickBackToFinish(); });
     _round = Progress::RoundChangedEvent.Subscribe([this](int v) { Show(_roundText, v); });
-    _bestRound = Progress::BestRoundChangedEvent.Subscribe([this](int v) { Show(_bestRoundText, v); });
-    _ballsCount = Progress::BallsCountChangedEvent.Subscribe([this](int v) { Show(_ballCountText, v); });
+    _bestRound =
+        Progress::BestRoundChangedEvent.Subscribe([this](int v) { Show(_bestRoundText, v); });
+    _ballsCount =
+        Progress::BallsCountChangedEvent.Subscribe([this](int v) { Show(_ballCountText, v); });
 }
 
 void UIViewerGame::OnBecameInactive() {

@@ -24,7 +24,7 @@ TextResult EncodeRecordFile(std::string_view json, bool encrypt, std::string_vie
 // Deterministic form for known answers: the given 32-byte salt and vector. Fails only
 // when the key derivation does.
 TextResult EncryptRecordFile(std::string_view json, std::string_view passphrase,
-                              std::string_view salt, std::string_view iv);
+                             std::string_view salt, std::string_view iv);
 
 // The JSON text of a file (byte-order mark removed), or why it cannot be read.
 TextResult DecodeRecordFile(std::string_view file, bool encrypt, std::string_view passphrase);

@@ -179,8 +179,7 @@ void Rijndael256::EncryptCbc(uint8_t* data, size_t blocks, uint8_t* chain) const
     }
 }
 
-void Rijndael256::DecryptCbc(const uint8_t* in, uint8_t* out, size_t blocks,
-                             uint8_t* chain) const {
+void Rijndael256::DecryptCbc(const uint8_t* in, uint8_t* out, size_t blocks, uint8_t* chain) const {
     for (size_t b = 0; b < blocks; ++b) {
         uint8_t cipher[kBlockBytes];
         std::memcpy(cipher, in + kBlockBytes * b, kBlockBytes);

@@ -3,15 +3,15 @@
 #include <algorithm>
 
 #include "engine/audio/scene/AudioSource.h"
-#include "engine/core/SceneObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/ScenePool.h"
 #include "engine/services/Vibration.h"
 #include "game/merge/Block.h"
 #include "game/merge/Dynamite.h"
 #include "game/merge/SkinManager.h"
-#include "game/merge/progress/Combo.h"
 #include "game/merge/fx/FXExplosion.h"
+#include "game/merge/progress/Combo.h"
 
 void FXSpawner::OnCreated() {
     _audioSource = GetComponent<engine::AudioSource>();

@@ -6,10 +6,10 @@
 #include <limits>
 
 #include "engine/audio/scene/AudioSource.h"
-#include "engine/core/SceneObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/ScenePool.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"

@@ -1,7 +1,7 @@
 #include "game/merge_ui/hud/HudControls.h"
 
-#include "engine/core/SceneObject.h"
 #include "engine/core/Input.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 
 namespace scenes {

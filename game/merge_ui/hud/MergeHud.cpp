@@ -1,6 +1,5 @@
 #include "game/merge_ui/hud/MergeHud.h"
 
-#include "game/shell/sounds/GameSounds.h"
 #include "engine/audio/scene/AudioSource.h"
 #include "engine/audio/scene/AudioWorld.h"
 #include "engine/core/SceneObject.h"
@@ -28,6 +27,7 @@
 #include "game/shell/CanvasFit.h"
 #include "game/shell/ShellStyle.h"
 #include "game/shell/ShellWidgets.h"
+#include "game/shell/sounds/GameSounds.h"
 
 namespace scenes {
 namespace {
@@ -108,8 +108,8 @@ Stock BuildStock(engine::Transform& root, bool left, const char* name, const cha
 
 // "+5" over a stock button, zooming in, shaking and zooming out by itself.
 std::pair<engine::SceneObject*, engine::Text*> BuildGainPopUp(engine::Transform& root, bool left,
-                                                             const char* name, engine::Color color,
-                                                             const char* mark) {
+                                                              const char* name, engine::Color color,
+                                                              const char* mark) {
     const Vec2 corner(left ? 0.0f : 1.0f, 0.0f);
     engine::Image& card = hud::Card(
         root, name,
@@ -338,9 +338,9 @@ MergeProgressParts AddMergeProgressAndHud(engine::World& world, const MergeProgr
     progressObject.AddComponent<engine::AudioSource>();
     const engine::AudioWorld* audio = engine::AudioWorld::Current();
     parts.progress = progressObject.AddComponent<GameProgress>(
-        links.spawner, GameProgress::Settings{
-                           .encodeData = links.encodeData,
-                           .rewardClip = audio ? audio->Clip(sounds::kNewBest) : nullptr});
+        links.spawner,
+        GameProgress::Settings{.encodeData = links.encodeData,
+                               .rewardClip = audio ? audio->Clip(sounds::kNewBest) : nullptr});
     if (links.spawner) links.spawner->SetGameProgress(parts.progress);
     if (!links.withHud) return parts;
 

@@ -23,7 +23,9 @@ void BuildBootScene(engine::Scene&) {
     engine::SceneObject& loading = BuildLoadingScreen(world);
     MainMenu& menu = BuildMainMenu(world, DefaultMenuGames());
     const SettingsViews settings = BuildSettings(world);
-    logic->SetViews({.mainCanvas = &menu.Owner(), .canvasLoading = &loading, .settingsButton = settings.settingsButton});
+    logic->SetViews({.mainCanvas = &menu.Owner(),
+                     .canvasLoading = &loading,
+                     .settingsButton = settings.settingsButton});
 }
 
 }  // namespace scenes

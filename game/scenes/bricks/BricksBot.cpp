@@ -1,14 +1,14 @@
 #include "game/scenes/bricks/BricksBot.h"
 
 #include <limits>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Application.h"
-#include "engine/core/SceneObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -31,8 +31,8 @@ namespace {
 using engine::Vec2;
 using engine::Vec3;
 
-constexpr int kThinkFrames = 12;          // frames between a ball coming to rest and the press
-constexpr float kSpread = 0.35f;          // units either side of the chosen item
+constexpr int kThinkFrames = 12;            // frames between a ball coming to rest and the press
+constexpr float kSpread = 0.35f;            // units either side of the chosen item
 constexpr double kRecallAfterSeconds = 25;  // s of game time a stream may fly before recall
 
 class Bot {

@@ -41,7 +41,8 @@ struct Hud {
 
 Hud BuildHud(engine::World& world);
 // The parts that need the game's components: the restart control and the balls bar.
-void ConnectHud(Hud& hud, BricksBreaker::GameLogicBricksBreaker& logic, BricksBreaker::BallsSpawner& spawner,
+void ConnectHud(Hud& hud, BricksBreaker::GameLogicBricksBreaker& logic,
+                BricksBreaker::BallsSpawner& spawner,
                 BricksBreaker::GameProgressBricksBreaker& progress);
 
 }  // namespace scenes::bricks

@@ -7,7 +7,7 @@
 namespace scenes::bricks {
 
 inline constexpr int kColumns = 8;
-inline constexpr float kLineDepth = 16.0f;  // z of new lines
+inline constexpr float kLineDepth = 16.0f;     // z of new lines
 inline constexpr float kItemHalfSize = 0.45f;  // units: cells are 1 apart, items leave 0.1 gaps
 inline constexpr float kWallThickness = 1.0f;
 
@@ -15,7 +15,8 @@ inline constexpr float kWallThickness = 1.0f;
 inline constexpr float kLeftX = -0.5f;
 inline constexpr float kRightX = kColumns - 0.5f;
 inline constexpr float kTopZ = kLineDepth + 0.5f;
-inline constexpr float kBottomZ = -2.0f;  // behind the finish zone, so a ball heading home always meets a surface
+inline constexpr float kBottomZ =
+    -2.0f;  // behind the finish zone, so a ball heading home always meets a surface
 
 // The finish zone spans from the bottom wall to just short of a waiting ball (radius 0.3).
 inline constexpr float kFinishNearZ = -0.4f;

@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/StateDump.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/core/StateDump.h"
 #include "game/bricks/Ball.h"
 #include "game/bricks/BallsSpawner.h"
 #include "game/bricks/GameProgressBricksBreaker.h"
@@ -15,7 +15,9 @@ namespace {
 
 using Json = nlohmann::json;
 
-Json Position(engine::Vec3 p) { return {p.x, p.y, p.z}; }
+Json Position(engine::Vec3 p) {
+    return {p.x, p.y, p.z};
+}
 
 std::string Collect(const engine::World& world) {
     Json state = Json::object();
@@ -34,7 +36,8 @@ std::string Collect(const engine::World& world) {
         const BricksBreaker::Ball* waiting = spawner->CurrentBall();
         state["waitingBall"] = waiting ? Position(waiting->GetTransform().Position()) : Json();
         int flying = 0;
-        for (const BricksBreaker::Ball* ball : spawner->BallPool().SpawnedItems()) flying += ball->IsShot() ? 1 : 0;
+        for (const BricksBreaker::Ball* ball : spawner->BallPool().SpawnedItems())
+            flying += ball->IsShot() ? 1 : 0;
         state["ballsInFlight"] = flying;
     }
     Json board = Json::array();
@@ -54,6 +57,8 @@ void BricksStateDump::OnBecameActive() {
     engine::StateDump::Register(kName, [world] { return Collect(*world); });
 }
 
-void BricksStateDump::OnBecameInactive() { engine::StateDump::Unregister(kName); }
+void BricksStateDump::OnBecameInactive() {
+    engine::StateDump::Unregister(kName);
+}
 
 }  // namespace scenes::bricks

@@ -39,19 +39,21 @@ SceneObject& Child(SceneObject& parent, const char* name, Vec3 localPosition = {
     return child;
 }
 
-engine::MeshRenderer* AddMesh(SceneObject& parent, engine::PrimitiveShape shape, engine::Color color, Vec3 scale,
+engine::MeshRenderer* AddMesh(SceneObject& parent, engine::PrimitiveShape shape,
+                              engine::Color color, Vec3 scale,
                               engine::Color emission = {0, 0, 0, 0}) {
     SceneObject& mesh = Child(parent, "Mesh");
     mesh.GetTransform().SetLocalScale(scale);
-    return mesh.AddComponent<engine::MeshRenderer>(shape, engine::Material{.color = color, .emission = emission});
+    return mesh.AddComponent<engine::MeshRenderer>(
+        shape, engine::Material{.color = color, .emission = emission});
 }
 
 // A number lying on the item's top face, read by the camera behind the launch line.
 engine::TextMesh* AddTopLabel(SceneObject& parent, Vec3 at, float size, const char* text = "") {
     SceneObject& label = Child(parent, "Label", at + Vec3(0, kItemHalfSize + 0.01f, 0));
     label.GetTransform().SetLocalRotation(glm::quatLookAtLH(Vec3(0, -1, 0), Vec3(0, 0, 1)));
-    return label.AddComponent<engine::TextMesh>(
-        engine::TextMesh::Settings{.text = text, .color = kLabelColor, .size = size, .maxWidth = kMeshScale * 0.9f});
+    return label.AddComponent<engine::TextMesh>(engine::TextMesh::Settings{
+        .text = text, .color = kLabelColor, .size = size, .maxWidth = kMeshScale * 0.9f});
 }
 
 // Colours a numbered item by its health, warm for the weak ones and cooler as they get
@@ -67,10 +69,12 @@ protected:
         if (health == _shown) return;
         _shown = health;
         // yellow, orange, red, magenta, violet: one step per doubling of health
-        static constexpr engine::Color ramp[] = {{1.0f, 0.84f, 0.26f, 1}, {1.0f, 0.58f, 0.2f, 1}, {0.96f, 0.32f, 0.26f, 1},
-                                                 {0.9f, 0.25f, 0.55f, 1},  {0.62f, 0.32f, 0.95f, 1}, {0.35f, 0.42f, 1.0f, 1}};
+        static constexpr engine::Color ramp[] = {{1.0f, 0.84f, 0.26f, 1},  {1.0f, 0.58f, 0.2f, 1},
+                                                 {0.96f, 0.32f, 0.26f, 1}, {0.9f, 0.25f, 0.55f, 1},
+                                                 {0.62f, 0.32f, 0.95f, 1}, {0.35f, 0.42f, 1.0f, 1}};
         constexpr float last = static_cast<float>(std::size(ramp) - 1);
-        const float at = std::clamp(std::log2(static_cast<float>(std::max(health, 1))) * 0.8f, 0.0f, last);
+        const float at =
+            std::clamp(std::log2(static_cast<float>(std::max(health, 1))) * 0.8f, 0.0f, last);
         const auto i = static_cast<size_t>(std::min(at, last - 1));
         _mesh->SetColor(engine::Lerp(ramp[i], ramp[i + 1], at - static_cast<float>(i)));
     }
@@ -85,7 +89,8 @@ private:
 void ItemBody(SceneObject& root, int layer, engine::Shape shape, bool trigger) {
     root.SetLayer(layer);
     root.AddComponent<engine::Rigidbody>(engine::Rigidbody::Settings{.isKinematic = true});
-    root.AddComponent<engine::Collider>(engine::Collider::Settings{.shape = std::move(shape), .isTrigger = trigger});
+    root.AddComponent<engine::Collider>(
+        engine::Collider::Settings{.shape = std::move(shape), .isTrigger = trigger});
     root.AddComponent<AlongZMover>();
 }
 
@@ -107,33 +112,40 @@ void AddNumbered(SceneObject& root, const Def& def, engine::MeshRenderer& mesh) 
 }  // namespace
 
 engine::Template BallTemplate() {
-    return {"Ball", [](SceneObject& root) {
-                root.SetLayer(Layers::kBall);
-                root.AddComponent<engine::Rigidbody>(engine::Rigidbody::Settings{.isKinematic = true});
-                // The ball stops 0.005 short of a surface: its contact reach covers that gap.
-                root.AddComponent<engine::Collider>(engine::Collider::Settings{
-                    .shape = engine::SphereShape{.radius = RaycastMover::kRadius}, .contactOffset = 0.01f});
-                root.AddComponent<RaycastMover>();
-                root.AddComponent<Ball>();
-                SceneObject& view = Child(root, "View");
-                AddMesh(view, engine::PrimitiveShape::Sphere, kBallColor, Vec3(2 * RaycastMover::kRadius),
-                        {0.25f, 0.25f, 0.3f, 0});
-            }};
+    return {
+        "Ball", [](SceneObject& root) {
+            root.SetLayer(Layers::kBall);
+            root.AddComponent<engine::Rigidbody>(engine::Rigidbody::Settings{.isKinematic = true});
+            // The ball stops 0.005 short of a surface: its contact reach covers that gap.
+            root.AddComponent<engine::Collider>(engine::Collider::Settings{
+                .shape = engine::SphereShape{.radius = RaycastMover::kRadius},
+                .contactOffset = 0.01f});
+            root.AddComponent<RaycastMover>();
+            root.AddComponent<Ball>();
+            SceneObject& view = Child(root, "View");
+            AddMesh(view, engine::PrimitiveShape::Sphere, kBallColor,
+                    Vec3(2 * RaycastMover::kRadius), {0.25f, 0.25f, 0.3f, 0});
+        }};
 }
 
 engine::Template CubeTemplate() {
     return {"Cube", [](SceneObject& root) {
-                ItemBody(root, Layers::kBounce, engine::BoxShape{.halfExtents = Vec3(kItemHalfSize)}, false);
-                const Cube::View view = NumberedView(root, engine::PrimitiveShape::RoundedCube, kCubeColor);
+                ItemBody(root, Layers::kBounce,
+                         engine::BoxShape{.halfExtents = Vec3(kItemHalfSize)}, false);
+                const Cube::View view =
+                    NumberedView(root, engine::PrimitiveShape::RoundedCube, kCubeColor);
                 AddNumbered<Cube>(root, view, *view.renderer);
             }};
 }
 
 engine::Template CylinderTemplate() {
     return {"Cylinder", [](SceneObject& root) {
-                ItemBody(root, Layers::kBounce,
-                         engine::CylinderShape{.radius = kItemHalfSize, .height = 2 * kItemHalfSize}, false);
-                const Cube::View view = NumberedView(root, engine::PrimitiveShape::Cylinder, kCylinderColor);
+                ItemBody(
+                    root, Layers::kBounce,
+                    engine::CylinderShape{.radius = kItemHalfSize, .height = 2 * kItemHalfSize},
+                    false);
+                const Cube::View view =
+                    NumberedView(root, engine::PrimitiveShape::Cylinder, kCylinderColor);
                 AddNumbered<Cylinder>(root, view, *view.renderer);
             }};
 }
@@ -141,19 +153,22 @@ engine::Template CylinderTemplate() {
 engine::Template TriangleTemplate() {
     return {"Triangle", [](SceneObject& root) {
                 const float h = kItemHalfSize;
-                ItemBody(root, Layers::kBounce, engine::TriangularPrism({-h, -h}, {h, -h}, {-h, h}, 2 * h), false);
+                ItemBody(root, Layers::kBounce,
+                         engine::TriangularPrism({-h, -h}, {h, -h}, {-h, h}, 2 * h), false);
                 SceneObject& body = Child(root, "View");
                 SceneObject& wedge = Child(body, "Wedge");
                 Triangle::Def def;
                 def.view.body = &body.GetTransform();
-                def.view.renderer = AddMesh(wedge, engine::PrimitiveShape::TriangularPrism, kTriangleColor, Vec3(kMeshScale));
+                def.view.renderer = AddMesh(wedge, engine::PrimitiveShape::TriangularPrism,
+                                            kTriangleColor, Vec3(kMeshScale));
                 def.rotateView = &wedge.GetTransform();
                 def.collider = root.GetComponent<engine::Collider>();
                 def.colliderHalfSize = h;
                 // Each orientation's label sits on the middle of the wedge's top face.
                 const Vec3 centroid{-h / 3, 0, -h / 3};
                 for (size_t i = 0; i < Triangle::kAngles.size(); ++i) {
-                    const engine::Quat turn = engine::QuatFromEuler({0, static_cast<float>(Triangle::kAngles[i]), 0});
+                    const engine::Quat turn =
+                        engine::QuatFromEuler({0, static_cast<float>(Triangle::kAngles[i]), 0});
                     engine::TextMesh* label = AddTopLabel(body, turn * centroid, kLabelSize * 0.8f);
                     label->Owner().SetActive(false);
                     def.angleText[i] = &label->Owner();
@@ -167,8 +182,10 @@ engine::Template PickupableBallTemplate() {
                 ItemBody(root, Layers::kPickup, engine::SphereShape{.radius = 0.35f}, true);
                 root.AddComponent<PickupableBall>();
                 SceneObject& view = Child(root, "View");
-                AddMesh(view, engine::PrimitiveShape::Sphere, kPickupColor, Vec3(0.42f), {0.1f, 0.35f, 0.12f, 0});
-                AddMesh(view, engine::PrimitiveShape::Cylinder, {kPickupColor.r, kPickupColor.g, kPickupColor.b, 0.45f},
+                AddMesh(view, engine::PrimitiveShape::Sphere, kPickupColor, Vec3(0.42f),
+                        {0.1f, 0.35f, 0.12f, 0});
+                AddMesh(view, engine::PrimitiveShape::Cylinder,
+                        {kPickupColor.r, kPickupColor.g, kPickupColor.b, 0.45f},
                         {0.8f, 0.04f, 0.8f});
                 AddTopLabel(view, {0, -0.2f, 0}, 0.3f, "+1");
             }};
@@ -179,9 +196,10 @@ engine::Template BombTemplate() {
                 ItemBody(root, Layers::kPickup, engine::SphereShape{.radius = 0.35f}, true);
                 root.AddComponent<Bomb>(Bomb::Def{.layerMask = Layers::kBounceMask});
                 SceneObject& view = Child(root, "View");
-                AddMesh(view, engine::PrimitiveShape::Sphere, kBombColor, Vec3(0.62f), {0.35f, 0.05f, 0.02f, 0});
-                AddMesh(view, engine::PrimitiveShape::Cylinder, {1.0f, 0.75f, 0.3f, 1}, {0.08f, 0.25f, 0.08f},
-                        {0.8f, 0.5f, 0.1f, 0})
+                AddMesh(view, engine::PrimitiveShape::Sphere, kBombColor, Vec3(0.62f),
+                        {0.35f, 0.05f, 0.02f, 0});
+                AddMesh(view, engine::PrimitiveShape::Cylinder, {1.0f, 0.75f, 0.3f, 1},
+                        {0.08f, 0.25f, 0.08f}, {0.8f, 0.5f, 0.1f, 0})
                     ->Owner()
                     .GetTransform()
                     .SetLocalPosition({0, 0.38f, 0});
@@ -190,12 +208,13 @@ engine::Template BombTemplate() {
 
 engine::Template BurstTemplate(const char* name, const BurstLook& look) {
     return {name, [look](SceneObject& root) {
-                root.AddComponent<engine::ParticleBurst>(engine::ParticleBurst::Settings{.count = look.count,
-                                                                                         .color = look.color,
-                                                                                         .speed = look.speed,
-                                                                                         .lifetime = look.lifetime,
-                                                                                         .gravity = 6.0f,
-                                                                                         .size = look.size});
+                root.AddComponent<engine::ParticleBurst>(
+                    engine::ParticleBurst::Settings{.count = look.count,
+                                                    .color = look.color,
+                                                    .speed = look.speed,
+                                                    .lifetime = look.lifetime,
+                                                    .gravity = 6.0f,
+                                                    .size = look.size});
                 root.AddComponent<VFXPlayer>();
             }};
 }

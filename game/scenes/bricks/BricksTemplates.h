@@ -16,9 +16,9 @@ engine::Template BombTemplate();
 struct BurstLook {
     engine::Color color{1, 1, 1, 1};
     int count = 24;
-    float speed = 4;     // units/s
+    float speed = 4;        // units/s
     float lifetime = 0.6f;  // s
-    float size = 0.16f;  // units
+    float size = 0.16f;     // units
 };
 engine::Template BurstTemplate(const char* name, const BurstLook& look);
 

@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/SceneObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
@@ -54,7 +54,8 @@ struct Bot {
     }
     void Release() { engine::Input::MouseButton(0, false, point); }
     bool ClickObject(engine::World& world, const char* name);
-    float ChooseTarget(const Spawner& spawner, const Item& current, const std::vector<BoardItem>& board);
+    float ChooseTarget(const Spawner& spawner, const Item& current,
+                       const std::vector<BoardItem>& board);
 };
 
 std::vector<BoardItem> BoardItems(const engine::World& world, const Item* current) {
@@ -72,11 +73,13 @@ std::vector<BoardItem> BoardItems(const engine::World& world, const Item* curren
 float FirstInLane(const std::vector<BoardItem>& board, float x, const BoardItem* except = nullptr) {
     float first = std::numeric_limits<float>::infinity();
     for (const BoardItem& b : board)
-        if (&b != except && std::fabs(b.position.x - x) < kLaneHalfWidth) first = std::fmin(first, b.position.z);
+        if (&b != except && std::fabs(b.position.x - x) < kLaneHalfWidth)
+            first = std::fmin(first, b.position.z);
     return first;
 }
 
-float Bot::ChooseTarget(const Spawner& spawner, const Item& current, const std::vector<BoardItem>& board) {
+float Bot::ChooseTarget(const Spawner& spawner, const Item& current,
+                        const std::vector<BoardItem>& board) {
     const float edge = spawner.OffsetEdge();
     const auto* block = dynamic_cast<const Block*>(&current);
     const bool wildcard = dynamic_cast<const UniqueBlock*>(&current) != nullptr;
@@ -144,7 +147,8 @@ void Bot::Frame(engine::World& world) {
             }
             return;
         }
-        case Phase::Ready: break;
+        case Phase::Ready:
+            break;
     }
 
     if (ClickObject(world, "Continue")) return;
@@ -153,8 +157,8 @@ void Bot::Frame(engine::World& world) {
     const Storage* storage = Storage::Link();
     const IGameProgress* progress = storage ? storage->GameProgress() : nullptr;
     const auto* block = dynamic_cast<const Block*>(current);
-    if (zone && zone->HaveBlockInZone() && zone->TimeLeft() < kArmDynamiteBelow && block && progress &&
-        progress->ProgressData().DynamiteCount > 0 && ClickObject(world, "Dynamite"))
+    if (zone && zone->HaveBlockInZone() && zone->TimeLeft() < kArmDynamiteBelow && block &&
+        progress && progress->ProgressData().DynamiteCount > 0 && ClickObject(world, "Dynamite"))
         return;
 
     const engine::Camera* camera = engine::Camera::Main();

@@ -3,6 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/audio/scene/AudioSource.h"
+#include "engine/core/Assets.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/ScenePool.h"
 #include "engine/core/World.h"
@@ -10,7 +11,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/core/Assets.h"
 #include "game/merge/Field.h"
 #include "game/merge/MergeLayers.h"
 #include "game/merge/Skin.h"
@@ -18,8 +18,8 @@
 #include "game/merge/SkinViewChanger.h"
 #include "game/merge/Storage.h"
 #include "game/merge/progress/GameProgress.h"
-#include "game/scenes/merge/MergeStateDump.h"
 #include "game/merge_ui/hud/MergeHud.h"
+#include "game/scenes/merge/MergeStateDump.h"
 
 namespace scenes {
 namespace {
@@ -30,19 +30,22 @@ constexpr float kWallHeight = 8.0f;      // units: tall enough that a jumping bl
 constexpr float kWallViewHeight = 0.8f;  // units drawn
 constexpr float kWallThickness = 0.5f;
 
-engine::Quat Pitch(float degrees) { return glm::angleAxis(glm::radians(degrees), Vec3(1, 0, 0)); }
+engine::Quat Pitch(float degrees) {
+    return glm::angleAxis(glm::radians(degrees), Vec3(1, 0, 0));
+}
 
-engine::SceneObject& StaticBox(engine::World& world, const char* name, Vec3 center, Vec3 halfExtents,
-                              engine::Transform* parent, int layer = 0) {
+engine::SceneObject& StaticBox(engine::World& world, const char* name, Vec3 center,
+                               Vec3 halfExtents, engine::Transform* parent, int layer = 0) {
     engine::SceneObject& o = world.CreateObject(name, parent);
     o.GetTransform().SetPosition(center);
     o.SetLayer(layer);
-    o.AddComponent<engine::Collider>(engine::Collider::Settings{.shape = engine::BoxShape{.halfExtents = halfExtents}});
+    o.AddComponent<engine::Collider>(
+        engine::Collider::Settings{.shape = engine::BoxShape{.halfExtents = halfExtents}});
     return o;
 }
 
-engine::MeshRenderer* Slab(engine::World& world, const std::string& name, engine::Transform& parent, Vec3 center,
-                           Vec3 size, engine::Color color, bool lit = true) {
+engine::MeshRenderer* Slab(engine::World& world, const std::string& name, engine::Transform& parent,
+                           Vec3 center, Vec3 size, engine::Color color, bool lit = true) {
     engine::SceneObject& o = world.CreateObject(name, &parent);
     o.GetTransform().SetPosition(center);
     o.GetTransform().SetLocalScale(size);
@@ -50,9 +53,11 @@ engine::MeshRenderer* Slab(engine::World& world, const std::string& name, engine
                                                 engine::Material{.color = color, .lit = lit});
 }
 
-void Line(engine::World& world, const char* name, float z, float halfWidth, engine::Color color, float width) {
+void Line(engine::World& world, const char* name, float z, float halfWidth, engine::Color color,
+          float width) {
     engine::SceneObject& o = world.CreateObject(name);
-    auto* line = o.AddComponent<engine::LineRenderer>(engine::LineRenderer::Settings{.width = width, .color = color});
+    auto* line = o.AddComponent<engine::LineRenderer>(
+        engine::LineRenderer::Settings{.width = width, .color = color});
     line->SetPositions({Vec3(-halfWidth, 0.02f, z), Vec3(halfWidth, 0.02f, z)});
 }
 
@@ -67,11 +72,14 @@ std::vector<BoardBox> BoardStatics(const MergeSceneDef& def) {
     const float wallY = kWallHeight * 0.5f, half = kWallThickness * 0.5f;
     const float sideX = halfWidth + half;
     return {
-        {"Floor", Vec3(0, -0.5f, midZ), Vec3(halfWidth + kWallThickness, 0.5f, halfLength + kWallThickness), false},
+        {"Floor", Vec3(0, -0.5f, midZ),
+         Vec3(halfWidth + kWallThickness, 0.5f, halfLength + kWallThickness), false},
         {"WallLeft", Vec3(-sideX, wallY, midZ), Vec3(half, wallY, halfLength), true},
         {"WallRight", Vec3(sideX, wallY, midZ), Vec3(half, wallY, halfLength), true},
-        {"WallFar", Vec3(0, wallY, farZ + half), Vec3(halfWidth + kWallThickness, wallY, half), true},
-        {"WallNear", Vec3(0, wallY, nearZ - half), Vec3(halfWidth + kWallThickness, wallY, half), true},
+        {"WallFar", Vec3(0, wallY, farZ + half), Vec3(halfWidth + kWallThickness, wallY, half),
+         true},
+        {"WallNear", Vec3(0, wallY, nearZ - half), Vec3(halfWidth + kWallThickness, wallY, half),
+         true},
     };
 }
 
@@ -93,12 +101,16 @@ std::vector<BlockPositionIndex> CrowdedBoardBlocks() {
     return blocks;
 }
 
-void BuildMergeScene(engine::Scene&) { BuildMergeSceneWith(MergeSceneDef{}); }
+void BuildMergeScene(engine::Scene&) {
+    BuildMergeSceneWith(MergeSceneDef{});
+}
 
 void BuildMergeSceneWith(const MergeSceneDef& def) {
     engine::World& world = *engine::World::Current();
-    const std::filesystem::path folder = def.assetFolder.empty() ? engine::AssetFolder() / "merge" : def.assetFolder;
-    const std::vector<SkinAsset> skinAssets = def.skins ? *def.skins : LoadSkinAssets(folder / "skins.json");
+    const std::filesystem::path folder =
+        def.assetFolder.empty() ? engine::AssetFolder() / "merge" : def.assetFolder;
+    const std::vector<SkinAsset> skinAssets =
+        def.skins ? *def.skins : LoadSkinAssets(folder / "skins.json");
     std::vector<StartBlockPlacementTemplate> layouts =
         def.layouts ? *def.layouts : LoadStartLayouts(folder / "start_layouts.json");
 
@@ -113,10 +125,11 @@ void BuildMergeSceneWith(const MergeSceneDef& def) {
     engine::SceneObject& cameraObject = world.CreateObject("Main Camera");
     cameraObject.SetTag("MainCamera");
     cameraObject.GetTransform().SetPositionAndRotation(Vec3(0, 11.5f, launch.z - 6.0f), Pitch(44));
-    cameraObject.AddComponent<engine::Camera>(engine::Camera::Settings{.fieldOfView = 52,
-                                                                       .clearColor = {0.93f, 0.91f, 0.87f, 1}});
+    cameraObject.AddComponent<engine::Camera>(
+        engine::Camera::Settings{.fieldOfView = 52, .clearColor = {0.93f, 0.91f, 0.87f, 1}});
     engine::SceneObject& light = world.CreateObject("Light");
-    light.GetTransform().SetRotation(glm::angleAxis(glm::radians(-25.0f), Vec3(0, 1, 0)) * Pitch(55));
+    light.GetTransform().SetRotation(glm::angleAxis(glm::radians(-25.0f), Vec3(0, 1, 0)) *
+                                     Pitch(55));
     light.AddComponent<engine::DirectionalLight>();
 
     const ItemTemplateSettings& items = def.items;
@@ -137,25 +150,30 @@ void BuildMergeSceneWith(const MergeSceneDef& def) {
     std::vector<engine::MeshRenderer*> farWalls;
     const float h = kWallViewHeight * 0.5f;
     for (const SkinAsset& look : skinAssets) {
-        engine::SceneObject& boardLook = world.CreateObject("Board " + look.label, &board.GetTransform());
+        engine::SceneObject& boardLook =
+            world.CreateObject("Board " + look.label, &board.GetTransform());
         Slab(world, "Surface", boardLook.GetTransform(), Vec3(0, -0.05f, midZ),
              Vec3(2 * halfWidth, 0.1f, 2 * halfLength), look.boardColor);
         for (const float side : {-sideX, sideX})
             Slab(world, "Side", boardLook.GetTransform(), Vec3(side, h, midZ),
                  Vec3(kWallThickness, kWallViewHeight, 2 * halfLength), look.wallColor);
         boardLooks.push_back(&boardLook);
-        farWalls.push_back(Slab(world, "Far " + look.label, board.GetTransform(),
-                                Vec3(0, h, farZ + kWallThickness * 0.5f),
-                                Vec3(2 * halfWidth + 2 * kWallThickness, kWallViewHeight, kWallThickness),
-                                look.wallColor));
+        farWalls.push_back(
+            Slab(world, "Far " + look.label, board.GetTransform(),
+                 Vec3(0, h, farZ + kWallThickness * 0.5f),
+                 Vec3(2 * halfWidth + 2 * kWallThickness, kWallViewHeight, kWallThickness),
+                 look.wallColor));
     }
     board.AddComponent<Field>(Field::Settings{}, boardLooks);
     board.AddComponent<SkinViewChanger>(farWalls);
 
     // Launch line, dead-zone line and clear-zone line.
-    Line(world, "LaunchLine", launch.z - 0.55f, def.spawner.offsetEdge + 0.5f, {0.35f, 0.37f, 0.45f, 1}, 0.05f);
-    Line(world, "DeadZoneLine", items.zones.deadZoneLinePositionZ, halfWidth, {0.9f, 0.2f, 0.2f, 1}, 0.08f);
-    Line(world, "ClearZoneLine", items.zones.clearZoneLinePositionZ, halfWidth, {0.95f, 0.75f, 0.2f, 1}, 0.05f);
+    Line(world, "LaunchLine", launch.z - 0.55f, def.spawner.offsetEdge + 0.5f,
+         {0.35f, 0.37f, 0.45f, 1}, 0.05f);
+    Line(world, "DeadZoneLine", items.zones.deadZoneLinePositionZ, halfWidth, {0.9f, 0.2f, 0.2f, 1},
+         0.08f);
+    Line(world, "ClearZoneLine", items.zones.clearZoneLinePositionZ, halfWidth,
+         {0.95f, 0.75f, 0.2f, 1}, 0.05f);
 
     // The alarm overlay over the dead zone, invisible until the zone fills.
     engine::SceneObject& zoneObject = world.CreateObject("DeadZone");
@@ -174,10 +192,14 @@ void BuildMergeSceneWith(const MergeSceneDef& def) {
     auto* spawner = launcher.AddComponent<Spawner>(def.spawner);
     spawner->SetStartBlockPlacementTemplates(std::move(layouts));
     if (def.prewarmBlocks > 0)
-        spawner->Pool().Prewarm(skinManager->Skin().BlockTemplate(), def.prewarmBlocks, &launcher.GetTransform());
+        spawner->Pool().Prewarm(skinManager->Skin().BlockTemplate(), def.prewarmBlocks,
+                                &launcher.GetTransform());
 
-    const MergeProgressParts parts = AddMergeProgressAndHud(
-        world, {.spawner = spawner, .deadZone = deadZone, .countdownTime = def.deadZone.countdownTime, .withHud = def.withHud});
+    const MergeProgressParts parts =
+        AddMergeProgressAndHud(world, {.spawner = spawner,
+                                       .deadZone = deadZone,
+                                       .countdownTime = def.deadZone.countdownTime,
+                                       .withHud = def.withHud});
     engine::SceneObject& storage = world.CreateObject("Storage");
     storage.AddComponent<Storage>(parts.progress, spawner, skins.front());
     storage.AddComponent<MergeStateDump>();

@@ -4,8 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/World.h"
 #include "engine/core/StateDump.h"
+#include "engine/core/World.h"
 #include "game/merge/Block.h"
 #include "game/merge/DeadZone.h"
 #include "game/merge/Dynamite.h"
@@ -21,7 +21,8 @@ namespace {
 using Json = nlohmann::json;
 
 const char* KindOf(const Item& item) {
-    if (auto* block = dynamic_cast<const Block*>(&item)) return block->IsEmptyBlock() ? "empty" : "block";
+    if (auto* block = dynamic_cast<const Block*>(&item))
+        return block->IsEmptyBlock() ? "empty" : "block";
     if (dynamic_cast<const UniqueBlock*>(&item)) return "wildcard";
     if (dynamic_cast<const Dynamite*>(&item)) return "dynamite";
     return "item";
@@ -42,7 +43,8 @@ std::string Collect(const engine::World& world) {
             const GameDataZentak& r = progress->ProgressData();
             state["score"] = r.Score;
             state["highScore"] = r.HighScore;
-            state["largestValue"] = Skin::Numbers()[static_cast<size_t>(std::clamp(r.MaxFoundBlockIndex, 0, kNumbersCount - 1))];
+            state["largestValue"] = Skin::Numbers()[static_cast<size_t>(
+                std::clamp(r.MaxFoundBlockIndex, 0, kNumbersCount - 1))];
             state["dynamite"] = r.DynamiteCount;
             state["wildcards"] = r.UniqueBlockCount;
         }
@@ -67,6 +69,8 @@ void MergeStateDump::OnBecameActive() {
     engine::StateDump::Register(kName, [world] { return Collect(*world); });
 }
 
-void MergeStateDump::OnBecameInactive() { engine::StateDump::Unregister(kName); }
+void MergeStateDump::OnBecameInactive() {
+    engine::StateDump::Unregister(kName);
+}
 
 }  // namespace scenes

@@ -14,9 +14,9 @@ WidgetTimerExampleParts BuildWidgetTimerExample(engine::World& world, engine::Tr
 
     WidgetTimerExampleParts parts;
     engine::SceneObject& panel = ui::CreateImage(*canvas, {.name = "WidgetTimerExample",
-                                                          .layout = ui::Centered({820, 320}),
-                                                          .color = {0.1f, 0.1f, 0.12f, 0.85f}})
-                                    .Owner();
+                                                           .layout = ui::Centered({820, 320}),
+                                                           .color = {0.1f, 0.1f, 0.12f, 0.85f}})
+                                     .Owner();
     engine::Transform& root = panel.GetTransform();
 
     parts.textType = &ui::CreateText(root, {.name = "Type",

@@ -29,9 +29,13 @@ SynthLayer NoiseBurst(float start, float duration, float from, float to, float g
 }
 
 // A struck sound: quick attack, falls to nothing within the duration.
-Envelope Hit(float decay, float release = 0.02f) { return {0.002f, decay, 0.0f, release}; }
+Envelope Hit(float decay, float release = 0.02f) {
+    return {0.002f, decay, 0.0f, release};
+}
 // A played note: quick attack, a little decay to `sustain`, soft release.
-Envelope Note(float sustain, float release) { return {0.005f, 0.06f, sustain, release}; }
+Envelope Note(float sustain, float release) {
+    return {0.005f, 0.06f, sustain, release};
+}
 
 SoundDef Sound(std::string_view name, float peak, std::vector<SynthLayer> layers) {
     return {.name = std::string(name), .layers = std::move(layers), .peak = peak};
@@ -43,8 +47,8 @@ SoundDef MusicLoop() {
     constexpr float kBar = kBeat * 4.0f;
     constexpr int kBars = 8;
     // Roots and triads of C, Am, F, G, twice.
-    constexpr std::array<std::array<int, 3>, 4> kChords = {{{60, 64, 67}, {57, 60, 64},
-                                                            {53, 57, 60}, {55, 59, 62}}};
+    constexpr std::array<std::array<int, 3>, 4> kChords = {
+        {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}}};
     // Arpeggio steps: indices into the chord spread over two octaves.
     constexpr std::array<int, 16> kPatternA = {0, 1, 2, 3, 2, 1, 0, 1, 0, 1, 2, 3, 4, 3, 2, 1};
     constexpr std::array<int, 16> kPatternB = {0, 2, 3, 4, 3, 2, 3, 5, 0, 2, 3, 4, 5, 4, 3, 2};
@@ -57,7 +61,7 @@ SoundDef MusicLoop() {
     for (int bar = 0; bar < kBars; ++bar) {
         const auto& chord = kChords[static_cast<size_t>(bar % 4)];
         const float barStart = kBar * static_cast<float>(bar);
-        const std::array<int, 6> spread = {chord[0], chord[1], chord[2],
+        const std::array<int, 6> spread = {chord[0],      chord[1],      chord[2],
                                            chord[0] + 12, chord[1] + 12, chord[2] + 12};
         const auto& pattern = bar < 4 ? kPatternA : kPatternB;
         for (int step = 0; step < 16; ++step) {
@@ -80,8 +84,8 @@ SoundDef MusicLoop() {
                 def.layers.push_back(Tone(Waveform::Sine, at, 0.12f, 110, 45, 0.5f, Hit(0.12f)));
         }
         for (int note : chord)  // pad under the bar, its tail wraps into the next
-            def.layers.push_back(Tone(Waveform::Sine, barStart, kBar, NoteFrequency(note), 0,
-                                      0.07f, {0.3f, 0.2f, 0.8f, 0.3f}));
+            def.layers.push_back(Tone(Waveform::Sine, barStart, kBar, NoteFrequency(note), 0, 0.07f,
+                                      {0.3f, 0.2f, 0.8f, 0.3f}));
     }
     return def;
 }
@@ -103,12 +107,11 @@ std::vector<SoundDef> GameSoundDefs() {
     defs.push_back(Sound(sounds::kExplosion, 0.85f,
                          {NoiseBurst(0, 0.55f, 2500, 150, 1.0f, {0.004f, 0.45f, 0.0f, 0.15f}, 13),
                           Tone(W::Sine, 0, 0.4f, 90, 35, 0.6f, Hit(0.38f, 0.05f))}));
-    defs.push_back(
-        Sound(sounds::kDynamiteExplosion, 0.9f,
-              {NoiseBurst(0, 0.12f, 7000, 1500, 0.6f, Hit(0.12f), 14),
-               NoiseBurst(0, 1.0f, 900, 60, 1.0f, {0.006f, 0.8f, 0.0f, 0.25f}, 15),
-               Tone(W::Sine, 0, 0.8f, 70, 28, 0.7f, Hit(0.75f, 0.1f)),
-               NoiseBurst(0.15f, 0.3f, 3000, 600, 0.25f, Hit(0.3f, 0.1f), 16)}));
+    defs.push_back(Sound(sounds::kDynamiteExplosion, 0.9f,
+                         {NoiseBurst(0, 0.12f, 7000, 1500, 0.6f, Hit(0.12f), 14),
+                          NoiseBurst(0, 1.0f, 900, 60, 1.0f, {0.006f, 0.8f, 0.0f, 0.25f}, 15),
+                          Tone(W::Sine, 0, 0.8f, 70, 28, 0.7f, Hit(0.75f, 0.1f)),
+                          NoiseBurst(0.15f, 0.3f, 3000, 600, 0.25f, Hit(0.3f, 0.1f), 16)}));
     defs.push_back(Sound(sounds::kButtonClick, 0.5f,
                          {Tone(W::Square, 0, 0.012f, 1800, 1400, 1.0f, Hit(0.012f, 0.008f)),
                           NoiseBurst(0, 0.01f, 5000, 0, 0.4f, Hit(0.01f, 0.005f), 17)}));
@@ -117,13 +120,12 @@ std::vector<SoundDef> GameSoundDefs() {
                           Tone(W::Triangle, 0, 0.12f, 494, 0, 0.4f, Note(0.8f, 0.03f)),
                           Tone(W::Square, 0.2f, 0.12f, 988, 0, 0.6f, Note(0.8f, 0.03f)),
                           Tone(W::Triangle, 0.2f, 0.12f, 494, 0, 0.4f, Note(0.8f, 0.03f))}));
-    defs.push_back(
-        Sound(sounds::kComboChime, 0.6f,
-              {Tone(W::Sine, 0, 0.05f, NoteFrequency(88), 0, 1.0f, {0.002f, 0.05f, 0.5f, 0.35f}),
-               Tone(W::Sine, 0, 0.05f, NoteFrequency(100), 0, 0.25f, Hit(0.05f, 0.2f)),
-               Tone(W::Sine, 0.07f, 0.05f, NoteFrequency(95), 0, 1.0f,
-                    {0.002f, 0.05f, 0.5f, 0.45f}),
-               Tone(W::Sine, 0.07f, 0.05f, NoteFrequency(107), 0, 0.25f, Hit(0.05f, 0.25f))}));
+    defs.push_back(Sound(
+        sounds::kComboChime, 0.6f,
+        {Tone(W::Sine, 0, 0.05f, NoteFrequency(88), 0, 1.0f, {0.002f, 0.05f, 0.5f, 0.35f}),
+         Tone(W::Sine, 0, 0.05f, NoteFrequency(100), 0, 0.25f, Hit(0.05f, 0.2f)),
+         Tone(W::Sine, 0.07f, 0.05f, NoteFrequency(95), 0, 1.0f, {0.002f, 0.05f, 0.5f, 0.45f}),
+         Tone(W::Sine, 0.07f, 0.05f, NoteFrequency(107), 0, 0.25f, Hit(0.05f, 0.25f))}));
     defs.push_back(Sound(sounds::kBallHit, 0.45f,
                          {Tone(W::Triangle, 0, 0.02f, 1400, 1100, 1.0f, Hit(0.02f, 0.015f)),
                           Tone(W::Sine, 0, 0.015f, 2800, 0, 0.3f, Hit(0.015f, 0.01f))}));
@@ -134,21 +136,21 @@ std::vector<SoundDef> GameSoundDefs() {
                          {NoiseBurst(0, 0.4f, 3500, 250, 1.0f, {0.003f, 0.35f, 0.0f, 0.1f}, 19),
                           Tone(W::Sine, 0, 0.3f, 120, 40, 0.7f, Hit(0.28f, 0.05f)),
                           Tone(W::Square, 0, 0.05f, 200, 80, 0.2f, Hit(0.05f))}));
-    defs.push_back(Sound(sounds::kPickUpBall, 0.55f,
-                         {Tone(W::Triangle, 0, 0.06f, NoteFrequency(84), 0, 1.0f, Note(0.6f, 0.06f)),
-                          Tone(W::Triangle, 0.06f, 0.06f, NoteFrequency(88), 0, 1.0f,
-                               Note(0.6f, 0.06f)),
-                          Tone(W::Triangle, 0.12f, 0.08f, NoteFrequency(91), 0, 1.0f,
-                               Note(0.6f, 0.12f))}));
-    defs.push_back(Sound(sounds::kGameOver, 0.65f,
-                         {Tone(W::Triangle, 0.0f, 0.22f, NoteFrequency(67), 0, 1.0f, Note(0.7f, 0.1f)),
-                          Tone(W::Square, 0.0f, 0.22f, NoteFrequency(67), 0, 0.15f, Note(0.7f, 0.1f)),
-                          Tone(W::Triangle, 0.3f, 0.22f, NoteFrequency(64), 0, 1.0f, Note(0.7f, 0.1f)),
-                          Tone(W::Square, 0.3f, 0.22f, NoteFrequency(64), 0, 0.15f, Note(0.7f, 0.1f)),
-                          Tone(W::Triangle, 0.6f, 0.7f, NoteFrequency(60), NoteFrequency(48), 1.0f,
-                               {0.005f, 0.1f, 0.7f, 0.3f}),
-                          Tone(W::Square, 0.6f, 0.7f, NoteFrequency(60), NoteFrequency(48), 0.15f,
-                               {0.005f, 0.1f, 0.7f, 0.3f})}));
+    defs.push_back(
+        Sound(sounds::kPickUpBall, 0.55f,
+              {Tone(W::Triangle, 0, 0.06f, NoteFrequency(84), 0, 1.0f, Note(0.6f, 0.06f)),
+               Tone(W::Triangle, 0.06f, 0.06f, NoteFrequency(88), 0, 1.0f, Note(0.6f, 0.06f)),
+               Tone(W::Triangle, 0.12f, 0.08f, NoteFrequency(91), 0, 1.0f, Note(0.6f, 0.12f))}));
+    defs.push_back(
+        Sound(sounds::kGameOver, 0.65f,
+              {Tone(W::Triangle, 0.0f, 0.22f, NoteFrequency(67), 0, 1.0f, Note(0.7f, 0.1f)),
+               Tone(W::Square, 0.0f, 0.22f, NoteFrequency(67), 0, 0.15f, Note(0.7f, 0.1f)),
+               Tone(W::Triangle, 0.3f, 0.22f, NoteFrequency(64), 0, 1.0f, Note(0.7f, 0.1f)),
+               Tone(W::Square, 0.3f, 0.22f, NoteFrequency(64), 0, 0.15f, Note(0.7f, 0.1f)),
+               Tone(W::Triangle, 0.6f, 0.7f, NoteFrequency(60), NoteFrequency(48), 1.0f,
+                    {0.005f, 0.1f, 0.7f, 0.3f}),
+               Tone(W::Square, 0.6f, 0.7f, NoteFrequency(60), NoteFrequency(48), 0.15f,
+                    {0.005f, 0.1f, 0.7f, 0.3f})}));
     SoundDef best = Sound(sounds::kNewBest, 0.65f, {});
     const std::array<int, 4> run = {72, 76, 79, 84};  // C5 E5 G5 C6
     for (size_t i = 0; i < run.size(); ++i) {

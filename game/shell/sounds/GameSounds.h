@@ -8,8 +8,8 @@
 // Names of the sounds the games ship with, all synthesized at start.
 namespace sounds {
 inline constexpr std::string_view kBlockLaunch = "block_launch";  // whoosh of a launched block
-inline constexpr std::string_view kBlockLand = "block_land";      // thud of a block set on the board
-inline constexpr std::string_view kMergePop = "merge_pop";        // pitched up by the combo
+inline constexpr std::string_view kBlockLand = "block_land";  // thud of a block set on the board
+inline constexpr std::string_view kMergePop = "merge_pop";    // pitched up by the combo
 inline constexpr std::string_view kExplosion = "explosion";
 inline constexpr std::string_view kDynamiteExplosion = "dynamite_explosion";
 inline constexpr std::string_view kButtonClick = "button_click";

@@ -13,7 +13,9 @@ std::unique_ptr<IAudioDevice> FailToOpen(std::string& error) {
     return nullptr;
 }
 
-std::unique_ptr<IAudioDevice> FailSilently(std::string&) { return nullptr; }
+std::unique_ptr<IAudioDevice> FailSilently(std::string&) {
+    return nullptr;
+}
 
 TEST(CreateAudioDevice, FallsBackToTheNullDeviceWithOneLogLine) {
     struct Case {
@@ -47,9 +49,9 @@ TEST(CreateAudioDevice, NoRealDeviceWantedGivesTheNullDeviceQuietly) {
     LogCapture log;
     bool asked = false;
     auto device = CreateAudioDevice(false, {.openReal = [&](std::string&) {
-                                                asked = true;
-                                                return std::unique_ptr<IAudioDevice>();
-                                            }});
+                                        asked = true;
+                                        return std::unique_ptr<IAudioDevice>();
+                                    }});
     EXPECT_FALSE(asked);
     EXPECT_NE(dynamic_cast<NullAudioDevice*>(device.get()), nullptr);
     EXPECT_TRUE(log.Lines().empty());
@@ -59,10 +61,10 @@ TEST(CreateAudioDevice, UsesTheRealDeviceWhenItOpens) {
     LogCapture log;
     IAudioDevice* opened = nullptr;
     auto device = CreateAudioDevice(true, {.openReal = [&](std::string&) {
-                                               auto d = std::make_unique<NullAudioDevice>();
-                                               opened = d.get();
-                                               return std::unique_ptr<IAudioDevice>(std::move(d));
-                                           }});
+                                        auto d = std::make_unique<NullAudioDevice>();
+                                        opened = d.get();
+                                        return std::unique_ptr<IAudioDevice>(std::move(d));
+                                    }});
     EXPECT_EQ(device.get(), opened);
     EXPECT_TRUE(log.Lines().empty());
 }

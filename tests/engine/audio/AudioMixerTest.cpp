@@ -18,8 +18,8 @@ TEST(DecibelToGain, MapsLevelsToLinearGain) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     // decibels -> linear gain
     const Case cases[] = {
-        {0.0f, 1.0f},       {-6.0206f, 0.5f},    {6.0206f, 2.0f},      {-20.0f, 0.1f},
-        {-15.0f, 0.17783f}, {-60.0f, 0.001f},    {-79.9f, 1.0116e-4f}, {-80.0f, 0.0f},
+        {0.0f, 1.0f},       {-6.0206f, 0.5f}, {6.0206f, 2.0f},      {-20.0f, 0.1f},
+        {-15.0f, 0.17783f}, {-60.0f, 0.001f}, {-79.9f, 1.0116e-4f}, {-80.0f, 0.0f},
         {-100.0f, 0.0f},    {nan, 0.0f},
     };
     for (const Case& c : cases) {
@@ -69,7 +69,7 @@ protected:
 
 TEST_F(NestedMixer, GroupGainMultipliesAlongTheParents) {
     struct Case {
-        float master, sfxDb, uiDb;     // dB
+        float master, sfxDb, uiDb;  // dB
         float sfxGain, uiGain, musicGain;
     };
     // master  sfx      ui        -> sfx    ui      music

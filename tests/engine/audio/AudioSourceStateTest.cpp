@@ -139,7 +139,8 @@ TEST_F(NullAudio, StopEndsTheClipAndEveryOneShot) {
 }
 
 TEST_F(NullAudio, ChangesReachWhatIsPlaying) {
-    AudioSourceState source(system, {.clip = music, .group = "Music", .volume = 1.0f, .loop = true});
+    AudioSourceState source(system,
+                            {.clip = music, .group = "Music", .volume = 1.0f, .loop = true});
     source.Play();
     source.PlayOneShot(pop, 0.5f);
 
@@ -195,7 +196,7 @@ TEST_F(NullAudio, SettingsAreClampedAndBadValuesIgnored) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     // set volume, pitch -> stored, warnings
     const Case cases[] = {
-        {0.3f, 2.0f, 0.3f, 2.0f, 0},   {2.0f, 9.0f, 1.0f, kMaxPitch, 0},
+        {0.3f, 2.0f, 0.3f, 2.0f, 0},       {2.0f, 9.0f, 1.0f, kMaxPitch, 0},
         {-1.0f, 0.0f, 0.0f, kMinPitch, 0}, {-1.0f, -2.0f, 0.0f, kMinPitch, 0},
         {nan, nan, 0.7f, 1.1f, 2},
     };

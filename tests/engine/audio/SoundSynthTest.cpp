@@ -37,8 +37,11 @@ TEST(SoundSynth, TonesHaveTheirFrequency) {
         Waveform wave;
         float hz;
     };
-    const Case cases[] = {{Waveform::Sine, 440}, {Waveform::Square, 440}, {Waveform::Triangle, 220},
-                          {Waveform::Saw, 300},  {Waveform::Sine, 1000}};
+    const Case cases[] = {{Waveform::Sine, 440},
+                          {Waveform::Square, 440},
+                          {Waveform::Triangle, 220},
+                          {Waveform::Saw, 300},
+                          {Waveform::Sine, 1000}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << static_cast<int>(c.wave) << " " << c.hz);
         auto s = SoundSynth::RenderSamples(
@@ -49,8 +52,8 @@ TEST(SoundSynth, TonesHaveTheirFrequency) {
 }
 
 TEST(SoundSynth, SweepsGlideFromStartToEndFrequency) {
-    auto s = SoundSynth::RenderSamples(OneLayer(
-        {.duration = 1.0f, .frequency = 200, .endFrequency = 800, .envelope = kFlat}));
+    auto s = SoundSynth::RenderSamples(
+        OneLayer({.duration = 1.0f, .frequency = 200, .endFrequency = 800, .envelope = kFlat}));
     std::span<const float> all(s);
     // Exponential glide: a quarter in, the frequency is 200 * 4^0.125 ~ 238 Hz on average
     // over the first tenth; near 760 Hz over the last tenth.
@@ -65,19 +68,24 @@ TEST(SoundSynth, EnvelopeShapesTheLevel) {
     auto s = SoundSynth::RenderSamples(
         OneLayer({.duration = 0.4f, .frequency = 400, .envelope = {0.1f, 0.1f, 0.5f, 0.2f}}));
     std::span<const float> all(s);
-    auto window = [&](float from) { return Peak(all.subspan(static_cast<size_t>(from * kRate), 80)); };
+    auto window = [&](float from) {
+        return Peak(all.subspan(static_cast<size_t>(from * kRate), 80));
+    };
     ASSERT_EQ(s.size(), static_cast<size_t>(0.6f * kRate));
-    EXPECT_LT(window(0.0f), 0.15f);       // rising
+    EXPECT_LT(window(0.0f), 0.15f);            // rising
     EXPECT_NEAR(window(0.095f), 1.0f, 0.05f);  // top of the attack
     EXPECT_NEAR(window(0.25f), 0.5f, 0.03f);   // sustain
     EXPECT_NEAR(window(0.49f), 0.25f, 0.05f);  // half way down the release
-    EXPECT_LT(Peak(all.last(20)), 0.01f);     // silent at the end
+    EXPECT_LT(Peak(all.last(20)), 0.01f);      // silent at the end
 }
 
 TEST(SoundSynth, NoiseFollowsItsSeed) {
     auto burst = [](uint32_t seed) {
-        return SoundSynth::RenderSamples(OneLayer(
-            {.wave = Waveform::Noise, .duration = 0.1f, .frequency = 3000, .envelope = kFlat, .seed = seed}));
+        return SoundSynth::RenderSamples(OneLayer({.wave = Waveform::Noise,
+                                                   .duration = 0.1f,
+                                                   .frequency = 3000,
+                                                   .envelope = kFlat,
+                                                   .seed = seed}));
     };
     EXPECT_EQ(burst(7), burst(7));
     EXPECT_NE(burst(7), burst(8));
@@ -85,12 +93,13 @@ TEST(SoundSynth, NoiseFollowsItsSeed) {
 }
 
 TEST(SoundSynth, LayersMixAndThePeakIsScaled) {
-    SoundDef def{.name = "mix",
-                 .sampleRate = kRate,
-                 .layers = {{.duration = 0.2f, .frequency = 300, .gain = 1.0f, .envelope = kFlat},
-                            {.start = 0.3f, .duration = 0.2f, .frequency = 300, .gain = 0.5f,
-                             .envelope = kFlat}},
-                 .peak = 0.8f};
+    SoundDef def{
+        .name = "mix",
+        .sampleRate = kRate,
+        .layers =
+            {{.duration = 0.2f, .frequency = 300, .gain = 1.0f, .envelope = kFlat},
+             {.start = 0.3f, .duration = 0.2f, .frequency = 300, .gain = 0.5f, .envelope = kFlat}},
+        .peak = 0.8f};
     auto s = SoundSynth::RenderSamples(def);
     std::span<const float> all(s);
     ASSERT_EQ(s.size(), static_cast<size_t>(0.5f * kRate));

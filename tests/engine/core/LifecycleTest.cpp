@@ -177,8 +177,9 @@ TEST(LifecycleDetails, ComponentStartsWhenItFirstRunsActive) {
     go.SetActive(false);
     go.SetActive(true);
     world.Tick(kFrame);
-    EXPECT_EQ(journal.lines, (std::vector<std::string>{"a:Create", "a:Enable", "a:Start", "a:Update", "a:Late",
-                                                       "a:Disable", "a:Enable", "a:Update", "a:Late"}));
+    EXPECT_EQ(journal.lines,
+              (std::vector<std::string>{"a:Create", "a:Enable", "a:Start", "a:Update", "a:Late",
+                                        "a:Disable", "a:Enable", "a:Update", "a:Late"}));
 }
 
 TEST(LifecycleDetails, InstanceNumbersIncrease) {

@@ -11,7 +11,8 @@ struct PoolFixture : ::testing::Test {
     Journal journal;  // outlives the world, whose teardown still writes to it
     World world;
     ScenePool pool{world};
-    Template block{"block", [this](SceneObject& root) { root.AddComponent<Recorder>(journal, "b"); }};
+    Template block{"block",
+                   [this](SceneObject& root) { root.AddComponent<Recorder>(journal, "b"); }};
 };
 
 TEST_F(PoolFixture, TakeReturnAndReuseOldestFreeFirst) {

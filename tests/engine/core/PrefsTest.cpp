@@ -12,8 +12,9 @@ namespace fs = std::filesystem;
 namespace {
 
 struct PrefsFixture : ::testing::Test {
-    fs::path folder = fs::temp_directory_path() / ("zentak-prefs-" + std::to_string(::getpid()) + "-" +
-                                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path folder = fs::temp_directory_path() /
+                      ("zentak-prefs-" + std::to_string(::getpid()) + "-" +
+                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
     void SetUp() override {
         fs::remove_all(folder);
         ASSERT_TRUE(Prefs::Open(folder));

@@ -16,11 +16,20 @@ public:
     std::function<void(Recorder&)> onCreate, onEnable, onUpdate;
 
 protected:
-    void OnCreated() override { Note("Create"); if (onCreate) onCreate(*this); }
-    void OnBecameActive() override { Note("Enable"); if (onEnable) onEnable(*this); }
+    void OnCreated() override {
+        Note("Create");
+        if (onCreate) onCreate(*this);
+    }
+    void OnBecameActive() override {
+        Note("Enable");
+        if (onEnable) onEnable(*this);
+    }
     void OnBecameInactive() override { Note("Disable"); }
     void OnFirstRun() override { Note("Start"); }
-    void OnFrame() override { Note("Update"); if (onUpdate) onUpdate(*this); }
+    void OnFrame() override {
+        Note("Update");
+        if (onUpdate) onUpdate(*this);
+    }
     void OnAfterFrame() override { Note("Late"); }
     void OnDestroyed() override { Note("Destroy"); }
     void OnAppPause(bool p) override { Note(p ? "Pause" : "Resume"); }

@@ -28,11 +28,13 @@ class FrozenRotation : public PhysicsFixture, public ::testing::WithParamInterfa
 TEST_P(FrozenRotation, KeepsTheTiltUnderImpulseAndTorque) {
     const FreezeCase& c = GetParam();
     // Tilted 20 degrees and turned, so the frozen world axes are not its own axes.
-    const Quat start = glm::angleAxis(glm::radians(30.0f), kUp) * glm::angleAxis(glm::radians(20.0f), Vec3(1, 0, 0));
-    const BodyHandle box = world.CreateBody({.rotation = start,
-                                             .freeze = c.freeze,
-                                             .userId = 1,
-                                             .shapes = {BoxShape{.halfExtents = {0.5f, 0.3f, 0.8f}}}});
+    const Quat start = glm::angleAxis(glm::radians(30.0f), kUp) *
+                       glm::angleAxis(glm::radians(20.0f), Vec3(1, 0, 0));
+    const BodyHandle box =
+        world.CreateBody({.rotation = start,
+                          .freeze = c.freeze,
+                          .userId = 1,
+                          .shapes = {BoxShape{.halfExtents = {0.5f, 0.3f, 0.8f}}}});
     world.AddForce(box, {0.0f, 2.0f, 23.0f}, ForceMode::Impulse);
     world.AddTorque(box, {3.0f, 5.0f, -4.0f}, ForceMode::Impulse);
     for (int i = 0; i < 50; ++i) {
@@ -40,10 +42,14 @@ TEST_P(FrozenRotation, KeepsTheTiltUnderImpulseAndTorque) {
         world.Step(kStep);
     }
     const Quat end = world.GetRotation(box);
-    if (c.keepsTilt) EXPECT_NEAR(TiltDegrees(end), 20.0f, 0.05f);
-    else EXPECT_GT(std::fabs(TiltDegrees(end) - 20.0f), 1.0f);
-    if (c.keepsRotation) EXPECT_GT(std::fabs(glm::dot(end, start)), 1.0f - 1e-6f);
-    else EXPECT_LT(std::fabs(glm::dot(end, start)), 0.999f);
+    if (c.keepsTilt)
+        EXPECT_NEAR(TiltDegrees(end), 20.0f, 0.05f);
+    else
+        EXPECT_GT(std::fabs(TiltDegrees(end) - 20.0f), 1.0f);
+    if (c.keepsRotation)
+        EXPECT_GT(std::fabs(glm::dot(end, start)), 1.0f - 1e-6f);
+    else
+        EXPECT_LT(std::fabs(glm::dot(end, start)), 0.999f);
 }
 
 // frozen axes | tilt kept | rotation kept
@@ -53,7 +59,8 @@ const FreezeCase kFreezeCases[] = {
     {"Nothing", Freeze::None, false, false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Freezes, FrozenRotation, ::testing::ValuesIn(kFreezeCases), CaseName<FreezeCase>);
+INSTANTIATE_TEST_SUITE_P(Freezes, FrozenRotation, ::testing::ValuesIn(kFreezeCases),
+                         CaseName<FreezeCase>);
 
 TEST_F(Bodies, LaunchedBlockStaysUprightAgainstASlantedWall) {
     Floor();
@@ -86,14 +93,17 @@ class FrozenPosition : public PhysicsFixture, public ::testing::WithParamInterfa
 TEST_P(FrozenPosition, HoldsTheAxes) {
     const PositionCase& c = GetParam();
     const Vec3 start(1.0f, 5.0f, -2.0f);
-    const BodyHandle box = world.CreateBody({.position = start, .freeze = c.freeze, .shapes = {BoxShape{}}});
+    const BodyHandle box =
+        world.CreateBody({.position = start, .freeze = c.freeze, .shapes = {BoxShape{}}});
     world.AddForce(box, c.impulse, ForceMode::Impulse);
     world.SetVelocity(box, world.GetVelocity(box) + Vec3(1.0f));
     StepFor(0.5f);
     const Vec3 end = world.GetPosition(box);
     for (int axis = 0; axis < 3; ++axis) {
-        if (c.moves[axis] == 0) EXPECT_EQ(end[axis], start[axis]) << "axis " << axis;
-        else EXPECT_GT(std::fabs(end[axis] - start[axis]), 0.1f) << "axis " << axis;
+        if (c.moves[axis] == 0)
+            EXPECT_EQ(end[axis], start[axis]) << "axis " << axis;
+        else
+            EXPECT_GT(std::fabs(end[axis] - start[axis]), 0.1f) << "axis " << axis;
     }
 }
 
@@ -104,7 +114,8 @@ const PositionCase kPositionCases[] = {
     {"Everything", Freeze::Position, {5, 5, 5}, {0, 0, 0}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Freezes, FrozenPosition, ::testing::ValuesIn(kPositionCases), CaseName<PositionCase>);
+INSTANTIATE_TEST_SUITE_P(Freezes, FrozenPosition, ::testing::ValuesIn(kPositionCases),
+                         CaseName<PositionCase>);
 
 TEST_F(Bodies, SleepingBodyReadsExactlyZeroVelocity) {
     Floor();
@@ -132,10 +143,14 @@ TEST_P(ForceModes, ChangeVelocityByModeAndMass) {
     const ForceCase& c = GetParam();
     world.SetGravity(Vec3(0.0f));
     // 2 kg solid sphere of radius 0.5: inertia 0.4 * 2 * 0.25 = 0.2 kg·m².
-    const BodyHandle ball = world.CreateBody(
-        {.mass = 2.0f, .angularDrag = 0.0f, .maxAngularSpeed = 100.0f, .shapes = {SphereShape{.radius = 0.5f}}});
-    if (c.torque) world.AddTorque(ball, {4.0f, 0.0f, 0.0f}, c.mode);
-    else world.AddForce(ball, {4.0f, 0.0f, 0.0f}, c.mode);
+    const BodyHandle ball = world.CreateBody({.mass = 2.0f,
+                                              .angularDrag = 0.0f,
+                                              .maxAngularSpeed = 100.0f,
+                                              .shapes = {SphereShape{.radius = 0.5f}}});
+    if (c.torque)
+        world.AddTorque(ball, {4.0f, 0.0f, 0.0f}, c.mode);
+    else
+        world.AddForce(ball, {4.0f, 0.0f, 0.0f}, c.mode);
     world.Step(kStep);
     const Vec3 v = c.torque ? world.GetAngularVelocity(ball) : world.GetVelocity(ball);
     EXPECT_NEAR(v.x, c.expected, 1e-4f);
@@ -164,7 +179,8 @@ TEST_F(Bodies, MassAndDragShapeTheMotion) {
     world.AddForce(box, {40.0f, 0.0f, 0.0f}, ForceMode::Impulse);
     EXPECT_NEAR(world.GetVelocity(box).x, 10.0f, 1e-5f);
     StepFor(1.0f);
-    EXPECT_NEAR(world.GetVelocity(box).x, 10.0f * std::exp(-1.0f), 1e-3f) << "drag is a decay rate per second";
+    EXPECT_NEAR(world.GetVelocity(box).x, 10.0f * std::exp(-1.0f), 1e-3f)
+        << "drag is a decay rate per second";
 }
 
 TEST_F(Bodies, KinematicBodyMovesByTargetAndPushes) {
@@ -173,16 +189,19 @@ TEST_F(Bodies, KinematicBodyMovesByTargetAndPushes) {
     const BodyHandle crate = Box({0.0f, 0.0f, 0.0f}, 2);
     const Quat turn = glm::angleAxis(0.01f, kUp);
     for (int i = 0; i < 50; ++i) {
-        world.MovePose(pusher, world.GetPosition(pusher) + Vec3(0.04f, 0.0f, 0.0f), world.GetRotation(pusher) * turn);
+        world.MovePose(pusher, world.GetPosition(pusher) + Vec3(0.04f, 0.0f, 0.0f),
+                       world.GetRotation(pusher) * turn);
         world.Step(kStep);
     }
     EXPECT_NEAR(world.GetAngularVelocity(pusher).y, 0.5f, 5e-3f) << "and of its turns";
     EXPECT_NEAR(world.GetPosition(pusher).x, 0.0f, 1e-4f);
-    EXPECT_NEAR(world.GetVelocity(pusher).x, 2.0f, 1e-3f) << "a kinematic body reads the speed of its moves";
+    EXPECT_NEAR(world.GetVelocity(pusher).x, 2.0f, 1e-3f)
+        << "a kinematic body reads the speed of its moves";
     EXPECT_GT(world.GetPosition(crate).x, 0.9f);
     world.SetVelocity(pusher, Vec3(9.0f));
     world.AddForce(pusher, Vec3(9.0f), ForceMode::Impulse);
-    EXPECT_NEAR(world.GetVelocity(pusher).x, 2.0f, 1e-3f) << "velocity calls leave kinematic bodies alone";
+    EXPECT_NEAR(world.GetVelocity(pusher).x, 2.0f, 1e-3f)
+        << "velocity calls leave kinematic bodies alone";
 }
 
 TEST_F(Bodies, MovingAStaticBodyWakesTheSleepersItReaches) {
@@ -210,7 +229,8 @@ TEST_F(Bodies, SwitchingKinematicHoldsAndReleases) {
 
 TEST_F(Bodies, ZeroScaleKeepsAUsableShape) {
     Floor();
-    const BodyHandle block = world.CreateBody({.position = {0.0f, 1.0f, 0.0f}, .scale = Vec3(0.0f), .shapes = {BoxShape{}}});
+    const BodyHandle block = world.CreateBody(
+        {.position = {0.0f, 1.0f, 0.0f}, .scale = Vec3(0.0f), .shapes = {BoxShape{}}});
     StepFor(1.0f);
     const Vec3 p = world.GetPosition(block);
     EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
@@ -262,9 +282,11 @@ TEST_F(Bodies, BadValuesAreRefusedWithALogLine) {
     EXPECT_EQ(world.GetVelocity(box), Vec3(0.0f));
     EXPECT_EQ(log.Count("PhysicsWorld", LogLevel::Warning), 6);
     EXPECT_FALSE(world.SphereCast(Vec3(0.0f, 5.0f, 0.0f), -1.0f, -kUp, 10.0f).has_value());
-    const BodyHandle empty = world.CreateBody({.position = {0, 3, 0}, .shapes = {ConvexShape{.points = {{0, 0, 0}, {1, 0, 0}}}}});
+    const BodyHandle empty = world.CreateBody(
+        {.position = {0, 3, 0}, .shapes = {ConvexShape{.points = {{0, 0, 0}, {1, 0, 0}}}}});
     EXPECT_EQ(log.Count("spans no volume", LogLevel::Error), 1);
-    EXPECT_TRUE(world.Raycast({0.5f, 3.0f, -5.0f}, {0, 0, 1}, 10.0f).has_value()) << "replaced by a small box";
+    EXPECT_TRUE(world.Raycast({0.5f, 3.0f, -5.0f}, {0, 0, 1}, 10.0f).has_value())
+        << "replaced by a small box";
     EXPECT_TRUE(world.IsValid(empty));
 }
 

@@ -64,9 +64,10 @@ protected:
     }
 
     bool Ended() const {
-        return std::any_of(world.EndedContacts().begin(), world.EndedContacts().end(), [&](const ContactEvent& e) {
-            return (e.a == mover && e.b == target) || (e.a == target && e.b == mover);
-        });
+        return std::any_of(
+            world.EndedContacts().begin(), world.EndedContacts().end(), [&](const ContactEvent& e) {
+                return (e.a == mover && e.b == target) || (e.a == target && e.b == mover);
+            });
     }
 
     BodyHandle target, mover;
@@ -111,21 +112,22 @@ TEST_P(ContactPairs, BeginsOncePerTouchAndAgainAfterSeparating) {
 
 // mover kind, trigger, form | target kind, trigger, form | reported as
 const PairCase kPairCases[] = {
-    {"DynamicOnStatic", BodyKind::Dynamic, false, Form::Box, BodyKind::Static, false, Form::Box, ContactKind::Collision},
+    {"DynamicOnStatic", BodyKind::Dynamic, false, Form::Box, BodyKind::Static, false, Form::Box,
+     ContactKind::Collision},
     {"DynamicOnDynamic", BodyKind::Dynamic, false, Form::Box, BodyKind::Dynamic, false, Form::Box,
      ContactKind::Collision},
     {"KinematicOnStatic", BodyKind::Kinematic, false, Form::Box, BodyKind::Static, false, Form::Box,
      ContactKind::Collision},
-    {"KinematicOnKinematic", BodyKind::Kinematic, false, Form::Box, BodyKind::Kinematic, false, Form::Box,
-     ContactKind::Collision},
-    {"KinematicSphereOnStaticSphere", BodyKind::Kinematic, false, Form::Sphere, BodyKind::Static, false,
-     Form::Sphere, ContactKind::Collision},
-    {"DynamicIntoStaticTrigger", BodyKind::Dynamic, false, Form::Box, BodyKind::Static, true, Form::Box,
-     ContactKind::Trigger},
-    {"KinematicIntoStaticTrigger", BodyKind::Kinematic, false, Form::Sphere, BodyKind::Static, true, Form::Box,
-     ContactKind::Trigger},
-    {"KinematicTriggerOverDynamic", BodyKind::Kinematic, true, Form::Box, BodyKind::Dynamic, false, Form::Box,
-     ContactKind::Trigger},
+    {"KinematicOnKinematic", BodyKind::Kinematic, false, Form::Box, BodyKind::Kinematic, false,
+     Form::Box, ContactKind::Collision},
+    {"KinematicSphereOnStaticSphere", BodyKind::Kinematic, false, Form::Sphere, BodyKind::Static,
+     false, Form::Sphere, ContactKind::Collision},
+    {"DynamicIntoStaticTrigger", BodyKind::Dynamic, false, Form::Box, BodyKind::Static, true,
+     Form::Box, ContactKind::Trigger},
+    {"KinematicIntoStaticTrigger", BodyKind::Kinematic, false, Form::Sphere, BodyKind::Static, true,
+     Form::Box, ContactKind::Trigger},
+    {"KinematicTriggerOverDynamic", BodyKind::Kinematic, true, Form::Box, BodyKind::Dynamic, false,
+     Form::Box, ContactKind::Trigger},
 };
 
 INSTANTIATE_TEST_SUITE_P(Pairs, ContactPairs, ::testing::ValuesIn(kPairCases), CaseName<PairCase>);
@@ -221,8 +223,8 @@ TEST_F(Contacts, ResizingATouchingBodyDoesNotRestartItsContact) {
 
 struct LayerCase {
     const char* name;
-    int layerA, layerB;          // of the two bodies
-    int offA, offB;              // pair switched off, -1 for none
+    int layerA, layerB;  // of the two bodies
+    int offA, offB;      // pair switched off, -1 for none
     bool touches;
 };
 
@@ -234,7 +236,10 @@ TEST_P(LayerMatrix, FiltersContacts) {
     if (c.offA >= 0) world.SetLayerCollision(c.offA, c.offB, false);
     EXPECT_EQ(world.LayersCollide(c.layerA, c.layerB), c.touches);
     EXPECT_EQ(world.LayersCollide(c.layerB, c.layerA), c.touches);
-    world.CreateBody({.kind = BodyKind::Static, .layer = uint8_t(c.layerA), .userId = 1, .shapes = {BoxShape{}}});
+    world.CreateBody({.kind = BodyKind::Static,
+                      .layer = uint8_t(c.layerA),
+                      .userId = 1,
+                      .shapes = {BoxShape{}}});
     world.CreateBody({.kind = BodyKind::Kinematic,
                       .layer = uint8_t(c.layerB),
                       .position = {0.9f, 0.0f, 0.0f},
@@ -246,20 +251,18 @@ TEST_P(LayerMatrix, FiltersContacts) {
 
 // layers of the bodies | pair switched off | touches
 const LayerCase kLayerCases[] = {
-    {"SameLayerByDefault", 0, 0, -1, -1, true},
-    {"PairOff", 3, 7, 3, 7, false},
-    {"PairOffIsSymmetric", 3, 7, 7, 3, false},
-    {"LayerOffWithItself", 5, 5, 5, 5, false},
-    {"OtherPairOff", 3, 8, 3, 7, true},
-    {"HighestAndLowest", 31, 0, 0, 31, false},
+    {"SameLayerByDefault", 0, 0, -1, -1, true}, {"PairOff", 3, 7, 3, 7, false},
+    {"PairOffIsSymmetric", 3, 7, 7, 3, false},  {"LayerOffWithItself", 5, 5, 5, 5, false},
+    {"OtherPairOff", 3, 8, 3, 7, true},         {"HighestAndLowest", 31, 0, 0, 31, false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Layers, LayerMatrix, ::testing::ValuesIn(kLayerCases), CaseName<LayerCase>);
+INSTANTIATE_TEST_SUITE_P(Layers, LayerMatrix, ::testing::ValuesIn(kLayerCases),
+                         CaseName<LayerCase>);
 
 TEST_F(Contacts, LayerMatrixChangesApplyToTouchingPairs) {
     Floor(1);
-    const BodyHandle box = world.CreateBody({.layer = 4, .position = {0.0f, 0.5f, 0.0f}, .userId = 2,
-                                             .shapes = {BoxShape{}}});
+    const BodyHandle box = world.CreateBody(
+        {.layer = 4, .position = {0.0f, 0.5f, 0.0f}, .userId = 2, .shapes = {BoxShape{}}});
     StepFor(1.0f);
     world.SetLayerCollision(0, 4, false);
     world.Step(kStep);

@@ -22,9 +22,12 @@ protected:
                                  .shapes = {BoxShape{.halfExtents = {20.0f, 0.5f, 20.0f}}}});
     }
 
-    BodyHandle Box(Vec3 position, uint64_t id, BodyKind kind = BodyKind::Dynamic, Vec3 half = Vec3(0.5f)) {
-        return world.CreateBody(
-            {.kind = kind, .position = position, .userId = id, .shapes = {BoxShape{.halfExtents = half}}});
+    BodyHandle Box(Vec3 position, uint64_t id, BodyKind kind = BodyKind::Dynamic,
+                   Vec3 half = Vec3(0.5f)) {
+        return world.CreateBody({.kind = kind,
+                                 .position = position,
+                                 .userId = id,
+                                 .shapes = {BoxShape{.halfExtents = half}}});
     }
 
     void StepFor(float seconds) {
@@ -50,9 +53,9 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& param) {
 
 inline ::testing::AssertionResult Near(Vec3 actual, Vec3 expected, float tolerance) {
     if (glm::length(actual - expected) <= tolerance) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z
-                                         << ") is not within " << tolerance << " of (" << expected.x << ", "
-                                         << expected.y << ", " << expected.z << ")";
+    return ::testing::AssertionFailure()
+           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not within "
+           << tolerance << " of (" << expected.x << ", " << expected.y << ", " << expected.z << ")";
 }
 
 }  // namespace engine::physics_test

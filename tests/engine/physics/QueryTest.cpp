@@ -21,8 +21,12 @@ protected:
     }
 
     BodyHandle Add(uint64_t id, int layer, Vec3 at, bool isTrigger) {
-        return world.CreateBody({.kind = BodyKind::Static, .isTrigger = isTrigger, .layer = uint8_t(layer),
-                                 .position = at, .userId = id, .shapes = {BoxShape{}}});
+        return world.CreateBody({.kind = BodyKind::Static,
+                                 .isTrigger = isTrigger,
+                                 .layer = uint8_t(layer),
+                                 .position = at,
+                                 .userId = id,
+                                 .shapes = {BoxShape{}}});
     }
 
     BodyHandle nearBox, trigger, farBox;
@@ -43,8 +47,9 @@ class CastMasks : public Queries, public ::testing::WithParamInterface<CastCase>
 TEST_P(CastMasks, HitTheFirstAllowedBody) {
     const CastCase& c = GetParam();
     const Vec3 origin(0.0f), direction(1, 0, 0);
-    const auto hit = c.sphere ? world.SphereCast(origin, 0.25f, direction, c.maxDistance, c.mask, c.triggers)
-                              : world.Raycast(origin, direction, c.maxDistance, c.mask, c.triggers);
+    const auto hit =
+        c.sphere ? world.SphereCast(origin, 0.25f, direction, c.maxDistance, c.mask, c.triggers)
+                 : world.Raycast(origin, direction, c.maxDistance, c.mask, c.triggers);
     if (c.hitId == 0) {
         EXPECT_FALSE(hit.has_value());
         return;
@@ -84,7 +89,8 @@ TEST_F(Queries, RayMeetsMeshesFromEitherSide) {
     world.CreateBody({.kind = BodyKind::Static,
                       .position = {0, -2, 0},
                       .userId = 9,
-                      .shapes = {MeshShape{.vertices = {{-1, 0, -1}, {1, 0, -1}, {0, 0, 1}}, .indices = {0, 1, 2}}}});
+                      .shapes = {MeshShape{.vertices = {{-1, 0, -1}, {1, 0, -1}, {0, 0, 1}},
+                                           .indices = {0, 1, 2}}}});
     const auto down = world.Raycast({0, 0, 0}, {0, -1, 0}, 10.0f);
     const auto up = world.Raycast({0, -5, 0}, {0, 1, 0}, 10.0f);
     ASSERT_TRUE(down && up);
@@ -125,14 +131,16 @@ const OverlapCase kOverlapCases[] = {
     {"Inside", {9, 0, 0}, 0.01f, kAllLayers, QueryTriggers::Hit, {kFar}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Masks, OverlapMasks, ::testing::ValuesIn(kOverlapCases), CaseName<OverlapCase>);
+INSTANTIATE_TEST_SUITE_P(Masks, OverlapMasks, ::testing::ValuesIn(kOverlapCases),
+                         CaseName<OverlapCase>);
 
 TEST_F(Queries, CompoundBodyIsListedOncePerBodyOrOncePerShape) {
     const BodyHandle pair = world.CreateBody(
         {.kind = BodyKind::Static,
          .position = {0, 5, 0},
          .userId = 8,
-         .shapes = {SphereShape{.center = {0, 0, 3}}, BoxShape{.center = {-0.6f, 0, 0}}, BoxShape{.center = {0.6f, 0, 0}}}});
+         .shapes = {SphereShape{.center = {0, 0, 3}}, BoxShape{.center = {-0.6f, 0, 0}},
+                    BoxShape{.center = {0.6f, 0, 0}}}});
     EXPECT_EQ(world.OverlapSphere({0, 5, 0}, 1.0f), std::vector<uint64_t>{8});
     std::vector<ShapeOverlap> shapes;
     world.OverlapSphere({0, 5, 0}, 1.0f, shapes);
@@ -140,7 +148,8 @@ TEST_F(Queries, CompoundBodyIsListedOncePerBodyOrOncePerShape) {
     EXPECT_EQ(shapes[0].body, pair);
     EXPECT_EQ(shapes[0].shape, 1);
     EXPECT_EQ(shapes[1].shape, 2);
-    EXPECT_EQ(world.Raycast({0.6f, 9, 0}, {0, -1, 0}, 10.0f)->shape, 2) << "casts name the shape they hit";
+    EXPECT_EQ(world.Raycast({0.6f, 9, 0}, {0, -1, 0}, 10.0f)->shape, 2)
+        << "casts name the shape they hit";
     EXPECT_EQ(world.SphereCast({0, 5, 6}, 0.2f, {0, 0, -1}, 10.0f)->shape, 0);
 }
 
@@ -148,7 +157,8 @@ TEST_F(Queries, MovedBodiesAreFoundWhereTheyAre) {
     world.SetPosition(nearBox, {0, 0, 3});
     EXPECT_EQ(world.Raycast({0, 0, 0}, {0, 0, 1}, 10.0f)->userId, kNear);
     EXPECT_EQ(world.Raycast({0, 0, 0}, {1, 0, 0}, 100.0f)->userId, kTrigger);
-    const BodyHandle mover = world.CreateBody({.kind = BodyKind::Kinematic, .userId = 4, .shapes = {BoxShape{}}});
+    const BodyHandle mover =
+        world.CreateBody({.kind = BodyKind::Kinematic, .userId = 4, .shapes = {BoxShape{}}});
     world.MovePosition(mover, {0, 3, 0});
     EXPECT_EQ(world.Raycast({0, 0, 0}, {0, 1, 0}, 10.0f)->userId, 4u);
 }

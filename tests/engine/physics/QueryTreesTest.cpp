@@ -11,7 +11,9 @@ namespace {
 struct QueryTrees : ::testing::Test {
     PhysicsWorld world{PhysicsWorldDef{.gravity = {0, 0, 0}}};
     BodyHandle Box(Vec3 at, int layer, BodyKind kind = BodyKind::Static) {
-        return world.CreateBody({.kind = kind, .layer = static_cast<uint8_t>(layer), .position = at,
+        return world.CreateBody({.kind = kind,
+                                 .layer = static_cast<uint8_t>(layer),
+                                 .position = at,
                                  .userId = static_cast<uint64_t>(100 + layer),
                                  .shapes = {BoxShape{.halfExtents = {1, 1, 1}}}});
     }

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Application.h"
-#include "engine/core/SceneObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/SceneObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Font.h"
 #include "engine/render/TextLayout.h"

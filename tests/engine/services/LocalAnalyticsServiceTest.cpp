@@ -72,13 +72,15 @@ TEST_F(LocalAnalytics, EachParameterKeepsItsTypeAndValue) {
 TEST_F(LocalAnalytics, LinesCarryTimeKindNameAndParametersInInsertionOrder) {
     Start();
     _service.LogEvent("plain");
-    _service.LogEvent("several", AnalyticsParameters{{"zeta", 1}, {"alpha", std::string("a")}, {"mid", 2.0}});
+    _service.LogEvent("several",
+                      AnalyticsParameters{{"zeta", 1}, {"alpha", std::string("a")}, {"mid", 2.0}});
     _service.SetUserProperty("session_count", std::string("3"));
     _service.SetUserProperty("cleared", std::nullopt);
 
     const auto lines = Lines();
     ASSERT_EQ(lines.size(), 4u);
-    for (const auto& line : lines) EXPECT_TRUE(IsIsoUtcMillis(line["time"].get<std::string>())) << line;
+    for (const auto& line : lines)
+        EXPECT_TRUE(IsIsoUtcMillis(line["time"].get<std::string>())) << line;
 
     EXPECT_EQ(lines[0]["kind"], "event");
     EXPECT_EQ(lines[0]["name"], "plain");

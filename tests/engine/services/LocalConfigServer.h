@@ -17,7 +17,8 @@ public:
     enum class Mode { Serve, Status500, Malformed, NeverAnswer };
 
     LocalConfigServer() {
-        _server.Get("/config.json", [this](const httplib::Request&, httplib::Response& res) { Answer(res); });
+        _server.Get("/config.json",
+                    [this](const httplib::Request&, httplib::Response& res) { Answer(res); });
         _port = _server.bind_to_any_port("127.0.0.1");
         _thread = std::thread([this] { _server.listen_after_bind(); });
         // A stop that comes before the listen loop runs is lost and the join would hang,
@@ -53,12 +54,16 @@ private:
         ++_requests;
         std::unique_lock lock(_mutex);
         switch (_mode) {
-            case Mode::Serve: res.set_content(_document, "application/json"); break;
+            case Mode::Serve:
+                res.set_content(_document, "application/json");
+                break;
             case Mode::Status500:
                 res.status = 500;
                 res.set_content("{\"error\":true}", "application/json");
                 break;
-            case Mode::Malformed: res.set_content("{\"merge_blocks_time\": 0.3,", "application/json"); break;
+            case Mode::Malformed:
+                res.set_content("{\"merge_blocks_time\": 0.3,", "application/json");
+                break;
             case Mode::NeverAnswer:
                 _wake.wait_for(lock, std::chrono::seconds(30), [this] { return _released; });
                 break;

@@ -28,7 +28,8 @@ protected:
     void SetUp() override { engine::MainThreadQueue::Drain(); }
     void TearDown() override { engine::MainThreadQueue::Drain(); }
 
-    RemoteConfigSettings Settings(std::string source, std::chrono::milliseconds interval = 0ms) const {
+    RemoteConfigSettings Settings(std::string source,
+                                  std::chrono::milliseconds interval = 0ms) const {
         return {std::move(source), CacheFile(), kTimeout, interval};
     }
     std::filesystem::path CacheFile() const { return _folder.Path() / "remote_config_cache.json"; }
@@ -87,7 +88,8 @@ TEST_F(RemoteConfigFetch, NoSourceSettlesOnTheNextDrainAndTheDefaultsStand) {
 }
 
 TEST_F(RemoteConfigFetch, ServedDocumentTakesEffectOnActivation) {
-    _server.SetDocument(R"({"merge_blocks_time": "0.25", "empty_block_chance": 20, "extra": true})");
+    _server.SetDocument(
+        R"({"merge_blocks_time": "0.25", "empty_block_chance": 20, "extra": true})");
     RemoteConfigService service(Settings(_server.Url()));
     InstallDefaults(service);
 
@@ -114,7 +116,8 @@ TEST_F(RemoteConfigFetch, LocalFileIsASourceToo) {
     ASSERT_TRUE(Fetch(service));
     ASSERT_TRUE(Activate(service));
     EXPECT_EQ(service.GetValue("empty_block_chance").LongValue(), 12);
-    EXPECT_DOUBLE_EQ(service.GetValue("merge_blocks_time").DoubleValue(), 0.1);  // not in the document
+    EXPECT_DOUBLE_EQ(service.GetValue("merge_blocks_time").DoubleValue(),
+                     0.1);  // not in the document
 }
 
 struct FailureCase {
@@ -188,7 +191,8 @@ TEST_F(RemoteConfigFetch, MinimumIntervalThrottlesAlsoAfterARestart) {
         EXPECT_EQ(service.Info().throttledEndTime, fetchedAt + 10s);
     }
     RemoteConfigService restarted(Settings(_server.Url(), 10s));
-    EXPECT_DOUBLE_EQ(restarted.GetValue("merge_blocks_time").DoubleValue(), 0.4);  // cached, in force
+    EXPECT_DOUBLE_EQ(restarted.GetValue("merge_blocks_time").DoubleValue(),
+                     0.4);  // cached, in force
     ASSERT_TRUE(Fetch(restarted));
     EXPECT_EQ(restarted.Info().lastFetchFailureReason, FetchFailureReason::Throttled);
     EXPECT_EQ(_server.Requests(), 1);
@@ -229,7 +233,8 @@ struct CacheCase {
 TEST_F(RemoteConfigFetch, CacheOfAnotherSourceOrDamagedIsNotUsed) {
     // name, cache file contents, warnings expected
     const CacheCase cases[] = {
-        {"other source", R"({"source":"http://elsewhere/c.json","values":{"merge_blocks_time":"9"}})", 0},
+        {"other source",
+         R"({"source":"http://elsewhere/c.json","values":{"merge_blocks_time":"9"}})", 0},
         {"not JSON", "{\"source\":", 1},
         {"values not text", R"({"source":"SRC","values":{"merge_blocks_time":9}})", 1},
     };
@@ -248,7 +253,8 @@ TEST_F(RemoteConfigFetch, CacheOfAnotherSourceOrDamagedIsNotUsed) {
 }
 
 TEST_F(RemoteConfigFetch, EntriesThatAreNotPlainValuesAreSkippedWithOneWarning) {
-    _server.SetDocument(R"({"empty_block_chance": 9, "nested": {"a": 1}, "list": [1], "nothing": null})");
+    _server.SetDocument(
+        R"({"empty_block_chance": 9, "nested": {"a": 1}, "list": [1], "nothing": null})");
     RemoteConfigService service(Settings(_server.Url()));
     engine::LogCapture log;
     ASSERT_TRUE(Fetch(service));

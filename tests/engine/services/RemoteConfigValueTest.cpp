@@ -69,8 +69,12 @@ TEST(RemoteConfigValue, DefaultsAreStoredAsTheirText) {
     };
     // default as declared, stored text
     const Case cases[] = {
-        {std::string("0.9"), "0.9"}, {int32_t{180}, "180"}, {int64_t{-5}, "-5"},
-        {0.1, "0.1"},                {true, "true"},        {false, "false"},
+        {std::string("0.9"), "0.9"},
+        {int32_t{180}, "180"},
+        {int64_t{-5}, "-5"},
+        {0.1, "0.1"},
+        {true, "true"},
+        {false, "false"},
     };
     for (const auto& c : cases) EXPECT_EQ(engine::ToRemoteText(c.value), c.text);
 }

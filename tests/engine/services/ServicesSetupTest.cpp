@@ -29,17 +29,20 @@ TEST(ServicesSettings, ReadFromTheSettingsFile) {
     const SettingsCase cases[] = {
         {"nothing set", "{}", "", 5000ms, 60000ms, false, 0},
         {"url and fast timeout",
-         R"({"remote_config_source":"https://x/c.json","remote_config_timeout_seconds":0.3})", "https://x/c.json",
-         300ms, 60000ms, false, 0},
-        {"relative file", R"({"remote_config_source":"remote.json"})", "<data>/remote.json", 5000ms, 60000ms,
-         false, 0},
-        {"absolute file", R"({"remote_config_source":"/etc/c.json"})", "/etc/c.json", 5000ms, 60000ms, false, 0},
-        {"interval and echo", R"({"remote_config_min_fetch_interval_seconds":"0","analytics_echo":true})", "",
-         5000ms, 0ms, true, 0},
+         R"({"remote_config_source":"https://x/c.json","remote_config_timeout_seconds":0.3})",
+         "https://x/c.json", 300ms, 60000ms, false, 0},
+        {"relative file", R"({"remote_config_source":"remote.json"})", "<data>/remote.json", 5000ms,
+         60000ms, false, 0},
+        {"absolute file", R"({"remote_config_source":"/etc/c.json"})", "/etc/c.json", 5000ms,
+         60000ms, false, 0},
+        {"interval and echo",
+         R"({"remote_config_min_fetch_interval_seconds":"0","analytics_echo":true})", "", 5000ms,
+         0ms, true, 0},
         {"bad numbers keep defaults",
-         R"({"remote_config_timeout_seconds":"soon","remote_config_min_fetch_interval_seconds":-1})", "", 5000ms,
-         60000ms, false, 2},
-        {"zero timeout is refused", R"({"remote_config_timeout_seconds":0})", "", 5000ms, 60000ms, false, 1},
+         R"({"remote_config_timeout_seconds":"soon","remote_config_min_fetch_interval_seconds":-1})",
+         "", 5000ms, 60000ms, false, 2},
+        {"zero timeout is refused", R"({"remote_config_timeout_seconds":0})", "", 5000ms, 60000ms,
+         false, 1},
     };
     const std::filesystem::path data = "/tmp/zentak-data";
     for (const auto& c : cases) {
@@ -85,7 +88,8 @@ TEST(ServicesSetup, ConfigureWritesQueuedAnalyticsAndTheCheckNeedsAUsableFolder)
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[lines.size() - 2]["name"], "before_configure");
     EXPECT_EQ(lines.back()["name"], "after_configure");
-    EXPECT_EQ(engine::RemoteConfigService::Default().Settings().cacheFile, folder.Path() / "remote_config_cache.json");
+    EXPECT_EQ(engine::RemoteConfigService::Default().Settings().cacheFile,
+              folder.Path() / "remote_config_cache.json");
     EXPECT_EQ(CheckDependencies(), DependencyStatus::Available);
 
     // A data folder that cannot exist: its parent is a plain file.

@@ -12,8 +12,8 @@ class Lifetime : public tweentest::TweenTest {};
 
 struct LinkCase {
     const char* name;
-    float delay;        // seconds
-    bool inSequence;    // the linked tween is a child of a sequence
+    float delay;      // seconds
+    bool inSequence;  // the linked tween is a child of a sequence
     bool autoKillOff;
 };
 
@@ -186,8 +186,8 @@ TEST_F(Lifetime, CallbacksCanKillWhatIsYetToUpdateAndStartNewTweens) {
     });
     victim = tweens.To(later.Get(), later.Set(), 1.0f, 1.0f);
     Step(0.5f);
-    EXPECT_EQ(later.writes, 0);     // killed before its turn in the same frame
-    EXPECT_EQ(spawned.writes, 0);   // created during the update: first runs next update
+    EXPECT_EQ(later.writes, 0);    // killed before its turn in the same frame
+    EXPECT_EQ(spawned.writes, 0);  // created during the update: first runs next update
     Step(0.25f);
     EXPECT_EQ(spawned.v, 0.5f);
 }
@@ -230,8 +230,9 @@ TEST_F(Lifetime, AutoKillOffKeepsAFinishedTweenForRestart) {
 TEST_F(Lifetime, PauseHoldsAndKillCanComplete) {
     Box<float> box;
     bool done = false;
-    Tween t = tweens.To(box.Get(), box.Set(), 1.0f, 1.0f).SetEase(Ease::Linear).OnComplete(
-        [&] { done = true; });
+    Tween t = tweens.To(box.Get(), box.Set(), 1.0f, 1.0f).SetEase(Ease::Linear).OnComplete([&] {
+        done = true;
+    });
     Step(0.25f);
     t.Pause();
     Step(1.0f);
@@ -250,8 +251,8 @@ TEST_F(Lifetime, ThrowingCallbacksAndSettersAreContained) {
     LogCapture capture;
     Box<float> box;
     tweens.DelayedCall(0.0f, [] { throw std::runtime_error("boom"); });
-    Tween bad = tweens.To([] { return 0.0f; }, [](float) { throw std::runtime_error("set"); },
-                          1.0f, 1.0f);
+    Tween bad =
+        tweens.To([] { return 0.0f; }, [](float) { throw std::runtime_error("set"); }, 1.0f, 1.0f);
     tweens.To(box.Get(), box.Set(), 1.0f, 0.5f);
     Step(0.5f);
     EXPECT_EQ(box.v, 1.0f);

@@ -10,10 +10,10 @@ namespace {
 struct LoopCase {
     int loops;
     LoopType type;
-    float at;         // seconds into a linear 0 -> 10 tween of 1 s per loop
+    float at;  // seconds into a linear 0 -> 10 tween of 1 s per loop
     float expected;
     int completedLoops;
-    bool active;      // still alive (auto-kill on)
+    bool active;  // still alive (auto-kill on)
 };
 
 // loops, type, time, value, loops completed, alive

@@ -18,12 +18,12 @@ protected:
 TEST_F(Sequences, AppendJoinInsertAndIntervalsPlaceTweensOnTheTimeline) {
     Box<float> a, b, c, d;
     Sequence seq = tweens.CreateSequence();
-    seq.Append(Lin(a, 1, 1.0f))           // 0 .. 1
-        .Join(Lin(b, 1, 0.5f))            // 0 .. 0.5
-        .AppendInterval(0.5f)             // 1 .. 1.5
-        .Append(Lin(c, 1, 1.0f))          // 1.5 .. 2.5
-        .Insert(0.25f, Lin(d, 1, 0.5f))   // 0.25 .. 0.75
-        .PrependInterval(0.5f);           // everything 0.5 later
+    seq.Append(Lin(a, 1, 1.0f))          // 0 .. 1
+        .Join(Lin(b, 1, 0.5f))           // 0 .. 0.5
+        .AppendInterval(0.5f)            // 1 .. 1.5
+        .Append(Lin(c, 1, 1.0f))         // 1.5 .. 2.5
+        .Insert(0.25f, Lin(d, 1, 0.5f))  // 0.25 .. 0.75
+        .PrependInterval(0.5f);          // everything 0.5 later
     EXPECT_EQ(seq.Duration(), 3.0f);
 
     struct Probe {
@@ -32,8 +32,8 @@ TEST_F(Sequences, AppendJoinInsertAndIntervalsPlaceTweensOnTheTimeline) {
     };
     // time, then the four values
     const Probe probes[] = {
-        {0.25f, 0, 0, 0, 0},   {0.75f, 0.25f, 0.5f, 0, 0}, {1.0f, 0.5f, 1, 0, 0.5f},
-        {1.75f, 1, 1, 0, 1},   {2.5f, 1, 1, 0.5f, 1},      {3.0f, 1, 1, 1, 1},
+        {0.25f, 0, 0, 0, 0}, {0.75f, 0.25f, 0.5f, 0, 0}, {1.0f, 0.5f, 1, 0, 0.5f},
+        {1.75f, 1, 1, 0, 1}, {2.5f, 1, 1, 0.5f, 1},      {3.0f, 1, 1, 1, 1},
     };
     float now = 0;
     for (const Probe& p : probes) {
@@ -108,8 +108,7 @@ TEST_F(Sequences, StretchesOfYoyoLoopsWithAFromValue) {
     Sequence blink = tweens.CreateSequence();
     const std::pair<int, float> stretches[] = {{4, 0.5f}, {8, 0.25f}, {16, 0.125f}, {9, 0.1f}};
     for (auto [passes, seconds] : stretches) {
-        blink.Append(
-            Lin(alpha, 1.0f, seconds).From(0.0f).SetLoops(passes, LoopType::Yoyo));
+        blink.Append(Lin(alpha, 1.0f, seconds).From(0.0f).SetLoops(passes, LoopType::Yoyo));
     }
     EXPECT_EQ(alpha.v, 0.0f);  // the start alpha shows at once
     EXPECT_NEAR(blink.Duration(), 6.9f, 1e-5f);
@@ -144,8 +143,9 @@ TEST_P(SequenceLoops, ValuesAtTime) {
     Box<float> a, b;
     int steps = 0;
     Sequence seq = tweens.CreateSequence();
-    seq.Append(Lin(a, 1, 1.0f)).Append(Lin(b, 1, 1.0f)).SetLoops(2, c.type).OnStepComplete(
-        [&] { ++steps; });
+    seq.Append(Lin(a, 1, 1.0f)).Append(Lin(b, 1, 1.0f)).SetLoops(2, c.type).OnStepComplete([&] {
+        ++steps;
+    });
     Step(0.25f, static_cast<int>(c.at / 0.25f));
     EXPECT_EQ(a.v, c.a);
     EXPECT_EQ(b.v, c.b);

@@ -24,8 +24,8 @@ protected:
 struct PunchCase {
     Ease ease;
     float elasticity;
-    int vibrato;     // swings per second
-    int minSwings;   // sign changes of the offset at least
+    int vibrato;    // swings per second
+    int minSwings;  // sign changes of the offset at least
 };
 
 // ease, elasticity, vibrato, sign changes at least
@@ -44,7 +44,9 @@ TEST_P(Punches, ShakeAroundTheStartAndEndExactlyOnIt) {
     Box<Vec3> pos{.v = start};
     tweens
         .Punch(pos.Get(), pos.Set(),
-               {.punch = {50, 0, 0}, .duration = 1.0f, .vibrato = c.vibrato,
+               {.punch = {50, 0, 0},
+                .duration = 1.0f,
+                .vibrato = c.vibrato,
                 .elasticity = c.elasticity})
         .SetEase(c.ease);
     const auto xs = Trace(1.0f / 64, 63, [&] { return pos.v.x - start.x; });
@@ -114,8 +116,9 @@ class Jumps : public Shapes, public ::testing::WithParamInterface<JumpCase> {};
 TEST_P(Jumps, ArcsAboveTheStraightPathAndLandExactly) {
     const JumpCase& c = GetParam();
     Box<Vec3> pos{.v = c.from};
-    tweens.Jump(pos.Get(), pos.Set(),
-                {.end = c.to, .power = c.power, .jumps = c.jumps, .duration = 1.0f})
+    tweens
+        .Jump(pos.Get(), pos.Set(),
+              {.end = c.to, .power = c.power, .jumps = c.jumps, .duration = 1.0f})
         .SetEase(Ease::Linear);
     // Sample each jump's middle: the straight path plus the full power.
     float now = 0;

@@ -18,10 +18,10 @@ struct FloatCase {
 
 // ease, duration, frames stepped, value
 const FloatCase kFloatCases[] = {
-    {Ease::Linear, 1.0f, 3, 3.75f},     {Ease::Linear, 1.0f, 2, 2.5f},
-    {Ease::Linear, 1.0f, 8, 10.0f},     {Ease::Linear, 1.0f, 20, 10.0f},
-    {Ease::OutQuad, 1.0f, 4, 7.5f},     {Ease::InQuad, 1.0f, 4, 2.5f},
-    {Ease::InOutCubic, 2.0f, 4, 0.625f}, {Ease::OutBounce, 1.0f, 4, 7.65625f},
+    {Ease::Linear, 1.0f, 3, 3.75f},       {Ease::Linear, 1.0f, 2, 2.5f},
+    {Ease::Linear, 1.0f, 8, 10.0f},       {Ease::Linear, 1.0f, 20, 10.0f},
+    {Ease::OutQuad, 1.0f, 4, 7.5f},       {Ease::InQuad, 1.0f, 4, 2.5f},
+    {Ease::InOutCubic, 2.0f, 4, 0.625f},  {Ease::OutBounce, 1.0f, 4, 7.65625f},
     {Ease::OutBack, 1.0f, 4, 10.876975f}, {Ease::InElastic, 1.0f, 4, -0.15625f},
     {Ease::Linear, 0.0f, 1, 10.0f},
 };

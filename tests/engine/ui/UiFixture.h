@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/core/Application.h"
-#include "engine/core/SceneObject.h"
 #include "engine/core/Input.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiBuilders.h"

@@ -15,7 +15,8 @@ protected:
     void TearDown() override { engine::AnalyticsService::SetDefault(_previous); }
     const std::vector<Call>& Calls() const { return _sink->Calls(); }
 
-    std::shared_ptr<engine::RecordingAnalyticsService> _sink = std::make_shared<engine::RecordingAnalyticsService>();
+    std::shared_ptr<engine::RecordingAnalyticsService> _sink =
+        std::make_shared<engine::RecordingAnalyticsService>();
     std::shared_ptr<engine::AnalyticsService> _previous;
 };
 
@@ -68,10 +69,13 @@ TEST_F(AnalyticsFacade, EmptyPropertyNameStillSendsOneParameter) {
 }
 
 TEST_F(AnalyticsFacade, SeveralParametersGoAsTextInInsertionOrder) {
-    Analytics::LogEvent("several", AnalyticsParameters{{"b", 1}, {"a", true}, {"c", 2.5}, {"d", int64_t{7}}});
+    Analytics::LogEvent("several",
+                        AnalyticsParameters{{"b", 1}, {"a", true}, {"c", 2.5}, {"d", int64_t{7}}});
     ASSERT_EQ(Calls().size(), 1u);
-    const engine::AnalyticsParameters expected = {
-        {"b", std::string("1")}, {"a", std::string("True")}, {"c", std::string("2.5")}, {"d", std::string("7")}};
+    const engine::AnalyticsParameters expected = {{"b", std::string("1")},
+                                                  {"a", std::string("True")},
+                                                  {"c", std::string("2.5")},
+                                                  {"d", std::string("7")}};
     EXPECT_EQ(Calls()[0].parameters, expected);
 }
 

@@ -25,7 +25,8 @@ protected:
     // The default service reading `source`, with the in-app defaults installed and the
     // source fetched and activated, as the start-up does it.
     void SettleFrom(const std::string& source) {
-        engine::RemoteConfigService::ResetDefault({source, _folder.Path() / "cache.json", 300ms, 0ms});
+        engine::RemoteConfigService::ResetDefault(
+            {source, _folder.Path() / "cache.json", 300ms, 0ms});
         auto& service = engine::RemoteConfigService::Default();
         bool settled = false;
         service.SetDefaultsAsync(RCV::Defaults(), [&] {
@@ -47,9 +48,12 @@ const AccessorCase kAccessors[] = {
     // accessor, what it gives with the in-app defaults
     {"TestString", [] { return Reading(RCV::TestString()); }, std::string("0.9")},
     {"TestFloat", [] { return Reading(RCV::TestFloat()); }, 0.9},
-    {"IntervalInterstitialSeconds", [] { return Reading(RCV::IntervalInterstitialSeconds()); }, 180.0},
-    {"NewUserDelayInterstitialMinutes", [] { return Reading(RCV::NewUserDelayInterstitialMinutes()); }, int64_t{5}},
-    {"IsCanShowInterstitialInsteadRewarded", [] { return Reading(RCV::IsCanShowInterstitialInsteadRewarded()); }, false},
+    {"IntervalInterstitialSeconds", [] { return Reading(RCV::IntervalInterstitialSeconds()); },
+     180.0},
+    {"NewUserDelayInterstitialMinutes",
+     [] { return Reading(RCV::NewUserDelayInterstitialMinutes()); }, int64_t{5}},
+    {"IsCanShowInterstitialInsteadRewarded",
+     [] { return Reading(RCV::IsCanShowInterstitialInsteadRewarded()); }, false},
     {"IsNeedAskGDPR", [] { return Reading(RCV::IsNeedAskGDPR()); }, false},
     {"EmptyBlockChance", [] { return Reading(RCV::EmptyBlockChance()); }, int64_t{5}},
     {"MergeBlocksTime", [] { return Reading(RCV::MergeBlocksTime()); }, 0.1},
@@ -60,7 +64,8 @@ const AccessorCase kAccessors[] = {
 
 TEST_F(RemoteValues, InAppDefaultsAnswerBeforeAndAfterAFetchWithNoSource) {
     engine::RemoteConfigService::ResetDefault();  // nothing installed yet
-    for (const auto& c : kAccessors) EXPECT_EQ(c.read(), c.inAppDefault) << "before set-up: " << c.name;
+    for (const auto& c : kAccessors)
+        EXPECT_EQ(c.read(), c.inAppDefault) << "before set-up: " << c.name;
     SettleFrom("");
     for (const auto& c : kAccessors) EXPECT_EQ(c.read(), c.inAppDefault) << "settled: " << c.name;
 }
@@ -118,10 +123,10 @@ TEST_F(RemoteValues, RemoteValuesAreReadAndMadeSafe) {
     const RemoteCase cases[] = {
         {R"({"merge_blocks_time":"0.25"})", merge, 0.25},
         {R"({"merge_blocks_time":0.5})", merge, 0.5},
-        {R"({"merge_blocks_time":"nan"})", merge, 0.1},      // never a merge that does not end
+        {R"({"merge_blocks_time":"nan"})", merge, 0.1},  // never a merge that does not end
         {R"({"merge_blocks_time":"Infinity"})", merge, 0.1},
         {R"({"merge_blocks_time":"-1"})", merge, 0.0},
-        {R"({"merge_blocks_time":"0,3"})", merge, 0.0},      // unreadable text reads as 0
+        {R"({"merge_blocks_time":"0,3"})", merge, 0.0},  // unreadable text reads as 0
         {R"({"delta_combo_time":3})", combo, 3.0},
         {R"({"delta_combo_time":"-2.5"})", combo, 0.0},
         {R"({"ad_interval_interstitial_seconds":"-5"})", interval, 0.0},

@@ -16,9 +16,12 @@ using BricksBreaker::RaycastMover;
 using engine::Vec3;
 namespace layout = scenes::bricks;
 
-constexpr float kStopShort = RaycastMover::kRadius + RaycastMover::kBackOff;  // centre to surface at rest
+constexpr float kStopShort =
+    RaycastMover::kRadius + RaycastMover::kBackOff;  // centre to surface at rest
 
-Vec3 Mirror(Vec3 d, Vec3 n) { return d - 2.0f * glm::dot(d, n) * n; }
+Vec3 Mirror(Vec3 d, Vec3 n) {
+    return d - 2.0f * glm::dot(d, n) * n;
+}
 
 struct Bounce {
     Vec3 before, after;  // flight directions
@@ -77,7 +80,8 @@ TEST_F(BallMotion, ConstantSpeedUpToTheSurface) {
             scene.Frame();
             ++frames;
             const Vec3 now = ball.GetTransform().Position();
-            EXPECT_NEAR(glm::distance(now, last), std::min(step, stopZ - last.z), 1e-3f) << "frame " << frames;
+            EXPECT_NEAR(glm::distance(now, last), std::min(step, stopZ - last.z), 1e-3f)
+                << "frame " << frames;
             EXPECT_NEAR(now.x, 3, 1e-3f);
             last = now;
         }
@@ -148,10 +152,11 @@ TEST_F(BallMotion, ReflectsOnTheWedgeWhereItTouches) {
         SCOPED_TRACE(shot);
         scene.ClearBoard();
         scene.LaunchFrom(3);
-        auto* wedge = static_cast<BricksBreaker::Triangle*>(scene.Place(ItemType::Triangle, centre, 1000));
+        auto* wedge =
+            static_cast<BricksBreaker::Triangle*>(scene.Place(ItemType::Triangle, centre, 1000));
         ASSERT_NE(wedge, nullptr);
-        const engine::Quat turn =
-            engine::QuatFromEuler({0, static_cast<float>(BricksBreaker::Triangle::kAngles[wedge->Orientation()]), 0});
+        const engine::Quat turn = engine::QuatFromEuler(
+            {0, static_cast<float>(BricksBreaker::Triangle::kAngles[wedge->Orientation()]), 0});
         const float h = layout::kItemHalfSize;
         const Vec3 corners[] = {centre + turn * Vec3(-h, 0, -h), centre + turn * Vec3(h, 0, -h),
                                 centre + turn * Vec3(-h, 0, h)};
@@ -183,7 +188,8 @@ TEST_F(BallMotion, ReflectsOnTheWedgeWhereItTouches) {
         bool atCorner = false;
         for (const Vec3& c : corners) atCorner = atCorner || glm::distance(c, nearest) < 1e-3f;
         EXPECT_LT(glm::distance(bounce->after, expected), atCorner ? 0.03f : 3e-3f)
-            << "orientation " << wedge->Orientation() << " after " << bounce->after.x << ", " << bounce->after.z;
+            << "orientation " << wedge->Orientation() << " after " << bounce->after.x << ", "
+            << bounce->after.z;
         EXPECT_TRUE(scene.UntilAllBack());
     }
 }
@@ -198,7 +204,8 @@ TEST_F(BallMotion, NeverPassesIntoAnItemOrAWall) {
         scene.ClearBoard();
         for (int z = 8; z <= 14; z += 2)
             for (int x = (z / 2) % 2; x < layout::kColumns; x += 2)
-                scene.Place(kinds[(x + z) % 3], {static_cast<float>(x), 0, static_cast<float>(z)}, 1 << 20);
+                scene.Place(kinds[(x + z) % 3], {static_cast<float>(x), 0, static_cast<float>(z)},
+                            1 << 20);
         scene.LaunchFrom(1);
         scene.ShootAlong({1, 0, 0.15f});
         int checked = 0;
@@ -253,14 +260,16 @@ TEST_F(BallMotion, ReturnsAtTheFinishLine) {
     float lowest = 100;
     scene.RunUntil(
         [&] {
-            if (ball.Owner().ActiveInHierarchy()) lowest = std::min(lowest, ball.GetTransform().Position().z);
+            if (ball.Owner().ActiveInHierarchy())
+                lowest = std::min(lowest, ball.GetTransform().Position().z);
             return !ball.Owner().ActiveInHierarchy();
         },
         5);
     EXPECT_EQ(returned, 1);
     EXPECT_FALSE(ball.IsShot());
     EXPECT_LT(lowest, layout::kFinishNearZ + RaycastMover::kRadius + 0.02f);
-    EXPECT_GT(lowest, layout::kBottomZ + kStopShort - 0.01f);  // in the zone, short of the wall behind it
+    EXPECT_GT(lowest,
+              layout::kBottomZ + kStopShort - 0.01f);  // in the zone, short of the wall behind it
     scene.Run(2);
     EXPECT_EQ(returned, 1);
 }

@@ -13,7 +13,8 @@ TEST(BricksBot, PlaysRoundsAndRestartsAfterAGameOver) {
     BricksScene scene(FreshFolder("bot"), 3);
     scene.beforeFrame = scenes::bricks::MakeBricksBot(3);
     int rounds = 0, overs = 0, restartsSeen = 0;
-    auto onRound = BricksBreaker::GameLogicBricksBreaker::RoundComplitedEvent.Subscribe([&](int, int) { ++rounds; });
+    auto onRound = BricksBreaker::GameLogicBricksBreaker::RoundComplitedEvent.Subscribe(
+        [&](int, int) { ++rounds; });
     auto onOver = BricksBreaker::AlongZMover::GameOverEvent.Subscribe([&] { ++overs; });
     bool waitingForRestart = false;
     for (int frame = 0; frame < 60 * 240; ++frame) {

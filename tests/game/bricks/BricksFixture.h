@@ -10,9 +10,9 @@
 
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/audio/scene/AudioWorld.h"
-#include "engine/core/SceneObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/scene/PhysicsSystem.h"
@@ -54,11 +54,13 @@ inline std::filesystem::path FreshFolder(const std::string& name) {
 }
 
 // A fresh folder whose saves already hold `record` (and `items`, when given).
-inline std::filesystem::path FolderWithSave(const std::string& name, const GameDataBricksBreaker& record,
+inline std::filesystem::path FolderWithSave(const std::string& name,
+                                            const GameDataBricksBreaker& record,
                                             const std::vector<ItemData>* items = nullptr) {
     const auto folder = FreshFolder(name);
     SaveStorage::Configure({.folder = folder});
-    EXPECT_TRUE(SaveStorage::Save(SaveIds::GameDataBricksBreaker, record, SaveIds::GameDataBricksBreakerEncrypt));
+    EXPECT_TRUE(SaveStorage::Save(SaveIds::GameDataBricksBreaker, record,
+                                  SaveIds::GameDataBricksBreakerEncrypt));
     if (items) {
         EXPECT_TRUE(SaveStorage::Save(SaveIds::BricksBreakerItemData, *items));
     }
@@ -91,7 +93,9 @@ public:
     engine::World world;
     engine::NullAudioDevice* audio = nullptr;
 
-    void Frames(int n) { testsupport::RunFrames(n, [this] { Frame(); }); }
+    void Frames(int n) {
+        testsupport::RunFrames(n, [this] { Frame(); });
+    }
     // One frame as the headless runner runs it. Input fed between two calls reaches the
     // next frame, as the runner's script and bot feed it after ageing the last frame's.
     void Frame() {
@@ -118,12 +122,16 @@ public:
         Frame();  // the round loop starts: ball, save or first layout
     }
 
-    BricksBreaker::GameLogicBricksBreaker& Logic() const { return *Find<BricksBreaker::GameLogicBricksBreaker>(); }
+    BricksBreaker::GameLogicBricksBreaker& Logic() const {
+        return *Find<BricksBreaker::GameLogicBricksBreaker>();
+    }
     BricksBreaker::GameProgressBricksBreaker& Progress() const {
         return *Find<BricksBreaker::GameProgressBricksBreaker>();
     }
     BricksBreaker::BallsSpawner& Spawner() const { return *Find<BricksBreaker::BallsSpawner>(); }
-    BricksBreaker::ItemsGenerator& Generator() const { return *Find<BricksBreaker::ItemsGenerator>(); }
+    BricksBreaker::ItemsGenerator& Generator() const {
+        return *Find<BricksBreaker::ItemsGenerator>();
+    }
     UI::BricksBreaker::UIManager& Ui() const { return *Find<UI::BricksBreaker::UIManager>(); }
     engine::SceneObject& TouchPanel() const { return *Find<TouchInput>()->TouchPanel(); }
     engine::Camera& Camera() const { return *engine::Camera::Main(); }
@@ -169,13 +177,19 @@ public:
         Generator().SpawnFromData(ItemData(type, at, health));
         BricksBreaker::Item* placed = nullptr;
         for (BricksBreaker::Item* item : Items())
-            if (item->Type() == type && glm::distance(item->GetTransform().Position(), at) < 1e-4f) placed = item;
+            if (item->Type() == type && glm::distance(item->GetTransform().Position(), at) < 1e-4f)
+                placed = item;
         return placed;
     }
 
     // Waits until the stream is fired and every ball is back (or `limit` seconds).
     bool UntilAllBack(float limit = 60) {
-        return RunUntil([&] { return Spawner().CurrentBall() && !Spawner().IsShooting() && !Logic().IsNewRoundRunning(); }, limit);
+        return RunUntil(
+            [&] {
+                return Spawner().CurrentBall() && !Spawner().IsShooting() &&
+                       !Logic().IsNewRoundRunning();
+            },
+            limit);
     }
 
     template <class T>

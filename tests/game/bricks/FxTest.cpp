@@ -2,20 +2,20 @@
 #include <vector>
 
 #include "BricksFixture.h"
-#include "game/shell/sounds/GameSounds.h"
 #include "engine/audio/scene/AudioSource.h"
-#include "engine/render/ParticleBurst.h"
 #include "engine/physics/scene/Collider.h"
+#include "engine/render/ParticleBurst.h"
+#include "engine/services/Vibration.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiBuilders.h"
 #include "game/bricks/fx/FX.h"
 #include "game/bricks/fx/FXPlayer.h"
 #include "game/bricks/fx/HealthBarDrawer.h"
 #include "game/bricks/fx/VFXPlayer.h"
-#include "engine/services/Vibration.h"
 #include "game/bricks/item/Bomb.h"
 #include "game/bricks/item/PickupableBall.h"
 #include "game/scenes/bricks/BricksTemplates.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/UiBuilders.h"
+#include "game/shell/sounds/GameSounds.h"
 
 namespace brickstest {
 namespace {
@@ -70,7 +70,8 @@ protected:
 // sound has ended, the next hit sounds again.
 TEST_F(Effects, AtMostTwoHitSoundsAtATime) {
     ASSERT_FALSE(engine::Vibration::Calls().empty());
-    EXPECT_EQ(engine::Vibration::Calls().front().kind, engine::Vibration::Kind::Init);  // when created
+    EXPECT_EQ(engine::Vibration::Calls().front().kind,
+              engine::Vibration::Kind::Init);  // when created
     for (int i = 0; i < 5; ++i) BricksBreaker::Cube::DamagedEvent.Raise(1);
     EXPECT_EQ(Sounds().size(), 2u);
     ASSERT_EQ(buzzes.size(), 2u);
@@ -98,12 +99,18 @@ TEST_F(Effects, FeedbackForEachItemEvent) {
     };
     const engine::Material red{.color = {1, 0, 0, 1}};
     const Case cases[] = {
-        {"destroyed", [&] { BricksBreaker::Cube::DestroyedEvent.Raise({2, 0, 7}, red); }, FX::kDestroyVibrationMs,
-         std::string(sounds::kExplosion), true, false},
-        {"picked up", [] { BricksBreaker::PickupableBall::PickedUpBallEvent.Raise(); }, FX::kPickUpVibrationMs,
-         std::string(sounds::kPickUpBall), false, false},
-        {"bomb", [] { BricksBreaker::Bomb::BombExplodedEvent.Raise({5, 0, 9}); }, FX::kBombVibrationMs,
-         std::string(sounds::kBombBlast), false, true},
+        {"destroyed",
+         [&] {
+             BricksBreaker::Cube::DestroyedEvent.Raise({2, 0, 7}, red);
+         },
+         FX::kDestroyVibrationMs, std::string(sounds::kExplosion), true, false},
+        {"picked up", [] { BricksBreaker::PickupableBall::PickedUpBallEvent.Raise(); },
+         FX::kPickUpVibrationMs, std::string(sounds::kPickUpBall), false, false},
+        {"bomb",
+         [] {
+             BricksBreaker::Bomb::BombExplodedEvent.Raise({5, 0, 9});
+         },
+         FX::kBombVibrationMs, std::string(sounds::kBombBlast), false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -121,7 +128,9 @@ TEST_F(Effects, FeedbackForEachItemEvent) {
         EXPECT_EQ(bomb.size(), c.bombBurst ? 1u : 0u);
         if (c.destroyBurst) {
             EXPECT_EQ(destroy[0]->GetTransform().Position(), Vec3(2, FX::kBurstHeight, 7));
-            EXPECT_EQ(destroy[0]->Owner().GetComponent<engine::ParticleBurst>()->GetSettings().color, red.color);
+            EXPECT_EQ(
+                destroy[0]->Owner().GetComponent<engine::ParticleBurst>()->GetSettings().color,
+                red.color);
             EXPECT_TRUE(destroy[0]->IsPlaying());
         }
         if (c.bombBurst) {
@@ -135,7 +144,8 @@ TEST_F(Effects, FeedbackForEachItemEvent) {
 
 // More bursts at once than the pool holds make it grow; all are free again once done.
 TEST_F(Effects, BurstPoolsGrowAndFreeThemselves) {
-    for (int i = 0; i < 20; ++i) BricksBreaker::Cube::DestroyedEvent.Raise({float(i % 8), 0, 5}, {});
+    for (int i = 0; i < 20; ++i)
+        BricksBreaker::Cube::DestroyedEvent.Raise({float(i % 8), 0, 5}, {});
     EXPECT_EQ(fx->DestroyBursts().SpawnedItems().size(), 20u);
     EXPECT_GE(fx->DestroyBursts().Items().size(), 20u);
     game.Run(1.5f);
@@ -158,7 +168,8 @@ TEST_F(Effects, CountClearedOnReturnAndMissingClips) {
 
     game.world.Destroy(fx->Owner());
     game.Frame();
-    Make({.destroyVFX = scenes::bricks::BurstTemplate("Destroy", {}), .bombExplosionVFX = scenes::bricks::BurstTemplate("Bomb", {})});
+    Make({.destroyVFX = scenes::bricks::BurstTemplate("Destroy", {}),
+          .bombExplosionVFX = scenes::bricks::BurstTemplate("Bomb", {})});
     game.audio->ClearEvents();
     buzzes.clear();
     for (int i = 0; i < 3; ++i) {
@@ -194,9 +205,10 @@ TEST_F(Effects, OneOffEffectHidesItsBodyUntilDone) {
     auto* collider = object.AddComponent<engine::Collider>();
     engine::SceneObject& view = game.world.CreateObject("View", &object.GetTransform());
     engine::SceneObject& sparks = game.world.CreateObject("Sparks", &object.GetTransform());
-    auto* burst = sparks.AddComponent<engine::ParticleBurst>(engine::ParticleBurst::Settings{.lifetime = 0.3f});
-    auto* effect = object.AddComponent<BricksBreaker::FXPlayer>(BricksBreaker::FXPlayer::Def{
-        .vfx = burst, .sfxClip = hit, .vibroMS = 40, .view = &view});
+    auto* burst = sparks.AddComponent<engine::ParticleBurst>(
+        engine::ParticleBurst::Settings{.lifetime = 0.3f});
+    auto* effect = object.AddComponent<BricksBreaker::FXPlayer>(
+        BricksBreaker::FXPlayer::Def{.vfx = burst, .sfxClip = hit, .vibroMS = 40, .view = &view});
     buzzes.clear();
     effect->Play();
     EXPECT_FALSE(view.ActiveSelf());

@@ -27,13 +27,23 @@ Line Read(const std::vector<Item*>& items) {
     for (Item* item : items) {
         const Vec3 p = item->GetTransform().Position();
         line.columns.insert(p.x);
-        line.allAtLineDepth = line.allAtLineDepth && p.z == layout::kLineDepth && p.y == 0 && p.x == std::round(p.x);
+        line.allAtLineDepth =
+            line.allAtLineDepth && p.z == layout::kLineDepth && p.y == 0 && p.x == std::round(p.x);
         switch (item->Type()) {
-            case ItemType::PickupableBall: ++line.pickups; continue;
-            case ItemType::Bomb: ++line.bombs; continue;
-            case ItemType::Triangle: ++line.triangles; break;
-            case ItemType::Cylinder: ++line.cylinders; break;
-            case ItemType::Cube: break;
+            case ItemType::PickupableBall:
+                ++line.pickups;
+                continue;
+            case ItemType::Bomb:
+                ++line.bombs;
+                continue;
+            case ItemType::Triangle:
+                ++line.triangles;
+                break;
+            case ItemType::Cylinder:
+                ++line.cylinders;
+                break;
+            case ItemType::Cube:
+                break;
         }
         line.numbered.push_back(item);
     }
@@ -64,8 +74,8 @@ TEST_F(Generator, LineFollowsTheRoundRules) {
     };
     // round, most numbered items, last one a wedge, pick-up, bomb
     const Case cases[] = {
-        {1, 1, false, false, false},  {2, 3, false, false, false}, {3, 5, true, false, true},
-        {5, 5, false, true, false},   {15, 5, true, true, true},   {60, 5, true, true, true},
+        {1, 1, false, false, false}, {2, 3, false, false, false}, {3, 5, true, false, true},
+        {5, 5, false, true, false},  {15, 5, true, true, true},   {60, 5, true, true, true},
         {150, 5, true, true, true},
     };
     for (const Case& c : cases) {
@@ -85,9 +95,11 @@ TEST_F(Generator, LineFollowsTheRoundRules) {
             EXPECT_TRUE(line.allAtLineDepth);
             const int health = 2 * c.round / count;
             for (Item* item : line.numbered)
-                EXPECT_EQ(item->Health(), item->Type() == ItemType::Triangle ? std::clamp(health, 1, 99) : health);
+                EXPECT_EQ(item->Health(),
+                          item->Type() == ItemType::Triangle ? std::clamp(health, 1, 99) : health);
         }
-        EXPECT_EQ(counts.size(), static_cast<size_t>(c.maxCount)) << "every count occurs in round " << c.round;
+        EXPECT_EQ(counts.size(), static_cast<size_t>(c.maxCount))
+            << "every count occurs in round " << c.round;
     }
 }
 
@@ -103,7 +115,8 @@ TEST(GeneratorSeed, SameSeedSameLines) {
             scene.Generator().GenerateLine(round);
             auto& line = lines.emplace_back();
             for (Item* item : scene.Items())
-                line.emplace_back(item->GetTransform().Position().x, static_cast<int>(item->Type()), item->Health());
+                line.emplace_back(item->GetTransform().Position().x, static_cast<int>(item->Type()),
+                                  item->Health());
         }
         return lines;
     };
@@ -116,18 +129,19 @@ TEST(GeneratorSeed, SameSeedSameLines) {
 // few columns for a full line are raised to 7 with an error line.
 TEST_F(Generator, ScenePeriodsAndColumnFloor) {
     engine::LogCapture log;
-    auto* generator = scene.world.CreateObject("Other Items").AddComponent<ItemsGenerator>(ItemsGenerator::Def{
-        .cubeTemplate = scenes::bricks::CubeTemplate(),
-        .triangleTemplate = scenes::bricks::TriangleTemplate(),
-        .cylinderTemplate = scenes::bricks::CylinderTemplate(),
-        .pickupableBallTemplate = scenes::bricks::PickupableBallTemplate(),
-        .bombTemplate = scenes::bricks::BombTemplate(),
-        .offsetLocalPosition = {0, 0, layout::kLineDepth},
-        .cellCount = 5,
-        .triangleSpawnRound = 0,
-        .cylinderSpawnRound = 2,
-        .pickupableBallSpawnRound = 0,
-        .bombSpawnRound = 2});
+    auto* generator = scene.world.CreateObject("Other Items")
+                          .AddComponent<ItemsGenerator>(ItemsGenerator::Def{
+                              .cubeTemplate = scenes::bricks::CubeTemplate(),
+                              .triangleTemplate = scenes::bricks::TriangleTemplate(),
+                              .cylinderTemplate = scenes::bricks::CylinderTemplate(),
+                              .pickupableBallTemplate = scenes::bricks::PickupableBallTemplate(),
+                              .bombTemplate = scenes::bricks::BombTemplate(),
+                              .offsetLocalPosition = {0, 0, layout::kLineDepth},
+                              .cellCount = 5,
+                              .triangleSpawnRound = 0,
+                              .cylinderSpawnRound = 2,
+                              .pickupableBallSpawnRound = 0,
+                              .bombSpawnRound = 2});
     EXPECT_EQ(generator->CellCount(), ItemsGenerator::kMinCellCount);
     EXPECT_EQ(log.Count("columns", engine::LogLevel::Error), 1);
     for (uint64_t seed = 1; seed <= 8; ++seed) {
@@ -147,9 +161,9 @@ TEST_F(Generator, ScenePeriodsAndColumnFloor) {
 TEST_F(Generator, SpawnFromDataAndNewGame) {
     scene.ClearBoard();
     const ItemData records[] = {
-        {ItemType::Cube, {1, 0, 4}, 7},          {ItemType::Triangle, {2, 0, 5}, 3},
-        {ItemType::Cylinder, {3, 0, 6}, 9},      {ItemType::PickupableBall, {4, 0, 7}, -1},
-        {ItemType::Bomb, {5, 0, 8}, -1},         {static_cast<ItemType>(7), {6, 0, 9}, 4},
+        {ItemType::Cube, {1, 0, 4}, 7},     {ItemType::Triangle, {2, 0, 5}, 3},
+        {ItemType::Cylinder, {3, 0, 6}, 9}, {ItemType::PickupableBall, {4, 0, 7}, -1},
+        {ItemType::Bomb, {5, 0, 8}, -1},    {static_cast<ItemType>(7), {6, 0, 9}, 4},
     };
     for (const ItemData& r : records) scene.Generator().SpawnFromData(r);
     const auto items = scene.Items();
@@ -162,7 +176,8 @@ TEST_F(Generator, SpawnFromDataAndNewGame) {
     }
     std::set<int> orientations;
     for (int i = 0; i < 40; ++i) {
-        auto* wedge = static_cast<BricksBreaker::Triangle*>(scene.Place(ItemType::Triangle, {7, 0, 3}, 1));
+        auto* wedge =
+            static_cast<BricksBreaker::Triangle*>(scene.Place(ItemType::Triangle, {7, 0, 3}, 1));
         orientations.insert(wedge->Orientation());
         wedge->Owner().SetActive(false);
     }

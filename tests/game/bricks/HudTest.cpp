@@ -30,7 +30,8 @@ void Click(BricksScene& scene, Vec2 at) {
 // A loaded game shows its round, best round and ball count as bare numbers.
 TEST(Hud, LoadedGameShowsItsNumbers) {
     const std::vector<ItemData> items{{ItemType::Cube, {2, 0, 9}, 3}};
-    const auto folder = FolderWithSave("hud-load", {.Round = 7, .BestRound = 12, .BallsCount = 4}, &items);
+    const auto folder =
+        FolderWithSave("hud-load", {.Round = 7, .BestRound = 12, .BallsCount = 4}, &items);
     BricksScene scene(folder);
     EXPECT_EQ(Label(scene, "ROUND Value"), "7");
     EXPECT_EQ(Label(scene, "BEST Value"), "12");
@@ -47,7 +48,8 @@ TEST(Hud, RecallButtonBringsEveryBallHome) {
     scene.Progress().AddBalls(4);
     int returned = 0, allBack = 0;
     auto onReturn = BricksBreaker::Ball::BallReturnedEvent.Subscribe([&] { ++returned; });
-    auto onAllBack = BricksBreaker::BallsSpawner::AllBallsRetunedEvent.Subscribe([&] { ++allBack; });
+    auto onAllBack =
+        BricksBreaker::BallsSpawner::AllBallsRetunedEvent.Subscribe([&] { ++allBack; });
     UI::BricksBreaker::UIViewerGame& view = *scene.Ui().ViewerGame();
     scene.ShootAlong({1, 0, 0.1f});
     EXPECT_FALSE(view.IsButtonBackToFinishShown());  // the stream is still leaving

@@ -21,7 +21,10 @@ protected:
         scene.LaunchFrom(3);
     }
     int PreviewPoints() const {
-        return scene.Find<BricksBreaker::TrajectoryRenderer>()->Owner().GetComponent<engine::LineRenderer>()->PositionCount();
+        return scene.Find<BricksBreaker::TrajectoryRenderer>()
+            ->Owner()
+            .GetComponent<engine::LineRenderer>()
+            ->PositionCount();
     }
     std::vector<Vec3> Directions() const {
         std::vector<Vec3> out;
@@ -37,7 +40,8 @@ TEST_F(InputSafety, InputDuringAFlightIsHarmless) {
     scene.ShootAlong({0.6f, 0, 1});
     scene.Run(0.1f);  // the stream is still leaving
     for (int i = 0; i < 40; ++i) {
-        const Vec2 at{100.0f + 27.0f * static_cast<float>(i), 80.0f + 13.0f * static_cast<float>(i % 17)};
+        const Vec2 at{100.0f + 27.0f * static_cast<float>(i),
+                      80.0f + 13.0f * static_cast<float>(i % 17)};
         if (i % 3 == 0) engine::Input::MouseButton(0, true, at);
         if (i % 3 == 1) engine::Input::MouseMove(at);
         if (i % 3 == 2) engine::Input::MouseButton(0, false, at);
@@ -98,7 +102,8 @@ TEST_F(InputSafety, ReleaseOutsideTheWindowIsHarmless) {
         }
         EXPECT_EQ(PreviewPoints(), 0);
         if (!scene.FlyingBalls().empty()) {
-            UI::BricksBreaker::UIViewerGame::ReturningToFinishEvent.Raise();  // never wait on a long flight
+            UI::BricksBreaker::UIViewerGame::ReturningToFinishEvent
+                .Raise();  // never wait on a long flight
             ASSERT_TRUE(scene.UntilAllBack(3));
         }
         EXPECT_NE(scene.Spawner().CurrentBall(), nullptr);
@@ -112,7 +117,9 @@ TEST_F(InputSafety, MouseFingerReportsButtonsThenTouches) {
     ASSERT_NE(finger, nullptr);
     std::vector<std::string> heard;
     auto note = [&](const char* what) {
-        return [&heard, what](TouchMouseInput::MouseFingerEvent e) { heard.push_back(what + std::to_string(e.index)); };
+        return [&heard, what](TouchMouseInput::MouseFingerEvent e) {
+            heard.push_back(what + std::to_string(e.index));
+        };
     };
     auto b = finger->OnInputBegin.Subscribe(note("begin"));
     auto m = finger->OnInputMove.Subscribe(note("move"));

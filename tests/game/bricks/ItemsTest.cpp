@@ -17,7 +17,8 @@ struct Heard {
     std::vector<int> damaged, scored;
     std::vector<std::pair<Vec3, engine::Color>> destroyed;
     engine::Subscription a = Cube::DamagedEvent.Subscribe([this](int d) { damaged.push_back(d); });
-    engine::Subscription b = Cube::AddingScoreEvent.Subscribe([this](int s) { scored.push_back(s); });
+    engine::Subscription b =
+        Cube::AddingScoreEvent.Subscribe([this](int s) { scored.push_back(s); });
     engine::Subscription c = Cube::DestroyedEvent.Subscribe(
         [this](Vec3 p, const engine::Material& m) { destroyed.emplace_back(p, m.color); });
 };
@@ -26,7 +27,9 @@ class Items : public ::testing::Test {
 protected:
     BricksScene scene{FreshFolder("items")};
     void SetUp() override { scene.ClearBoard(); }
-    Cube& PlaceCube(Vec3 at, int health) { return *static_cast<Cube*>(scene.Place(ItemType::Cube, at, health)); }
+    Cube& PlaceCube(Vec3 at, int health) {
+        return *static_cast<Cube*>(scene.Place(ItemType::Cube, at, health));
+    }
 };
 
 // A blow below the health takes it off, shows the rest and scores the blow; a blow that
@@ -39,12 +42,14 @@ TEST_F(Items, DamageScoresAtMostTheHealth) {
         int score;
     };
     // health, damage, left, destroyed, score
-    const Case cases[] = {{5, 1, 4, false, 1}, {3, 500, 0, true, 3}, {1, 1, 0, true, 1}, {2, 1, 1, false, 1}};
+    const Case cases[] = {
+        {5, 1, 4, false, 1}, {3, 500, 0, true, 3}, {1, 1, 0, true, 1}, {2, 1, 1, false, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.health);
         Cube& cube = PlaceCube({3, 0, 5}, c.health);
         scene.Frame();  // the look settles
-        const engine::Color look = cube.Owner().GetComponentInChildren<engine::MeshRenderer>()->GetMaterial().color;
+        const engine::Color look =
+            cube.Owner().GetComponentInChildren<engine::MeshRenderer>()->GetMaterial().color;
         Heard heard;
         cube.TakeDamage(c.damage);
         EXPECT_EQ(cube.Health(), c.left);
@@ -119,10 +124,12 @@ TEST_F(Items, BombBlastsItsRadius) {
     EXPECT_EQ(score, 3 + 5 + 10 + 500);
 
     float highest = 0;
-    scene.RunUntil([&] {
-        highest = std::max(highest, far.Body()->LocalPosition().y);
-        return false;
-    }, Cube::kJumpSeconds + 0.1f);
+    scene.RunUntil(
+        [&] {
+            highest = std::max(highest, far.Body()->LocalPosition().y);
+            return false;
+        },
+        Cube::kJumpSeconds + 0.1f);
     EXPECT_GT(highest, 0.5f);
     EXPECT_EQ(far.Body()->LocalPosition(), Vec3(0));
 }

@@ -16,7 +16,8 @@ using engine::Vec2;
 using engine::Vec3;
 namespace layout = scenes::bricks;
 
-constexpr float kStopShort = BricksBreaker::RaycastMover::kRadius + BricksBreaker::RaycastMover::kBackOff;
+constexpr float kStopShort =
+    BricksBreaker::RaycastMover::kRadius + BricksBreaker::RaycastMover::kBackOff;
 constexpr float kPreviewY = BricksBreaker::TrajectoryRenderer::kHeight;
 
 void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 5e-3f) {
@@ -33,8 +34,12 @@ protected:
         scene.LaunchFrom(3);
     }
 
-    BricksBreaker::TrajectoryRenderer& Preview() const { return *scene.Find<BricksBreaker::TrajectoryRenderer>(); }
-    engine::LineRenderer& Line() const { return *Preview().Owner().GetComponent<engine::LineRenderer>(); }
+    BricksBreaker::TrajectoryRenderer& Preview() const {
+        return *scene.Find<BricksBreaker::TrajectoryRenderer>();
+    }
+    engine::LineRenderer& Line() const {
+        return *Preview().Owner().GetComponent<engine::LineRenderer>();
+    }
     void Press(Vec3 aim) {
         engine::Input::MouseButton(0, true, scene.ScreenOf(aim));
         scene.Frame();
@@ -57,14 +62,22 @@ TEST_F(Launcher, PreviewBouncesTwice) {
         Vec3 first, second;
     };
     const Case cases[] = {
-        {"top wall, then the wall behind the finish zone", {0, 0, 1}, false,
-         {3, kPreviewY, layout::kTopZ - kStopShort}, {3, kPreviewY, layout::kBottomZ + kStopShort}},
-        {"left wall, then right wall", {-s, 0, s}, false,
+        {"top wall, then the wall behind the finish zone",
+         {0, 0, 1},
+         false,
+         {3, kPreviewY, layout::kTopZ - kStopShort},
+         {3, kPreviewY, layout::kBottomZ + kStopShort}},
+        {"left wall, then right wall",
+         {-s, 0, s},
+         false,
          {layout::kLeftX + kStopShort, kPreviewY, 3 - (layout::kLeftX + kStopShort)},
          {layout::kRightX - kStopShort, kPreviewY,
           3 - (layout::kLeftX + kStopShort) + (layout::kRightX - layout::kLeftX - 2 * kStopShort)}},
-        {"cube, then back", {0, 0, 1}, true,
-         {3, kPreviewY, 6 - layout::kItemHalfSize - kStopShort}, {3, kPreviewY, layout::kBottomZ + kStopShort}},
+        {"cube, then back",
+         {0, 0, 1},
+         true,
+         {3, kPreviewY, 6 - layout::kItemHalfSize - kStopShort},
+         {3, kPreviewY, layout::kBottomZ + kStopShort}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -169,7 +182,11 @@ TEST_F(Launcher, ReleaseWithoutAimOrBallFiresNothing) {
     // Pressed on a control: the launcher does not hear the pointer.
     UI::BricksBreaker::UIViewerGame& view = *scene.Ui().ViewerGame();
     view.ShowButtonBackToFinish();
-    const Vec2 onButton = view.BackToFinishButton()->Owner().GetComponent<engine::RectTransform>()->ScreenRect().Center();
+    const Vec2 onButton = view.BackToFinishButton()
+                              ->Owner()
+                              .GetComponent<engine::RectTransform>()
+                              ->ScreenRect()
+                              .Center();
     engine::Input::MouseButton(0, true, onButton);
     scene.Frame();
     EXPECT_EQ(scene.Spawner().ShootDirection(), Vec3(0));

@@ -27,15 +27,18 @@ Board BoardOf(const std::vector<Item*>& items) {
     Board board;
     for (const Item* item : items) {
         const Vec3 p = item->GetTransform().Position();
-        board.emplace_back(static_cast<int>(item->Type()), static_cast<int>(std::lround(p.x * 1000)),
-                           static_cast<int>(std::lround(p.y * 1000)), static_cast<int>(std::lround(p.z * 1000)),
-                           item->Health());
+        board.emplace_back(static_cast<int>(item->Type()),
+                           static_cast<int>(std::lround(p.x * 1000)),
+                           static_cast<int>(std::lround(p.y * 1000)),
+                           static_cast<int>(std::lround(p.z * 1000)), item->Health());
     }
     std::sort(board.begin(), board.end());
     return board;
 }
 
-GameDataBricksBreaker SavedRecord() { return SaveStorage::Load<GameDataBricksBreaker>(kRecord, {}, true); }
+GameDataBricksBreaker SavedRecord() {
+    return SaveStorage::Load<GameDataBricksBreaker>(kRecord, {}, true);
+}
 
 // A very first run: the 24 items of the first-game layout and one line of round 1, one
 // ball, round 1, best round 1.
@@ -59,12 +62,13 @@ TEST(Progress, FirstRunStartsFromTheFirstGameLayout) {
     EXPECT_EQ(line, 1);
     std::vector<ItemData> onBoard;
     for (const Item* item : items)
-        if (item->GetTransform().Position().z != layout::kLineDepth) onBoard.push_back(item->GetData());
+        if (item->GetTransform().Position().z != layout::kLineDepth)
+            onBoard.push_back(item->GetData());
     auto asBoard = [](const std::vector<ItemData>& v) {
         Board b;
         for (const ItemData& d : v)
-            b.emplace_back(static_cast<int>(d.Type()), int(d.Position().x), int(d.Position().y), int(d.Position().z),
-                           d.Health());
+            b.emplace_back(static_cast<int>(d.Type()), int(d.Position().x), int(d.Position().y),
+                           int(d.Position().z), d.Health());
         std::sort(b.begin(), b.end());
         return b;
     };
@@ -78,7 +82,8 @@ TEST(Progress, FirstRunStartsFromTheFirstGameLayout) {
 TEST(Progress, ScoringAndHighScore) {
     BricksScene scene(FreshFolder("score"));
     std::vector<int> highs;
-    auto onHigh = GameProgressBricksBreaker::HighScoreChangedEvent.Subscribe([&](int v) { highs.push_back(v); });
+    auto onHigh = GameProgressBricksBreaker::HighScoreChangedEvent.Subscribe(
+        [&](int v) { highs.push_back(v); });
     for (int s : {1, 1, 3, 0, -4}) BricksBreaker::Cube::AddingScoreEvent.Raise(s);
     EXPECT_EQ(scene.Progress().Score(), 5);
     EXPECT_EQ(scene.Progress().HighScore(), 5);
@@ -91,10 +96,12 @@ TEST(Progress, ScoringAndHighScore) {
 // A new game keeps the best round and the playtime, and stays marked over until its first
 // round is completed.
 TEST(Progress, NewGameKeepsBestRound) {
-    const auto folder = FolderWithSave("newgame", {.Playtime = 33, .Round = 9, .BestRound = 12, .BallsCount = 6});
+    const auto folder =
+        FolderWithSave("newgame", {.Playtime = 33, .Round = 9, .BestRound = 12, .BallsCount = 6});
     BricksScene scene(folder);
     std::vector<int> rounds;
-    auto onRound = GameProgressBricksBreaker::RoundChangedEvent.Subscribe([&](int v) { rounds.push_back(v); });
+    auto onRound =
+        GameProgressBricksBreaker::RoundChangedEvent.Subscribe([&](int v) { rounds.push_back(v); });
     scene.Progress().StartNewGame();
     EXPECT_EQ(rounds, std::vector<int>{1});
     EXPECT_EQ(scene.Progress().BestRound(), 12);
@@ -109,8 +116,14 @@ TEST(Progress, NewGameKeepsBestRound) {
 // Counts in a record that would break the game are lifted to their floors on load.
 TEST(Progress, LoadedCountsKeepTheirFloors) {
     const std::vector<ItemData> items{{ItemType::Cube, {1, 0, 9}, 4}};
-    const auto folder = FolderWithSave(
-        "floors", {.Playtime = -5, .Score = -7, .HighScore = -1, .Round = 0, .BestRound = -2, .BallsCount = 0}, &items);
+    const auto folder = FolderWithSave("floors",
+                                       {.Playtime = -5,
+                                        .Score = -7,
+                                        .HighScore = -1,
+                                        .Round = 0,
+                                        .BestRound = -2,
+                                        .BallsCount = 0},
+                                       &items);
     BricksScene scene(folder);
     const auto& d = scene.Progress().Data();
     EXPECT_EQ(d.Playtime, 0);
@@ -144,13 +157,16 @@ TEST(Progress, SecondRunRestoresTheLastCompletedRound) {
         BricksScene first(folder, 11);
         first.beforeFrame = scenes::bricks::MakeBricksBot(5);
         int completedThisGame = 0;
-        auto onRound = BricksBreaker::GameLogicBricksBreaker::RoundComplitedEvent.Subscribe([&](int, int) {
-            ++completedThisGame;
-            atRound = first.Progress().Data();
-            boardAtRound = BoardOf(first.Items());
-        });
-        auto onOver = BricksBreaker::AlongZMover::GameOverEvent.Subscribe([&] { completedThisGame = 0; });
-        ASSERT_TRUE(first.RunUntil([&] { return completedThisGame >= 4 && !first.FlyingBalls().empty(); }, 240));
+        auto onRound =
+            BricksBreaker::GameLogicBricksBreaker::RoundComplitedEvent.Subscribe([&](int, int) {
+                ++completedThisGame;
+                atRound = first.Progress().Data();
+                boardAtRound = BoardOf(first.Items());
+            });
+        auto onOver =
+            BricksBreaker::AlongZMover::GameOverEvent.Subscribe([&] { completedThisGame = 0; });
+        ASSERT_TRUE(first.RunUntil(
+            [&] { return completedThisGame >= 4 && !first.FlyingBalls().empty(); }, 240));
         first.Run(0.2f);
         ASSERT_FALSE(first.FlyingBalls().empty());
         first.world.RunQuitSequence();
@@ -200,7 +216,8 @@ TEST(Progress, UnreadableRecordStartsANewGameWithOneLogLine) {
     const Case cases[] = {
         {"damaged bytes",
          [](const std::filesystem::path& folder) {
-             std::ofstream(folder / std::string(kRecord), std::ios::binary) << "\xEF\xBB\xBFnot a record";
+             std::ofstream(folder / std::string(kRecord), std::ios::binary)
+                 << "\xEF\xBB\xBFnot a record";
          }},
         {"another pass phrase",
          [](const std::filesystem::path& folder) {
@@ -215,8 +232,9 @@ TEST(Progress, UnreadableRecordStartsANewGameWithOneLogLine) {
         SCOPED_TRACE(c.what);
         const auto folder = FreshFolder("unreadable");
         SaveStorage::Configure({.folder = folder});
-        ASSERT_TRUE(SaveStorage::Save(kItems, std::vector<ItemData>{{ItemType::Cube, {1, 0, 9}, 4},
-                                                                    {ItemType::Cube, {2, 0, 9}, 4}}));
+        ASSERT_TRUE(SaveStorage::Save(
+            kItems,
+            std::vector<ItemData>{{ItemType::Cube, {1, 0, 9}, 4}, {ItemType::Cube, {2, 0, 9}, 4}}));
         c.spoil(folder);
         engine::LogCapture log;
         BricksScene scene(folder);

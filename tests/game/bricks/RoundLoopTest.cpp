@@ -6,9 +6,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/shell/GameLogic.h"
 #include "game/bricks/item/PickupableBall.h"
 #include "game/foundation/save/SaveIds.h"
+#include "game/shell/GameLogic.h"
 
 namespace brickstest {
 namespace {
@@ -128,7 +128,8 @@ TEST_F(RoundLoop, SpeedsUpThreeSecondsAfterTheLastBallLeft) {
     scene.ShootAlong({1, 0, 0.08f});  // side to side up the empty board: a long flight
     const double left = engine::Time::Now();
     ASSERT_TRUE(scene.RunUntil([&] { return engine::Time::TimeScale() == 2; }, 5));
-    EXPECT_NEAR(engine::Time::Now() - left, GameLogicBricksBreaker::kSecondsForSpeedUp, 2 * kFrameStep);
+    EXPECT_NEAR(engine::Time::Now() - left, GameLogicBricksBreaker::kSecondsForSpeedUp,
+                2 * kFrameStep);
     EXPECT_FALSE(scene.FlyingBalls().empty());
     EXPECT_TRUE(scene.RunUntil([&] { return scene.FlyingBalls().empty(); }, 20));
     EXPECT_EQ(engine::Time::TimeScale(), 1);
@@ -169,7 +170,8 @@ TEST_F(RoundLoop, AnItemInTheLaunchAreaEndsTheGame) {
         EXPECT_TRUE(overView.IsActive());
         EXPECT_TRUE(scene.Ui().ViewerGame()->IsActive());
         EXPECT_TRUE(scene.Progress().IsGameOver());
-        const auto saved = SaveStorage::TryLoad<GameDataBricksBreaker>(SaveIds::GameDataBricksBreaker, true);
+        const auto saved =
+            SaveStorage::TryLoad<GameDataBricksBreaker>(SaveIds::GameDataBricksBreaker, true);
         ASSERT_TRUE(saved);
         EXPECT_TRUE(saved->IsGameOver);
         EXPECT_EQ(saved->Round, round);
@@ -201,7 +203,8 @@ TEST_F(RoundLoop, RestartStartsANewGameInPlace) {
     EXPECT_EQ(items[0]->GetTransform().Position().z, layout::kLineDepth);
     ASSERT_NE(scene.Spawner().CurrentBall(), nullptr);
     EXPECT_EQ(scene.Spawner().BallPool().SpawnedItems().size(), 1u);
-    const auto saved = SaveStorage::TryLoad<GameDataBricksBreaker>(SaveIds::GameDataBricksBreaker, true);
+    const auto saved =
+        SaveStorage::TryLoad<GameDataBricksBreaker>(SaveIds::GameDataBricksBreaker, true);
     ASSERT_TRUE(saved);
     EXPECT_TRUE(saved->IsGameOver);  // until its first round is completed
     EXPECT_TRUE(SaveStorage::Load<std::vector<ItemData>>(SaveIds::BricksBreakerItemData).empty());
@@ -209,7 +212,8 @@ TEST_F(RoundLoop, RestartStartsANewGameInPlace) {
     scene.ShootAlong({0, 0, 1});
     ASSERT_TRUE(scene.UntilAllBack());
     EXPECT_EQ(scene.Progress().Round(), 2);
-    EXPECT_FALSE(SaveStorage::Load<GameDataBricksBreaker>(SaveIds::GameDataBricksBreaker, {}, true).IsGameOver);
+    EXPECT_FALSE(SaveStorage::Load<GameDataBricksBreaker>(SaveIds::GameDataBricksBreaker, {}, true)
+                     .IsGameOver);
 }
 
 // The shell's restart in the middle of a turn ends it for good: the flying balls go back
@@ -219,7 +223,8 @@ TEST_F(RoundLoop, RestartDuringAFlightEndsTheTurn) {
     scene.Place(ItemType::PickupableBall, {6, 0, 0.25f}, -1);  // on the first ball's way
     scene.Progress().AddBalls(2);
     int completed = 0, returned = 0;
-    auto onDone = GameLogicBricksBreaker::RoundComplitedEvent.Subscribe([&](int, int) { ++completed; });
+    auto onDone =
+        GameLogicBricksBreaker::RoundComplitedEvent.Subscribe([&](int, int) { ++completed; });
     auto onReturn = BricksBreaker::Ball::BallReturnedEvent.Subscribe([&] { ++returned; });
     scene.ShootAlong({1, 0, 0.08f});  // side to side up the board: a long flight
     ASSERT_TRUE(scene.RunUntil([&] { return engine::Time::TimeScale() == 2; }, 10));
@@ -257,7 +262,15 @@ TEST_F(RoundLoop, PickUpAddsABallForTheNextRound) {
     EXPECT_EQ(scene.Progress().BallsCount(), 1);
     ASSERT_TRUE(scene.UntilAllBack());
     EXPECT_EQ(scene.Progress().BallsCount(), 2);
-    EXPECT_EQ(scene.Ui().ViewerGame()->Owner().GetTransform().Find("BALLS Value")->Owner().GetComponent<engine::Text>()->GetText(), "2");
+    EXPECT_EQ(scene.Ui()
+                  .ViewerGame()
+                  ->Owner()
+                  .GetTransform()
+                  .Find("BALLS Value")
+                  ->Owner()
+                  .GetComponent<engine::Text>()
+                  ->GetText(),
+              "2");
     scene.ShootAlong({0, 0, 1});
     scene.Run(0.4f);
     EXPECT_EQ(scene.FlyingBalls().size(), 2u);

@@ -12,7 +12,9 @@ struct EventCase {
     std::function<void(MergeTest&)> act;
     std::vector<std::string> names;
 };
-void PrintTo(const EventCase& c, std::ostream* os) { *os << c.action; }
+void PrintTo(const EventCase& c, std::ostream* os) {
+    *os << c.action;
+}
 class AnalyticsEventTest : public MergeTest, public ::testing::WithParamInterface<EventCase> {};
 
 TEST_P(AnalyticsEventTest, SinkHoldsTheEventNamesWithoutParameters) {
@@ -31,28 +33,37 @@ TEST_P(AnalyticsEventTest, SinkHoldsTheEventNamesWithoutParameters) {
 
 INSTANTIATE_TEST_SUITE_P(
     Analytics, AnalyticsEventTest,
-    ::testing::Values(
-        EventCase{"change to skin 0", [](MergeTest&) { SkinManager::Instance()->ChangeSkin(0); }, {"skin_0"}},
-        EventCase{"change to skin 3", [](MergeTest&) { SkinManager::Instance()->ChangeSkin(3); }, {"skin_3"}},
-        EventCase{"next skin from the last",
-                  [](MergeTest&) {
-                      SkinManager& m = *SkinManager::Instance();
-                      m.ChangeSkin(m.SkinCount() - 1);
-                      m.NextSkin();
-                  },
-                  {"skin_3", "skin_0"}},
-        EventCase{"skin button", [](MergeTest& test) { test.Click("Skin"); }, {"skin_3", "click_hud_skin"}},
-        EventCase{"dynamite button", [](MergeTest& test) { test.Click("Dynamite"); },
-                  {"first_use_dynamite", "click_hud_dynamite"}},
-        EventCase{"wildcard button", [](MergeTest& test) { test.Click("Wildcard"); }, {"click_hud_wildcard"}},
-        EventCase{"a drag and a shot", [](MergeTest& test) { test.ShootAt(1.0f); }, {}},
-        EventCase{"a right click on a button",
-                  [](MergeTest& test) {
-                      const engine::Vec2 p = test.CenterOf("Dynamite");
-                      test.Frame([&] { Input::MouseButton(1, true, p); });
-                      test.Frame([&] { Input::MouseButton(1, false, p); });
-                  },
-                  {}}));
+    ::testing::Values(EventCase{"change to skin 0",
+                                [](MergeTest&) { SkinManager::Instance()->ChangeSkin(0); },
+                                {"skin_0"}},
+                      EventCase{"change to skin 3",
+                                [](MergeTest&) { SkinManager::Instance()->ChangeSkin(3); },
+                                {"skin_3"}},
+                      EventCase{"next skin from the last",
+                                [](MergeTest&) {
+                                    SkinManager& m = *SkinManager::Instance();
+                                    m.ChangeSkin(m.SkinCount() - 1);
+                                    m.NextSkin();
+                                },
+                                {"skin_3", "skin_0"}},
+                      EventCase{"skin button",
+                                [](MergeTest& test) { test.Click("Skin"); },
+                                {"skin_3", "click_hud_skin"}},
+                      EventCase{"dynamite button",
+                                [](MergeTest& test) { test.Click("Dynamite"); },
+                                {"first_use_dynamite", "click_hud_dynamite"}},
+                      EventCase{"wildcard button",
+                                [](MergeTest& test) { test.Click("Wildcard"); },
+                                {"click_hud_wildcard"}},
+                      EventCase{
+                          "a drag and a shot", [](MergeTest& test) { test.ShootAt(1.0f); }, {}},
+                      EventCase{"a right click on a button",
+                                [](MergeTest& test) {
+                                    const engine::Vec2 p = test.CenterOf("Dynamite");
+                                    test.Frame([&] { Input::MouseButton(1, true, p); });
+                                    test.Frame([&] { Input::MouseButton(1, false, p); });
+                                },
+                                {}}));
 
 TEST_F(MergeTest, ClickEventNameIsMadeAtTheFirstClickAndKept) {
     Build();

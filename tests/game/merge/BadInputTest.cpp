@@ -20,12 +20,14 @@ public:
     void ExpectBoardConsistent() {
         int onStart = 0;
         for (const Item* item : world.FindComponents<Item>()) {
-            EXPECT_TRUE(IsOut(spawner->Pool(), item)) << item->Owner().Name() << " is on the board but not out";
+            EXPECT_TRUE(IsOut(spawner->Pool(), item))
+                << item->Owner().Name() << " is on the board but not out";
             onStart += item->IsOnTheStart() ? 1 : 0;
         }
         if (Item* current = spawner->CurrentBlock()) {
             EXPECT_TRUE(current->IsOnTheStart());
-            EXPECT_LE(std::fabs(current->GetTransform().Position().x), spawner->OffsetEdge() + 1e-4f);
+            EXPECT_LE(std::fabs(current->GetTransform().Position().x),
+                      spawner->OffsetEdge() + 1e-4f);
         }
         EXPECT_LE(onStart, 2) << "the waiting item and at most the one shot in the last second";
         if (Item* aside = spawner->PreviousBlock()) {
@@ -60,10 +62,11 @@ TEST_F(BadInputTest, SecondFingerFreezesTheBlockUntilOnlyOneRemains) {
     Frame([&] { Input::PointerDown(0, right); });
     Frame([&] { Input::PointerDown(1, left); });
     const float frozenAt = WaitingX();
-    for (int i = 0; i < 30; ++i) Frame([&] {
-        Input::PointerMove(0, right);
-        Input::PointerMove(1, left);
-    });
+    for (int i = 0; i < 30; ++i)
+        Frame([&] {
+            Input::PointerMove(0, right);
+            Input::PointerMove(1, left);
+        });
     EXPECT_NEAR(WaitingX(), frozenAt, 0.01f);
     Frame([&] { Input::PointerUp(1, left); });
     EXPECT_EQ(spawner->CurrentBlock(), waiting) << "lifting the second finger does not shoot";
@@ -135,11 +138,13 @@ TEST_F(BadInputTest, PoolGrowsWhenEveryCloneIsOut) {
     std::vector<Block*> placed;
     for (int row = 0; row < 8; ++row)
         for (int column = 0; column < 5; ++column)
-            placed.push_back(Place({-2.0f + 1.0f * float(column), 0.5f + 1.01f * float(row % 2), 4.0f + 1.2f * float(row)},
+            placed.push_back(Place({-2.0f + 1.0f * float(column), 0.5f + 1.01f * float(row % 2),
+                                    4.0f + 1.2f * float(row)},
                                    (row * 5 + column) % kNumbersCount));
     for (Block* b : placed) ASSERT_NE(b, nullptr);
     std::sort(placed.begin(), placed.end());
-    EXPECT_EQ(std::unique(placed.begin(), placed.end()), placed.end()) << "every block is its own clone";
+    EXPECT_EQ(std::unique(placed.begin(), placed.end()), placed.end())
+        << "every block is its own clone";
     EXPECT_EQ(spawner->Pool().HandedOutAll().size(), placed.size() + 1);
     for (Block* b : placed) EXPECT_TRUE(b->Owner().ActiveInHierarchy());
     ExpectBoardConsistent();
@@ -151,7 +156,9 @@ struct SnapshotCase {
     BlockData data;
     bool made;
 };
-void PrintTo(const SnapshotCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SnapshotCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class SnapshotTest : public BadInputTest, public ::testing::WithParamInterface<SnapshotCase> {};
 
 TEST_P(SnapshotTest, SavedBlockOutsideTheTableIsSkipped) {
@@ -177,20 +184,23 @@ INSTANTIATE_TEST_SUITE_P(
         SnapshotCase{"index 99", BlockData({0, 0.5f, 8}, 99), false},
         SnapshotCase{"index -1", BlockData({0, 0.5f, 8}, -1), false},
         SnapshotCase{"index 13 is the table's end", BlockData({0, 0.5f, 8}, 13), true},
-        SnapshotCase{"empty with a bad index", BlockData({0, 0.5f, 8}, engine::QuatIdentity(), 40, true, false), false},
+        SnapshotCase{"empty with a bad index",
+                     BlockData({0, 0.5f, 8}, engine::QuatIdentity(), 40, true, false), false},
         SnapshotCase{"position not a number", BlockData({kNaN, 0.5f, 8}, 1), false},
-        SnapshotCase{"rotation not a number", BlockData({0, 0.5f, 8}, engine::Quat(kNaN, 0, 0, 0), 1, false, false),
-                     false},
-        SnapshotCase{"zero rotation", BlockData({0, 0.5f, 8}, engine::Quat(0, 0, 0, 0), 1, false, false), true},
-        SnapshotCase{"rotation not unit length", BlockData({0, 0.5f, 8}, engine::Quat(2, 0, 0, 0), 1, false, false),
-                     true}));
+        SnapshotCase{"rotation not a number",
+                     BlockData({0, 0.5f, 8}, engine::Quat(kNaN, 0, 0, 0), 1, false, false), false},
+        SnapshotCase{"zero rotation",
+                     BlockData({0, 0.5f, 8}, engine::Quat(0, 0, 0, 0), 1, false, false), true},
+        SnapshotCase{"rotation not unit length",
+                     BlockData({0, 0.5f, 8}, engine::Quat(2, 0, 0, 0), 1, false, false), true}));
 
 TEST_F(BadInputTest, ValueIndexOutsideTheTableIsClampedOrRefused) {
     Block* block = Place({0, 0.5f, 8}, 1);
     engine::LogCapture log;
     block->SetBlockValue(99);
     EXPECT_EQ(block->Index(), 13);
-    for (auto* l : block->Owner().GetComponentsInChildren<engine::TextMesh>()) EXPECT_EQ(l->Text(), "16384");
+    for (auto* l : block->Owner().GetComponentsInChildren<engine::TextMesh>())
+        EXPECT_EQ(l->Text(), "16384");
     block->SetBlockValue(-5);
     EXPECT_EQ(block->Index(), 0);
     EXPECT_EQ(log.Count("outside the table", engine::LogLevel::Warning), 2);

@@ -12,7 +12,8 @@ using engine::Freeze;
 using engine::Vec3;
 
 bool TiltFrozen(const engine::Rigidbody& body) {
-    return engine::Has(body.Constraints(), Freeze::RotationX) && engine::Has(body.Constraints(), Freeze::RotationZ) &&
+    return engine::Has(body.Constraints(), Freeze::RotationX) &&
+           engine::Has(body.Constraints(), Freeze::RotationZ) &&
            !engine::Has(body.Constraints(), Freeze::RotationY);
 }
 
@@ -44,8 +45,8 @@ TEST_F(MergeTest, DragSlidesTheWaitingBlockAlongTheLaunchLineAndStopsAtItsEnds) 
     Item* item = spawner->CurrentBlock();
     const Vec3 start = item->GetTransform().Position();
     struct Case {
-        float aimX;      // where the finger points (floor x)
-        float expectX;   // where the block ends up
+        float aimX;     // where the finger points (floor x)
+        float expectX;  // where the block ends up
     };
     const Case cases[] = {{1.0f, 1.0f}, {-0.5f, -0.5f}, {2.4f, 1.8f}, {-2.4f, -1.8f}};
     for (const Case& c : cases) {
@@ -74,10 +75,10 @@ TEST_F(MergeTest, NextBlockWaitsOneSecondAfterTheShot) {
 // The value of every new block: index uniform in [0, min(4, largest index of the run)],
 // empty with the remote chance, both draws always made.
 struct DrawCase {
-    int maxFound;             // the run's largest index in the progress record
-    const char* chance;       // remote "empty_block_chance"; null keeps the in-app default
-    int highest;              // highest index that may be drawn
-    double emptyShare;        // expected share of empty blocks
+    int maxFound;        // the run's largest index in the progress record
+    const char* chance;  // remote "empty_block_chance"; null keeps the in-app default
+    int highest;         // highest index that may be drawn
+    double emptyShare;   // expected share of empty blocks
 };
 void PrintTo(const DrawCase& c, std::ostream* os) {
     *os << "largest " << c.maxFound << ", chance " << (c.chance ? c.chance : "default");
@@ -98,8 +99,10 @@ TEST_P(BlockDrawTest, NewBlocksTakeTheirValueFromTheAllowedRange) {
         spawner->SetNewBlockAtStart();
         auto* block = dynamic_cast<Block*>(spawner->CurrentBlock());
         ASSERT_NE(block, nullptr);
-        if (block->IsEmptyBlock()) ++empty;
-        else ++counts[block->Index()];
+        if (block->IsEmptyBlock())
+            ++empty;
+        else
+            ++counts[block->Index()];
     }
     const double share = double(empty) / kDraws;
     EXPECT_NEAR(share, c.emptyShare, c.emptyShare > 0 && c.emptyShare < 1 ? 0.015 : 0.0);
@@ -107,7 +110,8 @@ TEST_P(BlockDrawTest, NewBlocksTakeTheirValueFromTheAllowedRange) {
     EXPECT_EQ(counts.begin()->first, 0);
     EXPECT_EQ(counts.rbegin()->first, c.highest);
     const double expected = double(kDraws - empty) / (c.highest + 1);
-    for (const auto& [index, n] : counts) EXPECT_NEAR(n, expected, 0.15 * expected) << "index " << index;
+    for (const auto& [index, n] : counts)
+        EXPECT_NEAR(n, expected, 0.15 * expected) << "index " << index;
 }
 
 INSTANTIATE_TEST_SUITE_P(Launcher, BlockDrawTest,
@@ -223,8 +227,8 @@ TEST_F(MergeTest, ASecondSetAsideGoesBackToThePoolInsteadOfHidingABlockForGood) 
 
 TEST_F(MergeTest, ArmingDuringTheStartLayoutLeavesNoOrphanOnTheLaunchPosition) {
     auto def = QuietDef();
-    def.layouts = std::vector<StartBlockPlacementTemplate>{
-        StartBlockPlacementTemplate({{{-1.2f, 0.5f, 10}, 1}, {{0, 0.5f, 10}, 2}, {{1.2f, 0.5f, 10}, 3}})};
+    def.layouts = std::vector<StartBlockPlacementTemplate>{StartBlockPlacementTemplate(
+        {{{-1.2f, 0.5f, 10}, 1}, {{0, 0.5f, 10}, 2}, {{1.2f, 0.5f, 10}, 3}})};
     engine::LogCapture log;
     scenes::BuildMergeSceneWith(def);
     spawner = world.FindComponent<Spawner>();
@@ -266,7 +270,8 @@ TEST_F(MergeTest, WaitingBlockMergedAwayIsFollowedByTheNextOne) {
 }
 
 TEST_F(MergeTest, LaunchSoundPlaysOnTheShot) {
-    auto& audio = world.AddSystem<engine::AudioWorld>(std::make_unique<engine::NullAudioDevice>(), sounds::BuildGameSoundBank());
+    auto& audio = world.AddSystem<engine::AudioWorld>(std::make_unique<engine::NullAudioDevice>(),
+                                                      sounds::BuildGameSoundBank());
     Build();
     auto* source = spawner->GetComponent<engine::AudioSource>();
     ASSERT_NE(source, nullptr);

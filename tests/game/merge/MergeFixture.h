@@ -9,11 +9,11 @@
 #include "engine/audio/scene/AudioSource.h"
 #include "engine/audio/scene/AudioWorld.h"
 #include "engine/core/Application.h"
-#include "engine/core/SceneObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/ScenePool.h"
 #include "engine/core/World.h"
 #include "engine/physics/scene/PhysicsSystem.h"
@@ -35,9 +35,9 @@
 #include "game/merge/progress/Combo.h"
 #include "game/merge/progress/GameProgress.h"
 #include "game/scenes/merge/MergeScene.h"
+#include "tests/support/Frames.h"
 #include "tests/support/Services.h"
 #include "tests/support/merge/MergeSceneTestBase.h"
-#include "tests/support/Frames.h"
 
 using testsupport::kFrameStep;
 
@@ -84,7 +84,8 @@ public:
 
     const ::Skin& CurrentSkin() const { return SkinManager::Instance()->Skin(); }
     Block* PlaceEmpty(engine::Vec3 position) {
-        return spawner->CreateBlockFromSave(BlockData(position, engine::QuatIdentity(), 0, true, false));
+        return spawner->CreateBlockFromSave(
+            BlockData(position, engine::QuatIdentity(), 0, true, false));
     }
     // Active blocks on the board, the waiting one excluded.
     std::vector<Block*> BoardBlocks() const {

@@ -1,9 +1,9 @@
 #include <cmath>
 
 #include "MergeFixture.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/merge/Dynamite.h"
 #include "game/merge/UniqueBlock.h"
-#include "engine/render/MeshRenderer.h"
 
 namespace {
 
@@ -19,8 +19,9 @@ struct Merge {
 class MergeLog {
 public:
     explicit MergeLog(const engine::World& world)
-        : _sub(Block::BlocksCollidedEvent.Subscribe(
-              [this, &world](int index, Vec3 p) { merges.push_back({index, p, world.GetTime().time}); })) {}
+        : _sub(Block::BlocksCollidedEvent.Subscribe([this, &world](int index, Vec3 p) {
+              merges.push_back({index, p, world.GetTime().time});
+          })) {}
     std::vector<Merge> merges;
 
 private:
@@ -133,9 +134,11 @@ TEST_F(MergeTest, EmptyBlocksAndUnequalBlocksNeverMerge) {
 // A wildcard shot into a block merges with any numbered block and with no empty one;
 // the block runs the merge, and the wildcard keeps its colour while gliding.
 struct WildcardCase {
-    int index;   // value of the block hit; -1: an empty block
+    int index;  // value of the block hit; -1: an empty block
 };
-void PrintTo(const WildcardCase& c, std::ostream* os) { *os << "index " << c.index; }
+void PrintTo(const WildcardCase& c, std::ostream* os) {
+    *os << "index " << c.index;
+}
 class WildcardTest : public MergeTest, public ::testing::WithParamInterface<WildcardCase> {};
 
 TEST_P(WildcardTest, WildcardMergesWithAnyNumberedBlock) {
@@ -151,10 +154,12 @@ TEST_P(WildcardTest, WildcardMergesWithAnyNumberedBlock) {
     ShootAt(0.0f, 2);
 
     bool keptColour = true;
-    RunUntil([&] {
-        keptColour = keptColour && look->GetMaterial().color == before;
-        return !log.merges.empty();
-    }, 3.0f);
+    RunUntil(
+        [&] {
+            keptColour = keptColour && look->GetMaterial().color == before;
+            return !log.merges.empty();
+        },
+        3.0f);
     if (index < 0) {
         EXPECT_TRUE(log.merges.empty());
         EXPECT_TRUE(target.Active());
@@ -169,13 +174,16 @@ TEST_P(WildcardTest, WildcardMergesWithAnyNumberedBlock) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Merging, WildcardTest,
-                         ::testing::Values(WildcardCase{0}, WildcardCase{5}, WildcardCase{11}, WildcardCase{-1}));
+                         ::testing::Values(WildcardCase{0}, WildcardCase{5}, WildcardCase{11},
+                                           WildcardCase{-1}));
 
 // Dynamite takes exactly the block it hits off the board, and itself with it.
 struct DynamiteCase {
     bool emptyTarget;
 };
-void PrintTo(const DynamiteCase& c, std::ostream* os) { *os << (c.emptyTarget ? "empty" : "numbered"); }
+void PrintTo(const DynamiteCase& c, std::ostream* os) {
+    *os << (c.emptyTarget ? "empty" : "numbered");
+}
 class DynamiteTest : public MergeTest, public ::testing::WithParamInterface<DynamiteCase> {};
 
 TEST_P(DynamiteTest, DynamiteRemovesExactlyTheBlockItHits) {
@@ -205,7 +213,8 @@ TEST_P(DynamiteTest, DynamiteRemovesExactlyTheBlockItHits) {
     EXPECT_TRUE(left->Owner().ActiveSelf() && right->Owner().ActiveSelf());
 }
 
-INSTANTIATE_TEST_SUITE_P(Merging, DynamiteTest, ::testing::Values(DynamiteCase{false}, DynamiteCase{true}));
+INSTANTIATE_TEST_SUITE_P(Merging, DynamiteTest,
+                         ::testing::Values(DynamiteCase{false}, DynamiteCase{true}));
 
 TEST_F(MergeTest, DynamiteRollingIntoAWildcardLeavesBothOnTheBoard) {
     Build();
@@ -258,7 +267,7 @@ TEST_F(MergeTest, PartnerBlownAwayDuringTheGlideEndsTheMergeWithoutAnEvent) {
     WithRemote({{"merge_blocks_time", std::string("0.3")}});
     Build();
     MergeLog log(world);
-    Block* actor = Place({-0.5f, 0.5f, 8}, 3);   // made first: the lower instance number acts
+    Block* actor = Place({-0.5f, 0.5f, 8}, 3);  // made first: the lower instance number acts
     Block* partner = Place({0.5f, 0.5f, 8}, 3);
     ASSERT_TRUE(RunUntil([&] { return actor->IsMergingNow(); }, 0.5f));
     Run(0.1f);
@@ -287,14 +296,16 @@ TEST_F(MergeTest, ActingBlockRemovedDuringTheGlideFreesItsPartner) {
     EXPECT_FALSE(partner->IsMergingNow());
     EXPECT_EQ(RendererColor(*partner), CurrentSkin().ColorOf(3));
     // And it can merge again.
-    Place({partner->GetTransform().Position().x + 1.0f, 0.5f, partner->GetTransform().Position().z}, 3);
+    Place({partner->GetTransform().Position().x + 1.0f, 0.5f, partner->GetTransform().Position().z},
+          3);
     Run(0.6f);
     EXPECT_EQ(log.merges.size(), 1u);
 }
 
 TEST_F(MergeTest, LayoutBlockLeavingMidDropDoesNotCarryItsLandingIntoTheNextUse) {
     auto def = QuietDef();
-    def.layouts = std::vector<StartBlockPlacementTemplate>{StartBlockPlacementTemplate({{{0, 0.5f, 10}, 1}})};
+    def.layouts =
+        std::vector<StartBlockPlacementTemplate>{StartBlockPlacementTemplate({{{0, 0.5f, 10}, 1}})};
     scenes::BuildMergeSceneWith(def);
     spawner = world.FindComponent<Spawner>();
     Frame();

@@ -2,10 +2,10 @@
 #include <fstream>
 
 #include "MergeFixture.h"
+#include "engine/core/Assets.h"
 #include "engine/core/NumberText.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
-#include "engine/core/Assets.h"
 #include "game/merge/BlockView.h"
 #include "game/merge/Field.h"
 #include "game/merge/ItemTemplates.h"
@@ -27,7 +27,8 @@ std::vector<SkinAsset> SkinAssets(int count) {
     for (int i = 0; i < count; ++i) {
         SkinAsset s;
         s.label = Numbered("Skin", i);
-        for (int k = 0; k < kNumbersCount; ++k) s.colors.push_back({float(i) / 8, float(k) / 16, 0.5f, 1});
+        for (int k = 0; k < kNumbersCount; ++k)
+            s.colors.push_back({float(i) / 8, float(k) / 16, 0.5f, 1});
         s.emptyBlockColor = {0.1f * float(i), 0.1f, 0.1f, 1};
         skins.push_back(s);
     }
@@ -53,7 +54,9 @@ struct StartCase {
     int stored;  // -100: no stored value
     int expected;
 };
-void PrintTo(const StartCase& c, std::ostream* os) { *os << c.skins << " skins, stored " << c.stored; }
+void PrintTo(const StartCase& c, std::ostream* os) {
+    *os << c.skins << " skins, stored " << c.stored;
+}
 class SkinStartTest : public SkinTest, public ::testing::WithParamInterface<StartCase> {};
 
 TEST_P(SkinStartTest, StoredIndexOutsideTheSkinsFallsBackToTheFirst) {
@@ -121,7 +124,8 @@ TEST_F(SkinTest, SkinChangeRecoloursBlocksAndSwitchesBoardAndWallLooks) {
     manager->ChangeSkin(1);
     auto looks = block->Owner().GetComponentsInChildren<engine::MeshRenderer>();
     ASSERT_EQ(looks.size(), 3u);
-    for (size_t k = 0; k < looks.size(); ++k) EXPECT_EQ(looks[k]->Enabled(), k == 1) << "look " << k;
+    for (size_t k = 0; k < looks.size(); ++k)
+        EXPECT_EQ(looks[k]->Enabled(), k == 1) << "look " << k;
     EXPECT_EQ(looks[1]->GetMaterial().color, def.skins->at(1).colors[5]);
     for (auto* r : empty->Owner().GetComponentsInChildren<engine::MeshRenderer>())
         if (r->Enabled()) {
@@ -193,7 +197,9 @@ TEST_F(SkinTest, BlockViewKeepsTheLookOfItsOwnSkin) {
     auto* renderer = object.AddComponent<engine::MeshRenderer>();
     auto labels = engine::AddFaceLabels(object, {});
     auto* view = object.AddComponent<BlockView>(
-        BlockView::Settings{.skin = skins[0], .numberIndex = 4, .number = 777, .updateAtStart = true}, renderer, labels);
+        BlockView::Settings{
+            .skin = skins[0], .numberIndex = 4, .number = 777, .updateAtStart = true},
+        renderer, labels);
     Frame();
     EXPECT_EQ(renderer->GetMaterial().color, skins[0]->Colors()[4]);
     for (auto* l : labels) EXPECT_EQ(l->Text(), "32");
@@ -209,12 +215,14 @@ TEST_F(SkinTest, FieldTiltsItselfAndThenTheCameraAboutX) {
     engine::SceneObject& cameraObject = world.CreateObject("Camera");
     cameraObject.SetTag("MainCamera");
     cameraObject.AddComponent<engine::Camera>();
-    cameraObject.GetTransform().SetRotation(glm::angleAxis(glm::radians(30.0f), engine::Vec3(1, 0, 0)));
+    cameraObject.GetTransform().SetRotation(
+        glm::angleAxis(glm::radians(30.0f), engine::Vec3(1, 0, 0)));
     MakeManager(2);
     engine::SceneObject& look0 = world.CreateObject("Look0");
     engine::SceneObject& look1 = world.CreateObject("Look1");
     engine::SceneObject& board = world.CreateObject("Board");
-    board.AddComponent<Field>(Field::Settings{.rotationAngle = 10}, std::vector<engine::SceneObject*>{&look0, &look1});
+    board.AddComponent<Field>(Field::Settings{.rotationAngle = 10},
+                              std::vector<engine::SceneObject*>{&look0, &look1});
     EXPECT_TRUE(look0.ActiveSelf());
     EXPECT_FALSE(look1.ActiveSelf());
     Frame();
@@ -231,7 +239,8 @@ TEST_F(SkinTest, ViewChangerShowsOnlyTheCurrentSkinsRenderer) {
     MakeManager(3);
     std::vector<engine::MeshRenderer*> renderers;
     for (int k = 0; k < 3; ++k)
-        renderers.push_back(world.CreateObject(Numbered("R", k)).AddComponent<engine::MeshRenderer>());
+        renderers.push_back(
+            world.CreateObject(Numbered("R", k)).AddComponent<engine::MeshRenderer>());
     world.CreateObject("Changer").AddComponent<SkinViewChanger>(renderers);
     for (int k = 0; k < 3; ++k) EXPECT_EQ(renderers[size_t(k)]->Enabled(), k == 2);
     SkinManager::Instance()->NextSkin();
@@ -260,7 +269,9 @@ struct BadFileCase {
     const char* name;
     const char* text;  // null: the file is missing
 };
-void PrintTo(const BadFileCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadFileCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class BadSkinFileTest : public ::testing::TestWithParam<BadFileCase> {};
 
 TEST_P(BadSkinFileTest, DamagedSkinFileGivesOneLineAndTheBuiltInSkin) {
@@ -278,13 +289,16 @@ TEST_P(BadSkinFileTest, DamagedSkinFileGivesOneLineAndTheBuiltInSkin) {
 
 INSTANTIATE_TEST_SUITE_P(
     MergeAssets, BadSkinFileTest,
-    ::testing::Values(BadFileCase{"missing", nullptr}, BadFileCase{"not JSON", "{\"skins\": ["},
-                      BadFileCase{"no list", "{\"skin\": []}"}, BadFileCase{"empty list", "{\"skins\": []}"},
-                      BadFileCase{"no colours", "{\"skins\": [{\"label\": \"a\"}]}"},
-                      BadFileCase{"bad colour", "{\"skins\": [{\"colors\": [\"#12345G\"]}]}"},
-                      BadFileCase{"colour out of range", "{\"skins\": [{\"colors\": [[2, 0, 0]]}]}"},
-                      BadFileCase{"bad shape", "{\"skins\": [{\"colors\": [\"#123456\"], \"blockShape\": \"Cone\"}]}"},
-                      BadFileCase{"bad sounds", "{\"skins\": [{\"colors\": [\"#123456\"], \"sounds\": {\"push\": 3}}]}"}));
+    ::testing::Values(
+        BadFileCase{"missing", nullptr}, BadFileCase{"not JSON", "{\"skins\": ["},
+        BadFileCase{"no list", "{\"skin\": []}"}, BadFileCase{"empty list", "{\"skins\": []}"},
+        BadFileCase{"no colours", "{\"skins\": [{\"label\": \"a\"}]}"},
+        BadFileCase{"bad colour", "{\"skins\": [{\"colors\": [\"#12345G\"]}]}"},
+        BadFileCase{"colour out of range", "{\"skins\": [{\"colors\": [[2, 0, 0]]}]}"},
+        BadFileCase{"bad shape",
+                    "{\"skins\": [{\"colors\": [\"#123456\"], \"blockShape\": \"Cone\"}]}"},
+        BadFileCase{"bad sounds",
+                    "{\"skins\": [{\"colors\": [\"#123456\"], \"sounds\": {\"push\": 3}}]}"}));
 
 TEST(MergeAssets, LayoutEntriesOutsideTheValueTableAreDropped) {
     std::string error;

@@ -50,13 +50,16 @@ TEST_F(ZoneTest, WaitingBlockOnTheLaunchPositionNeverCounts) {
 struct CountdownCase {
     float frame;  // s per frame
 };
-void PrintTo(const CountdownCase& c, std::ostream* os) { *os << "frame " << c.frame << " s"; }
+void PrintTo(const CountdownCase& c, std::ostream* os) {
+    *os << "frame " << c.frame << " s";
+}
 class CountdownTest : public ZoneTest, public ::testing::WithParamInterface<CountdownCase> {};
 
 TEST_P(CountdownTest, BlockLingeringInTheDeadZoneEndsTheGameAfterSevenSeconds) {
     const float frame = GetParam().frame;
     std::optional<double> countedAt;
-    auto entered = ZoneChecker::EnterDeadZoneEvent.Subscribe([&](int) { countedAt = world.GetTime().time; });
+    auto entered =
+        ZoneChecker::EnterDeadZoneEvent.Subscribe([&](int) { countedAt = world.GetTime().time; });
     RestAt(0.0f, 2.0f);
     Step(0.5f, frame);
     ASSERT_TRUE(countedAt);
@@ -72,7 +75,8 @@ TEST_P(CountdownTest, BlockLingeringInTheDeadZoneEndsTheGameAfterSevenSeconds) {
     EXPECT_EQ(gameOvers, 1) << "announced once";
 }
 
-INSTANTIATE_TEST_SUITE_P(Zones, CountdownTest, ::testing::Values(CountdownCase{1.0f / 60.0f}, CountdownCase{0.25f}));
+INSTANTIATE_TEST_SUITE_P(Zones, CountdownTest,
+                         ::testing::Values(CountdownCase{1.0f / 60.0f}, CountdownCase{0.25f}));
 
 TEST_F(ZoneTest, AlarmBlinksFasterForSixPointNineSecondsAndEndsAtFullAlpha) {
     RestAt(0.0f, 2.0f);

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/core/Application.h"
-#include "engine/core/SceneObject.h"
 #include "engine/core/Input.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/tween/scene/TweenSystem.h"
@@ -15,8 +15,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilders.h"
 #include "game/foundation/save/SaveStorage.h"
-#include "tests/support/Services.h"
 #include "tests/support/Frames.h"
+#include "tests/support/Services.h"
 
 namespace uitest {
 
@@ -47,7 +47,9 @@ protected:
 
     void Frame() { world.Tick(kFrameStep); }
     // Whole frames until `seconds` of real time have passed.
-    void Run(float seconds) { testsupport::RunFrames(testsupport::FramesIn(seconds), [this] { Frame(); }); }
+    void Run(float seconds) {
+        testsupport::RunFrames(testsupport::FramesIn(seconds), [this] { Frame(); });
+    }
     // Frames until `done` holds (true) or `seconds` of real time pass (false).
     bool RunUntil(const std::function<bool()>& done, float seconds) {
         return testsupport::RunUntil(done, seconds, [this] { Frame(); });

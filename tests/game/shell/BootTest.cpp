@@ -1,6 +1,6 @@
 #include "ShellTestKit.h"
-#include "game/analytics/AnalyticsManager.h"
 #include "engine/services/Vibration.h"
+#include "game/analytics/AnalyticsManager.h"
 #include "game/analytics/RemoteConfigVariables.h"
 #include "tests/engine/services/LocalConfigServer.h"
 
@@ -13,7 +13,8 @@ TEST_F(Boot, MenuAppearsAfterRemoteSettleWithAnalyticsOneFrameBeforeAds) {
     ConfigureServices();
     engine::Vibration::ClearCalls();
     FakeAds* ads = nullptr;
-    StartWorld(1, [&] { ads = engine::World::Current()->CreateObject("Ads").AddComponent<FakeAds>(); });
+    StartWorld(
+        1, [&] { ads = engine::World::Current()->CreateObject("Ads").AddComponent<FakeAds>(); });
     EXPECT_FALSE(engine::Log::Enabled()) << "the shipped game drops its log from the start";
     ASSERT_FALSE(engine::Vibration::Calls().empty());
     EXPECT_EQ(engine::Vibration::Calls().front().kind, engine::Vibration::Kind::Init);
@@ -24,8 +25,8 @@ TEST_F(Boot, MenuAppearsAfterRemoteSettleWithAnalyticsOneFrameBeforeAds) {
     std::vector<FrameState> frames;
     ASSERT_TRUE(RunUntil([&] {
         frames.push_back({Logic().Services() && Logic().Services()->IsRemoteConfigActivated(),
-                          AnalyticsManager::Instance()->IsInitialized(), Visible("MainMenu"), Visible("LoadingScreen"),
-                          Visible("SettingsButton")});
+                          AnalyticsManager::Instance()->IsInitialized(), Visible("MainMenu"),
+                          Visible("LoadingScreen"), Visible("SettingsButton")});
         return frames.back().menu;
     }));
     const auto first = [&](auto pick) {
@@ -61,12 +62,14 @@ TEST_F(Boot, HeadlessRunsKeepTheirLog) {
 
 TEST_F(Boot, MissingServiceDependenciesStillReachTheMenuWithAnalyticsOff) {
     engine::LogCapture log;
-    auto settings = engine::ServicesSettings::FromConfig(engine::AppConfig{}, "/proc/no-such-folder/zentak");
+    auto settings =
+        engine::ServicesSettings::FromConfig(engine::AppConfig{}, "/proc/no-such-folder/zentak");
     engine::ConfigureServices(settings);
     StartWorld();
     ASSERT_TRUE(BootToMenu());
     EXPECT_EQ(log.Count("could not resolve the service dependencies", engine::LogLevel::Error), 1);
-    EXPECT_TRUE(analytics->Calls().empty()) << "analytics is switched off, the session is not reported";
+    EXPECT_TRUE(analytics->Calls().empty())
+        << "analytics is switched off, the session is not reported";
     EXPECT_EQ(AnalyticsManager::Instance()->SessionCount(), 1) << "the session is still counted";
     EXPECT_DOUBLE_EQ(RemoteConfigVariables::MergeBlocksTime(), 0.1);
 }

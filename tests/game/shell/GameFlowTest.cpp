@@ -43,12 +43,14 @@ TEST_F(GameFlow, ASecondLoadRequestDuringALoadIsDropped) {
     Frames(5);
     EXPECT_NE(Loaded(1), nullptr);
     EXPECT_EQ(Loaded(2), nullptr);
-    EXPECT_EQ(Logic().CurrentGameIndex(), 1) << "the dropped request does not rename the loaded game";
+    EXPECT_EQ(Logic().CurrentGameIndex(), 1)
+        << "the dropped request does not rename the loaded game";
     EXPECT_EQ(probe.created, 1);
 
     Logic().OnMainMenuExit();
     Frames(5);
-    EXPECT_TRUE(world->LoadedScenes().size() == 1 && Loaded(0)) << "leaving unloads the game that is up";
+    EXPECT_TRUE(world->LoadedScenes().size() == 1 && Loaded(0))
+        << "leaving unloads the game that is up";
 }
 
 TEST_F(GameFlow, LeavingRaisesTheEventWhileTheGameIsLoadedThenUnloads) {
@@ -131,7 +133,8 @@ TEST_P(RefusedIndex, IsLoggedAndTheMenuStays) {
     EXPECT_EQ(log.Count(GetParam().logLine, engine::LogLevel::Error), 1);
     EXPECT_EQ(Logic().CurrentState(), GameLogic::State::MainMenu);
     EXPECT_TRUE(Visible("MainMenu"));
-    EXPECT_FALSE(world->FindComponent<SceneLoader>()->IsLoading()) << "later loads still go through";
+    EXPECT_FALSE(world->FindComponent<SceneLoader>()->IsLoading())
+        << "later loads still go through";
     Play(1);
 }
 

@@ -23,13 +23,13 @@ struct BankCase {
 };
 // Every sound the games ship with, and how long it may be.
 const BankCase kBank[] = {
-    {sounds::kBlockLaunch, 0.2f, 0.5f},      {sounds::kBlockLand, 0.1f, 0.3f},
-    {sounds::kMergePop, 0.08f, 0.25f},       {sounds::kExplosion, 0.4f, 1.0f},
+    {sounds::kBlockLaunch, 0.2f, 0.5f},       {sounds::kBlockLand, 0.1f, 0.3f},
+    {sounds::kMergePop, 0.08f, 0.25f},        {sounds::kExplosion, 0.4f, 1.0f},
     {sounds::kDynamiteExplosion, 0.8f, 1.6f}, {sounds::kButtonClick, 0.01f, 0.05f},
-    {sounds::kAlarmBeep, 0.3f, 0.6f},        {sounds::kComboChime, 0.3f, 0.7f},
-    {sounds::kBallHit, 0.02f, 0.06f},        {sounds::kBallLaunch, 0.08f, 0.2f},
-    {sounds::kBombBlast, 0.3f, 0.8f},        {sounds::kPickUpBall, 0.2f, 0.4f},
-    {sounds::kGameOver, 1.0f, 2.0f},         {sounds::kNewBest, 0.8f, 1.5f},
+    {sounds::kAlarmBeep, 0.3f, 0.6f},         {sounds::kComboChime, 0.3f, 0.7f},
+    {sounds::kBallHit, 0.02f, 0.06f},         {sounds::kBallLaunch, 0.08f, 0.2f},
+    {sounds::kBombBlast, 0.3f, 0.8f},         {sounds::kPickUpBall, 0.2f, 0.4f},
+    {sounds::kGameOver, 1.0f, 2.0f},          {sounds::kNewBest, 0.8f, 1.5f},
     {sounds::kMusicLoop, 15.0f, 20.0f},
 };
 
@@ -81,7 +81,8 @@ TEST_F(DefaultBank, MusicIsEightBarsAndLoopsWithoutAClick) {
     auto s = music->Samples();
     // The step across the seam is no bigger than steps inside the music.
     float largestStep = 0;
-    for (size_t i = 1; i < s.size(); ++i) largestStep = std::max(largestStep, std::abs(s[i] - s[i - 1]));
+    for (size_t i = 1; i < s.size(); ++i)
+        largestStep = std::max(largestStep, std::abs(s[i] - s[i - 1]));
     EXPECT_LE(std::abs(s.front() - s.back()), largestStep);
     EXPECT_LT(std::abs(s.front() - s.back()), 0.1f);
 }

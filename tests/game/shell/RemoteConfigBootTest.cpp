@@ -63,8 +63,10 @@ TEST_P(RemoteConfigBoot, SettlesWithFetchedCachedOrDefaultValues) {
     Run(source);
     EXPECT_DOUBLE_EQ(RemoteConfigVariables::MergeBlocksTime(), c.expectRemote ? 0.3 : 0.1);
     EXPECT_EQ(RemoteConfigVariables::EmptyBlockChance(), c.expectRemote ? 12 : 5);
-    EXPECT_EQ(log.Count("Fetch failed for unknown reason", engine::LogLevel::Warning), c.expectFailureLine ? 1 : 0);
-    EXPECT_EQ(log.Count("remote configuration did not settle"), 0) << "settled by the service, not by the boot's limit";
+    EXPECT_EQ(log.Count("Fetch failed for unknown reason", engine::LogLevel::Warning),
+              c.expectFailureLine ? 1 : 0);
+    EXPECT_EQ(log.Count("remote configuration did not settle"), 0)
+        << "settled by the service, not by the boot's limit";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, RemoteConfigBoot, ::testing::ValuesIn(kCases),

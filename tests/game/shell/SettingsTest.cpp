@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "ShellTestKit.h"
 #include "engine/audio/AudioDeviceFactory.h"
 #include "engine/audio/scene/AudioWorld.h"
 #include "engine/core/Application.h"
@@ -16,7 +17,6 @@
 #include "engine/ui/Toggle.h"
 #include "game/shell/Settings.h"
 #include "game/shell/SettingsPanel.h"
-#include "ShellTestKit.h"
 #include "game/shell/sounds/GameSounds.h"
 
 namespace {
@@ -39,7 +39,9 @@ protected:
     Settings& Start(bool worldSound = false) {
         world.reset();
         world = std::make_unique<engine::World>();
-        if (worldSound) world->AddSystem<engine::AudioWorld>(engine::CreateAudioDevice(false), sounds::BuildGameSoundBank());
+        if (worldSound)
+            world->AddSystem<engine::AudioWorld>(engine::CreateAudioDevice(false),
+                                                 sounds::BuildGameSoundBank());
         views = BuildSettings(*world);
         mixer = worldSound ? &world->GetSystem<engine::AudioWorld>()->Mixer() : &ownMixer;
         if (!worldSound) views.settings->SetAudioMixer(&ownMixer);
@@ -52,9 +54,7 @@ protected:
         EXPECT_NE(object, nullptr) << name;
         return *object->GetComponent<T>();
     }
-    float Decibels(std::string_view parameter) {
-        return *mixer->GetFloat(parameter);
-    }
+    float Decibels(std::string_view parameter) { return *mixer->GetFloat(parameter); }
 
     engine::AudioMixer ownMixer = engine::AudioMixer::Standard();
     engine::AudioMixer* mixer = nullptr;
@@ -72,7 +72,8 @@ const DecibelCase kDecibels[] = {
 };
 
 TEST(VolumeMapping, IsLinearInDecibelsFromSilentToFull) {
-    for (const auto& c : kDecibels) EXPECT_FLOAT_EQ(VolumeToDecibels(c.volume), c.decibels) << c.volume;
+    for (const auto& c : kDecibels)
+        EXPECT_FLOAT_EQ(VolumeToDecibels(c.volume), c.decibels) << c.volume;
 }
 
 TEST_F(SettingsFixture, FirstStartAppliesTheDefaultsAndPacesFrames) {
@@ -139,14 +140,16 @@ const StoredVolumeCase kStoredVolumes[] = {
     {"AdsNaN", "AdsVolume", kNaN, 0.001f, true},
 };
 
-class StoredVolume : public SettingsFixture, public ::testing::WithParamInterface<StoredVolumeCase> {};
+class StoredVolume : public SettingsFixture,
+                     public ::testing::WithParamInterface<StoredVolumeCase> {};
 
 TEST_P(StoredVolume, IsClampedOrReplacedByItsDefault) {
     const StoredVolumeCase& c = GetParam();
     engine::Prefs::SetFloat(c.key, c.stored);
     engine::LogCapture log;
     Start();
-    EXPECT_EQ(log.Count(std::string("stored ") + c.key, engine::LogLevel::Warning), c.logged ? 1 : 0);
+    EXPECT_EQ(log.Count(std::string("stored ") + c.key, engine::LogLevel::Warning),
+              c.logged ? 1 : 0);
     if (std::string_view(c.key) != "AdsVolume") {
         EXPECT_FLOAT_EQ(Decibels(c.key), VolumeToDecibels(c.restored));
         EXPECT_FLOAT_EQ(engine::Prefs::GetFloat(c.key), c.restored) << "the mended value is stored";
@@ -169,10 +172,8 @@ struct QualityCase {
 };
 const QualityCase kQuality[] = {
     // name         value      level  stored afterwards  logged
-    {"Fraction", 2.7f, 2, 2.7f, false},
-    {"Low", 0, 0, 0, false},
-    {"PastTheTop", 7, 2, 7, true},
-    {"Negative", -1.5f, 0, -1.5f, true},
+    {"Fraction", 2.7f, 2, 2.7f, false}, {"Low", 0, 0, 0, false},
+    {"PastTheTop", 7, 2, 7, true},      {"Negative", -1.5f, 0, -1.5f, true},
     {"NotANumber", kNaN, 1, 1, true},
 };
 
@@ -205,7 +206,8 @@ TEST_F(SettingsFixture, TheQualitySliderSpansTheLevels) {
     auto& slider = Control<engine::Slider>("Quality Slider");
     EXPECT_TRUE(slider.WholeNumbers());
     EXPECT_FLOAT_EQ(slider.MinValue(), 0);
-    EXPECT_FLOAT_EQ(slider.MaxValue(), static_cast<float>(engine::Application::QualityLevelNames().size() - 1));
+    EXPECT_FLOAT_EQ(slider.MaxValue(),
+                    static_cast<float>(engine::Application::QualityLevelNames().size() - 1));
 }
 
 struct VibroCase {
@@ -214,7 +216,10 @@ struct VibroCase {
 };
 const VibroCase kVibro[] = {
     // stored  on
-    {1, true}, {0, false}, {5, false}, {-1, false},
+    {1, true},
+    {0, false},
+    {5, false},
+    {-1, false},
 };
 
 TEST_F(SettingsFixture, VibrationIsOnOnlyForAStoredOne) {
@@ -232,7 +237,8 @@ TEST_F(SettingsFixture, ClosingAfterAnAdsVolumeChangeRaisesTheEventOnce) {
     int raised = 0;
     auto sub = Settings::ChangedAdsVolumeEvent.Subscribe([&] { ++raised; });
     Control<engine::Button>("Open Settings").Click();
-    EXPECT_FALSE(views.panel->ActiveInHierarchy()) << "the button works only while the shell shows it";
+    EXPECT_FALSE(views.panel->ActiveInHierarchy())
+        << "the button works only while the shell shows it";
     views.settingsButton->SetActive(true);
     Control<engine::Button>("Open Settings").Click();
     EXPECT_TRUE(views.panel->ActiveInHierarchy());

@@ -21,8 +21,8 @@
 #include "game/scenes/boot/BootScene.h"
 #include "game/shell/AdsAgent.h"
 #include "game/shell/GameLogic.h"
-#include "tests/support/Services.h"
 #include "tests/support/Frames.h"
+#include "tests/support/Services.h"
 
 namespace shelltest {
 
@@ -87,7 +87,8 @@ protected:
 };
 
 inline engine::SceneObject* FindAnywhere(engine::World& world, std::string_view name) {
-    std::function<engine::SceneObject*(engine::SceneObject&)> walk = [&](engine::SceneObject& o) -> engine::SceneObject* {
+    std::function<engine::SceneObject*(engine::SceneObject&)> walk =
+        [&](engine::SceneObject& o) -> engine::SceneObject* {
         if (o.Name() == name) return &o;
         for (engine::Transform* child : o.GetTransform().Children())
             if (engine::SceneObject* hit = walk(child->Owner())) return hit;
@@ -140,18 +141,23 @@ protected:
                         }});
         const char* names[] = {"Zentak", "BricksBreaker", "Third"};
         for (int i = 1; i <= gameScenes; ++i)
-            list.push_back({names[i - 1], [this, i](engine::Scene&) {
-                                engine::World::Current()->CreateObject("Game").AddComponent<StandInGame>(probe, i);
-                            }});
+            list.push_back(
+                {names[i - 1], [this, i](engine::Scene&) {
+                     engine::World::Current()->CreateObject("Game").AddComponent<StandInGame>(probe,
+                                                                                              i);
+                 }});
         world->SetBuildList(std::move(list));
         world->LoadScene(0);
     }
 
     void Frame() { world->Tick(kFrameStep); }
-    void Frames(int n) { testsupport::RunFrames(n, [this] { Frame(); }); }
+    void Frames(int n) {
+        testsupport::RunFrames(n, [this] { Frame(); });
+    }
     // Frames (with a short pause each, so service threads can answer) until `done` or the
     // wall-clock limit.
-    bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+    bool RunUntil(const std::function<bool()>& done,
+                  std::chrono::milliseconds limit = std::chrono::seconds(5)) {
         return testsupport::RunUntilWallClock(done, limit, [this] { Frame(); });
     }
     GameLogic& Logic() { return *GameLogic::Instance(); }
@@ -173,7 +179,8 @@ protected:
     }
 
     testsupport::TempFolder folder;
-    std::shared_ptr<engine::RecordingAnalyticsService> analytics = std::make_shared<engine::RecordingAnalyticsService>();
+    std::shared_ptr<engine::RecordingAnalyticsService> analytics =
+        std::make_shared<engine::RecordingAnalyticsService>();
     std::shared_ptr<engine::AnalyticsService> previousAnalytics;
     GameProbe probe;
     std::function<void(engine::World&)> beforeBoot;  // systems to install before the boot scene

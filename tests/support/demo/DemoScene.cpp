@@ -3,26 +3,26 @@
 #include <array>
 #include <string>
 
-#include "game/shell/sounds/GameSounds.h"
 #include "engine/audio/scene/AudioSource.h"
 #include "engine/audio/scene/AudioWorld.h"
 #include "engine/core/Application.h"
-#include "engine/core/SceneObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/NumberText.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "engine/services/Vibration.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleBurst.h"
 #include "engine/render/TextMesh.h"
+#include "engine/services/Vibration.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilders.h"
+#include "game/shell/sounds/GameSounds.h"
 
 namespace testsupport::demo {
 using namespace engine;  // written in the engine's terms
@@ -82,7 +82,7 @@ private:
 };
 
 SceneObject& Solid(World& world, const char* name, PrimitiveShape shape, Vec3 position, Vec3 scale,
-                  Color color, Transform* parent = nullptr) {
+                   Color color, Transform* parent = nullptr) {
     SceneObject& o = world.CreateObject(name, parent);
     o.GetTransform().SetLocalPosition(position);
     o.GetTransform().SetLocalScale(scale);
@@ -214,13 +214,13 @@ DemoScene BuildDemoScene(World& world, const DemoSceneDef& def) {
             const float z = 1.0f + static_cast<float>(r) * spacing;
             const std::string name = "Block " + FormatInt(r * columns + c);
             SceneObject& block = Solid(world, name.c_str(), PrimitiveShape::RoundedCube,
-                                      {x, 0.5f, z}, {1, 1, 1}, BlockColor(index));
+                                       {x, 0.5f, z}, {1, 1, 1}, BlockColor(index));
             AddFaceLabels(block, {.text = FormatInt(int64_t{2} << index)});
             scene.blocks.push_back(&block);
         }
 
     SceneObject& launcher = Solid(world, "Launcher", PrimitiveShape::Cylinder, {0, 0.1f, -0.4f},
-                                 {0.6f, 0.2f, 0.6f}, {0.25f, 0.28f, 0.35f, 1});
+                                  {0.6f, 0.2f, 0.6f}, {0.25f, 0.28f, 0.35f, 1});
     scene.aimLine = launcher.AddComponent<LineRenderer>(
         LineRenderer::Settings{.width = 0.08f, .color = {1, 1, 1, 0.8f}});
     scene.aimLine->SetPositions({{0, 0.3f, -0.4f},

@@ -29,14 +29,13 @@
 #include "game/merge/StartBlockPlacementTemplate.h"
 #include "game/merge/progress/Combo.h"
 #include "game/scenes/merge/MergeScene.h"
-#include "tests/support/Services.h"
 #include "tests/support/Frames.h"
+#include "tests/support/Services.h"
 
 namespace testsupport {
 
 class MergeSceneTestBase : public ::testing::Test {
 public:
-
     explicit MergeSceneTestBase(uint64_t seed) {
         engine::Input::Reset();
         engine::Screen::SetSize(1280, 720);
@@ -70,7 +69,9 @@ public:
         if (feed) feed();
         world.Tick(kFrameStep);
     }
-    void Run(float seconds) { RunFrames(FramesIn(seconds), [this] { Frame(); }); }
+    void Run(float seconds) {
+        RunFrames(FramesIn(seconds), [this] { Frame(); });
+    }
     bool RunUntil(const std::function<bool()>& done, float seconds) {
         return testsupport::RunUntil(done, seconds, [this] { Frame(); });
     }
@@ -91,7 +92,8 @@ public:
     engine::Vec2 CenterOf(const char* name) const {
         engine::SceneObject* object = world.Find(name);
         EXPECT_NE(object, nullptr) << name;
-        return object ? object->GetComponent<engine::RectTransform>()->ScreenRect().Center() : engine::Vec2{};
+        return object ? object->GetComponent<engine::RectTransform>()->ScreenRect().Center()
+                      : engine::Vec2{};
     }
     void Click(const char* name) {
         ASSERT_NE(world.Find(name), nullptr) << name;

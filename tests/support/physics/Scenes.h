@@ -27,12 +27,12 @@ struct MergeBoardLayout {
     float dt = 0.02f;         // s per fixed step
     int stepsPerLaunch = 50;  // one launch per simulated second
     Vec3 boxHalfExtents{0.5f};
-    float boxMass = 1.0f;               // kg
+    float boxMass = 1.0f;  // kg
     float friction = 0.6f;
-    float angularDrag = 0.05f;          // 1/s
+    float angularDrag = 0.05f;              // 1/s
     Vec3 launchImpulse{0.0f, 0.0f, 23.0f};  // N·s
-    std::vector<StaticBox> statics;     // floor and walls
-    std::vector<Vec3> boxes;            // resting centres
+    std::vector<StaticBox> statics;         // floor and walls
+    std::vector<Vec3> boxes;                // resting centres
 };
 
 MergeBoardLayout MakeMergeBoardLayout();
@@ -52,8 +52,8 @@ struct BodyPose {
 MergeBoard BuildMergeBoard(PhysicsWorld& world, const MergeBoardLayout& layout);
 // One fixed step as the game runs it: the launch when due, the step, then every box pose
 // into `poses` and the new contacts read. Returns how many contacts began.
-int StepMergeBoard(PhysicsWorld& world, const MergeBoard& board, const MergeBoardLayout& layout, int step,
-                   std::vector<BodyPose>& poses);
+int StepMergeBoard(PhysicsWorld& world, const MergeBoard& board, const MergeBoardLayout& layout,
+                   int step, std::vector<BodyPose>& poses);
 
 // A ball stream: balls fly at constant speed among static boxes in a walled arena, moved by
 // sphere casts and mirrored on the hit normals, as the bricks game moves its balls.
@@ -96,7 +96,8 @@ int AdvanceBalls(std::vector<Ball>& balls, const BallStreamLayout& layout, CastF
     for (Ball& ball : balls) {
         float remaining = layout.speed * layout.frameDt;
         for (int b = 0; b <= layout.maxBounces && remaining > 0; ++b) {
-            const std::optional<BallHit> hit = cast(ball.position, ball.direction, remaining + layout.backOff);
+            const std::optional<BallHit> hit =
+                cast(ball.position, ball.direction, remaining + layout.backOff);
             if (!hit || hit->distance - layout.backOff >= remaining) {
                 ball.position += ball.direction * remaining;
                 break;

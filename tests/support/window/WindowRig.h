@@ -15,17 +15,16 @@
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/sdl/SdlPlatform.h"
-#include "tests/support/window/VirtualDisplay.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Bitmap.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "tests/support/Frames.h"
+#include "tests/support/window/VirtualDisplay.h"
 
 namespace testsupport {
 
 class WindowRig {
 public:
-
     // Opens the window; the reason to skip the test when no display or GL 3.3 window can
     // be had, nothing when it is open.
     std::optional<std::string> Open(int width = 1280, int height = 720, int displayWidth = 1280,
@@ -37,7 +36,9 @@ public:
         if (!_platform) return "the display " + _display->Name() + " offers no OpenGL 3.3 window";
         return std::nullopt;
     }
-    engine::Renderer& Install(engine::World& world) { return *(_renderer = &_platform->Install(world)); }
+    engine::Renderer& Install(engine::World& world) {
+        return *(_renderer = &_platform->Install(world));
+    }
     engine::PlatformBackend& Platform() { return *_platform; }
     engine::Renderer& Renderer() { return *_renderer; }
     void Close() {
@@ -55,7 +56,8 @@ public:
         for (int i = 0; i < static_cast<int>(seconds / kFrameStep); ++i) Frame(world);
     }
     // One more frame, read back and kept as "<temp>/<folder>/<step>.png" for a look by hand.
-    engine::Bitmap Picture(engine::World& world, const std::string& folder, const std::string& step) {
+    engine::Bitmap Picture(engine::World& world, const std::string& folder,
+                           const std::string& step) {
         engine::Input::NewFrame();
         _platform->PumpEvents(world);
         world.Tick(kFrameStep);
@@ -74,14 +76,18 @@ public:
     // The picture's pixel at a world point (rows top to bottom).
     static const uint8_t* PixelAt(const engine::Bitmap& image, engine::Vec3 world) {
         const engine::Vec2 s = ScreenOf(world);
-        const float scale = static_cast<float>(image.width) / static_cast<float>(engine::Screen::Width());
+        const float scale =
+            static_cast<float>(image.width) / static_cast<float>(engine::Screen::Width());
         const int x = std::clamp(static_cast<int>(s.x * scale), 0, image.width - 1);
-        const int y = std::clamp(image.height - 1 - static_cast<int>(s.y * scale), 0, image.height - 1);
+        const int y =
+            std::clamp(image.height - 1 - static_cast<int>(s.y * scale), 0, image.height - 1);
         return image.Pixel(x, y);
     }
     // Largest channel difference between a pixel and a colour, 0..255.
     static int Distance(const uint8_t* p, engine::Color c) {
-        const auto d = [](uint8_t v, float f) { return std::abs(int{v} - static_cast<int>(std::lround(f * 255))); };
+        const auto d = [](uint8_t v, float f) {
+            return std::abs(int{v} - static_cast<int>(std::lround(f * 255)));
+        };
         return std::max({d(p[0], c.r), d(p[1], c.g), d(p[2], c.b)});
     }
 

@@ -32,8 +32,12 @@ protected:
 };
 
 TEST_F(OpenALDevice, VoicesCarryGainPitchAndLoopingToTheSource) {
-    VoiceId id = device->Start({.clip = longClip, .gain = 0.25f, .pitch = 1.5f, .loop = true,
-                                .group = "SFX", .volume = 0.5f});
+    VoiceId id = device->Start({.clip = longClip,
+                                .gain = 0.25f,
+                                .pitch = 1.5f,
+                                .loop = true,
+                                .group = "SFX",
+                                .volume = 0.5f});
     ASSERT_NE(id, 0u);
     auto info = device->Inspect(id);
     ASSERT_TRUE(info.has_value());

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/NullAudioDevice.h"
+#include "engine/audio/SoundSynth.h"
 #include "engine/audio/scene/AudioSource.h"
 #include "engine/audio/scene/AudioWorld.h"
-#include "engine/audio/SoundSynth.h"
 
 using namespace engine;
 

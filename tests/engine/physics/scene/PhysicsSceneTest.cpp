@@ -29,7 +29,8 @@ struct PhysicsScene : ::testing::Test {
     SceneObject& Floor() {
         auto& floor = world.CreateObject("floor");
         floor.GetTransform().SetPosition({0, -0.5f, 0});
-        floor.AddComponent<Collider>(Collider::Settings{.shape = BoxShape{.halfExtents = {20, 0.5f, 20}}});
+        floor.AddComponent<Collider>(
+            Collider::Settings{.shape = BoxShape{.halfExtents = {20, 0.5f, 20}}});
         floor.AddComponent<ContactLog>();
         return floor;
     }
@@ -54,7 +55,8 @@ TEST_F(PhysicsScene, FallingBoxLandsAndBothSidesHearTheContactOnce) {
 
 TEST_F(PhysicsScene, TriggerEntryReachesBothSides) {
     auto& zone = world.CreateObject("zone");
-    zone.AddComponent<Collider>(Collider::Settings{.shape = BoxShape{.halfExtents = {2, 0.2f, 2}}, .isTrigger = true});
+    zone.AddComponent<Collider>(
+        Collider::Settings{.shape = BoxShape{.halfExtents = {2, 0.2f, 2}}, .isTrigger = true});
     auto* zoneLog = zone.AddComponent<ContactLog>();
     auto& box = Box("box", {0, 2, 0});
     world.Advance(1.0f, kFrameStep);
@@ -82,7 +84,8 @@ TEST_F(PhysicsScene, ObjectSwitchedOffByAnEarlierContactHearsNoMoreThisStep) {
     auto& charge = world.CreateObject("charge");
     charge.GetTransform().SetPosition({0, 1.2f, 0});
     charge.AddComponent<Rigidbody>();
-    charge.AddComponent<Collider>(Collider::Settings{.shape = BoxShape{.halfExtents = {1.2f, 0.2f, 0.4f}}});
+    charge.AddComponent<Collider>(
+        Collider::Settings{.shape = BoxShape{.halfExtents = {1.2f, 0.2f, 0.4f}}});
     auto* log = charge.AddComponent<ContactLog>();
     log->onContact = [](ContactLog& self, SceneObject& other) {
         if (other.Name() == "floor") return;

@@ -7,22 +7,22 @@
 #include <stdexcept>
 
 #include "engine/core/Application.h"
-#include "engine/core/SceneObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/sdl/SdlPlatform.h"
-#include "engine/services/Vibration.h"
-#include "tests/support/demo/DemoScene.h"
 #include "engine/platform/sdl/SdlTesting.h"
-#include "tests/support/window/VirtualDisplay.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleBurst.h"
 #include "engine/render/Renderer.h"
+#include "engine/services/Vibration.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/support/demo/DemoScene.h"
+#include "tests/support/window/VirtualDisplay.h"
 
 namespace engine {
 namespace {

@@ -29,7 +29,8 @@ TEST_F(Manager, FirstRunRegistersNowAndCountsSessionOne) {
     EXPECT_LE(data.RegistrationDay, after);
     EXPECT_EQ(data.NextTimeToAskRateUs, 10);
     EXPECT_EQ(data.SessionCount, 1);
-    EXPECT_EQ(UserProperty("reg_day"), AnalyticsCatalogue::RegistrationDayText(data.RegistrationDay.ToSystemClock()));
+    EXPECT_EQ(UserProperty("reg_day"),
+              AnalyticsCatalogue::RegistrationDayText(data.RegistrationDay.ToSystemClock()));
     EXPECT_EQ(UserProperty("session_count"), "1");
     EXPECT_EQ(UserProperty("days_in_game"), std::nullopt) << "no whole day has passed";
 }
@@ -151,9 +152,13 @@ struct PlaytimeCase {
     bool minutesParameter;            // the first carries "minutes" = minutes
 };
 const PlaytimeCase kPlaytime[] = {
-    // name          minutes  tag              events sent                                  "minutes"
+    // name          minutes  tag              events sent "minutes"
     {"FirstMinute", 1, "Zentak", {"playtime_tag_Zentak", "playtime_tag_Zentak_1"}, true},
-    {"TenMinutes", 10, "BricksBreaker", {"playtime_tag_BricksBreaker", "playtime_tag_BricksBreaker_10"}, true},
+    {"TenMinutes",
+     10,
+     "BricksBreaker",
+     {"playtime_tag_BricksBreaker", "playtime_tag_BricksBreaker_10"},
+     true},
     {"Seventy", 70, "Zentak", {"playtime_tag_Zentak", "playtime_tag_Zentak_70"}, true},
     {"Fifteen", 15, "Zentak", {}, false},
     {"TwoHours", 120, "Zentak", {"playtime_tag_Zentak_hours_2"}, false},

@@ -14,8 +14,8 @@
 #include "game/analytics/AnalyticsManager.h"
 #include "game/foundation/save/SaveIds.h"
 #include "game/foundation/save/SaveStorage.h"
-#include "tests/support/Services.h"
 #include "tests/support/Frames.h"
+#include "tests/support/Services.h"
 
 namespace managertest {
 
@@ -49,7 +49,8 @@ protected:
     void Seconds(float seconds) { world->Advance(seconds, kFrameStep); }
 
     std::optional<AnalyticsData> Stored() {
-        return SaveStorage::TryLoad<AnalyticsData>(SaveIds::AnalyticsData, SaveIds::AnalyticsDataEncrypt);
+        return SaveStorage::TryLoad<AnalyticsData>(SaveIds::AnalyticsData,
+                                                   SaveIds::AnalyticsDataEncrypt);
     }
     void Store(const AnalyticsData& data) {
         ASSERT_TRUE(SaveStorage::Save(SaveIds::AnalyticsData, data, SaveIds::AnalyticsDataEncrypt));
@@ -74,7 +75,8 @@ protected:
     }
 
     testsupport::TempFolder folder;
-    std::shared_ptr<engine::RecordingAnalyticsService> analytics = std::make_shared<engine::RecordingAnalyticsService>();
+    std::shared_ptr<engine::RecordingAnalyticsService> analytics =
+        std::make_shared<engine::RecordingAnalyticsService>();
     std::unique_ptr<engine::World> world;
     AnalyticsManager* manager = nullptr;
 };

@@ -12,7 +12,8 @@ namespace {
 
 // The old single record as the earlier version stored it (its JSON, saved encrypted).
 std::string OldRecordJson() {
-    std::ifstream in(std::string(ZENTAK_SOURCE_DIR) + "/tests/game/analytics/manager/old-progress-record.json");
+    std::ifstream in(std::string(ZENTAK_SOURCE_DIR) +
+                     "/tests/game/analytics/manager/old-progress-record.json");
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
@@ -23,10 +24,12 @@ protected:
     void WriteOldRecord() {
         const std::string json = OldRecordJson();
         ASSERT_FALSE(json.empty());
-        ASSERT_TRUE(SaveStorage::SaveJsonText(SaveIds::ProgressData, json, SaveIds::ProgressDataEncrypt));
+        ASSERT_TRUE(
+            SaveStorage::SaveJsonText(SaveIds::ProgressData, json, SaveIds::ProgressDataEncrypt));
     }
     std::optional<GameDataZentak> Zentak() {
-        return SaveStorage::TryLoad<GameDataZentak>(SaveIds::GameDataZentak, SaveIds::GameDataZentakEncrypt);
+        return SaveStorage::TryLoad<GameDataZentak>(SaveIds::GameDataZentak,
+                                                    SaveIds::GameDataZentakEncrypt);
     }
     void WriteDamaged(std::string_view id, std::string_view bytes) {
         testsupport::WriteText(SaveStorage::PathOf(id), std::string(bytes));
@@ -64,7 +67,8 @@ TEST_F(Migration, MovesEachFieldToItsNewHomeAndDeletesTheOldRecord) {
     zentak.IsFirstEmptyBlock = false;
     EXPECT_EQ(Zentak(), zentak);
 
-    const auto blocks = SaveStorage::TryLoad<std::vector<BlockData>>(SaveIds::ZentakBlocksData, false);
+    const auto blocks =
+        SaveStorage::TryLoad<std::vector<BlockData>>(SaveIds::ZentakBlocksData, false);
     ASSERT_TRUE(blocks);
     ASSERT_EQ(blocks->size(), 2u);
     EXPECT_EQ((*blocks)[0].Position(), engine::Vec3(1.5f, 0.5f, -2.25f));
@@ -110,7 +114,8 @@ TEST_P(DamagedOldRecord, IsLeftAloneAndNeverBlocksTheStart) {
     Start();
     EXPECT_EQ(log.Count("it is left in place, not migrated", engine::LogLevel::Warning), 1);
     EXPECT_TRUE(SaveStorage::Exists(SaveIds::ProgressData));
-    EXPECT_FALSE(SaveStorage::Exists(SaveIds::GameDataZentak)) << "nothing of the current records is replaced";
+    EXPECT_FALSE(SaveStorage::Exists(SaveIds::GameDataZentak))
+        << "nothing of the current records is replaced";
     EXPECT_FALSE(Stored());
     EXPECT_EQ(manager->SessionCount(), 1);
     EXPECT_TRUE(manager->IsInitialized());
@@ -123,7 +128,8 @@ TEST_F(Migration, ANewRecordThatCannotBeWrittenKeepsTheOldOne) {
     WriteOldRecord();
     std::filesystem::create_directories(SaveStorage::PathOf(SaveIds::GameDataZentak));
     Start(false);
-    EXPECT_TRUE(SaveStorage::Exists(SaveIds::ProgressData)) << "still the only copy of the merge game's progress";
+    EXPECT_TRUE(SaveStorage::Exists(SaveIds::ProgressData))
+        << "still the only copy of the merge game's progress";
 }
 
 TEST_F(Migration, ADamagedRecordStartsFreshWithOneLogLine) {

@@ -41,7 +41,8 @@ protected:
 
     testsupport::TempFolder folder;
     testsupport::LocalConfigServer server;
-    std::shared_ptr<engine::RecordingAnalyticsService> analytics = std::make_shared<engine::RecordingAnalyticsService>();
+    std::shared_ptr<engine::RecordingAnalyticsService> analytics =
+        std::make_shared<engine::RecordingAnalyticsService>();
 };
 
 TEST_F(Initializer, ActivatesTheFetchedValuesOnce) {
@@ -51,7 +52,8 @@ TEST_F(Initializer, ActivatesTheFetchedValuesOnce) {
     ASSERT_TRUE(DrainUntil([&] { return services.IsRemoteConfigActivated(); }));
     EXPECT_TRUE(services.IsServicesInitialized());
     EXPECT_DOUBLE_EQ(RemoteConfigVariables::MergeBlocksTime(), 0.4);
-    EXPECT_EQ(RemoteConfigVariables::EmptyBlockChance(), 5) << "keys the document lacks keep their defaults";
+    EXPECT_EQ(RemoteConfigVariables::EmptyBlockChance(), 5)
+        << "keys the document lacks keep their defaults";
     DrainUntil([] { return false; }, 50ms);
     EXPECT_EQ(server.Requests(), 1) << "nothing is fetched again";
 }
@@ -95,7 +97,8 @@ TEST_F(Initializer, AFetchOvertakenByAnotherReportsPendingAndSettles) {
     Configure(server.Url());
     engine::LogCapture log;
     ServicesInitializer services;
-    ASSERT_TRUE(DrainUntil([&] { return Remote().Info().lastFetchStatus == engine::FetchStatus::Pending; }));
+    ASSERT_TRUE(DrainUntil(
+        [&] { return Remote().Info().lastFetchStatus == engine::FetchStatus::Pending; }));
     Remote().FetchAsync();
     ASSERT_TRUE(DrainUntil([&] { return services.IsRemoteConfigActivated(); }));
     EXPECT_EQ(log.Count("Latest Fetch call still pending."), 1);
@@ -104,10 +107,12 @@ TEST_F(Initializer, AFetchOvertakenByAnotherReportsPendingAndSettles) {
 TEST_F(Initializer, AfterGivingUpALateAnswerChangesNothing) {
     Configure(server.Url());
     ServicesInitializer services;
-    ASSERT_TRUE(DrainUntil([&] { return Remote().Info().lastFetchStatus == engine::FetchStatus::Pending; }));
+    ASSERT_TRUE(DrainUntil(
+        [&] { return Remote().Info().lastFetchStatus == engine::FetchStatus::Pending; }));
     services.GiveUp();
     EXPECT_TRUE(services.IsRemoteConfigActivated());
-    ASSERT_TRUE(DrainUntil([&] { return Remote().Info().lastFetchStatus == engine::FetchStatus::Success; }));
+    ASSERT_TRUE(DrainUntil(
+        [&] { return Remote().Info().lastFetchStatus == engine::FetchStatus::Success; }));
     DrainUntil([] { return false; }, 50ms);
     EXPECT_DOUBLE_EQ(RemoteConfigVariables::MergeBlocksTime(), 0.1) << "fetched, never activated";
 }
@@ -120,7 +125,8 @@ TEST_F(Initializer, AnswersAfterItIsGoneAreDropped) {
 }
 
 TEST_F(Initializer, MissingDependenciesSettleWithAnalyticsOff) {
-    auto settings = engine::ServicesSettings::FromConfig(engine::AppConfig{}, "/proc/no-such-folder/zentak");
+    auto settings =
+        engine::ServicesSettings::FromConfig(engine::AppConfig{}, "/proc/no-such-folder/zentak");
     engine::LogCapture log;
     engine::ConfigureServices(settings);
     ServicesInitializer services;

@@ -18,22 +18,22 @@
 #include "engine/physics/scene/PhysicsSystem.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/sdl/SdlTesting.h"
-#include "tests/support/window/VirtualDisplay.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/tween/scene/TweenSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "game/bricks/Ball.h"
 #include "game/bricks/BallsSpawner.h"
 #include "game/bricks/item/ItemsGenerator.h"
-#include "engine/render/MeshRenderer.h"
 #include "game/foundation/save/SaveStorage.h"
 #include "game/foundation/utils/RandomExtensions.h"
 #include "game/scenes/bricks/BricksLayout.h"
 #include "game/scenes/bricks/BricksScene.h"
-#include "tests/support/window/WindowRig.h"
 #include "game/shell/sounds/GameSounds.h"
+#include "tests/support/window/VirtualDisplay.h"
+#include "tests/support/window/WindowRig.h"
 
 namespace {
 
@@ -43,7 +43,8 @@ class BricksWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         if (auto skip = _rig.Open()) GTEST_SKIP() << *skip;
-        _folder = std::filesystem::temp_directory_path() / ("bricks-window-" + std::to_string(::getpid()));
+        _folder = std::filesystem::temp_directory_path() /
+                  ("bricks-window-" + std::to_string(::getpid()));
         std::filesystem::remove_all(_folder);
         std::filesystem::create_directories(_folder);
         SaveStorage::Configure({.folder = _folder});
@@ -53,7 +54,8 @@ protected:
         _world = std::make_unique<engine::World>();
         _world->AddSystem<engine::PhysicsSystem>();
         _world->AddSystem<engine::TweenSystem>();
-        _world->AddSystem<engine::AudioWorld>(std::make_unique<engine::NullAudioDevice>(), sounds::BuildGameSoundBank());
+        _world->AddSystem<engine::AudioWorld>(std::make_unique<engine::NullAudioDevice>(),
+                                              sounds::BuildGameSoundBank());
         engine::EventSystem::Install(*_world);
         _rig.Install(*_world);
         _world->SetBuildList({{"BricksBreaker", scenes::BuildBricksScene}});
@@ -67,7 +69,9 @@ protected:
     }
     void Frame() { _rig.Frame(*_world); }
     void Run(float seconds) { _rig.Run(*_world, seconds); }
-    engine::Bitmap Picture(const char* step) { return _rig.Picture(*_world, "zentak-bricks", step); }
+    engine::Bitmap Picture(const char* step) {
+        return _rig.Picture(*_world, "zentak-bricks", step);
+    }
     static engine::Vec2 ScreenOf(engine::Vec3 world) { return WindowRig::ScreenOf(world); }
     static const uint8_t* PixelAt(const engine::Bitmap& image, engine::Vec3 world) {
         return WindowRig::PixelAt(image, world);
@@ -87,12 +91,14 @@ TEST_F(BricksWindow, ShowsTheBoardAimsAndFiresThroughTheWindow) {
     ASSERT_FALSE(start.Empty());
     // A cube of the first-game layout shows in its colour; the ball waits in white.
     const engine::MeshRenderer* cube = nullptr;
-    for (const BricksBreaker::Item* item : _world->FindComponent<BricksBreaker::ItemsGenerator>()->GetActiveItemsList())
+    for (const BricksBreaker::Item* item :
+         _world->FindComponent<BricksBreaker::ItemsGenerator>()->GetActiveItemsList())
         if (item->GetTransform().Position() == engine::Vec3(2, 0, 10))
             cube = item->Owner().GetComponentInChildren<engine::MeshRenderer>();
     ASSERT_NE(cube, nullptr);
     EXPECT_LE(Distance(PixelAt(start, {2.2f, 0.1f, 10.0f}), cube->GetMaterial().color), 110);
-    const uint8_t* ball = PixelAt(start, _spawner->CurrentBall()->GetTransform().Position() + engine::Vec3(0, 0.25f, 0));
+    const uint8_t* ball = PixelAt(
+        start, _spawner->CurrentBall()->GetTransform().Position() + engine::Vec3(0, 0.25f, 0));
     EXPECT_GT(int{ball[0]} + ball[1] + ball[2], 500) << "the waiting ball is bright";
 
     // Press over the board and hold: the aiming line is drawn.
@@ -109,7 +115,8 @@ TEST_F(BricksWindow, ShowsTheBoardAimsAndFiresThroughTheWindow) {
     EXPECT_EQ(_spawner->CurrentBall(), nullptr);
     Run(0.3f);
     int flying = 0;
-    for (BricksBreaker::Ball* b : _spawner->BallPool().SpawnedItems()) flying += b->IsShot() ? 1 : 0;
+    for (BricksBreaker::Ball* b : _spawner->BallPool().SpawnedItems())
+        flying += b->IsShot() ? 1 : 0;
     EXPECT_EQ(flying, 1);
     Picture("flying");
     Run(4);

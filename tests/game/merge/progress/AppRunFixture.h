@@ -12,10 +12,10 @@
 #include "app/Composition.h"
 #include "engine/core/AppConfig.h"
 #include "engine/core/Application.h"
-#include "engine/core/SceneObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/services/RemoteConfigService.h"
@@ -34,7 +34,6 @@ namespace progresstest {
 // frame by frame. A new run starts with what a new process would have: fresh combo state.
 class AppRun {
 public:
-
     AppRun(const std::filesystem::path& data, bool autoplay, uint64_t seed) {
         engine::Input::Reset();
         engine::Screen::SetSize(1280, 720);
@@ -70,12 +69,13 @@ public:
         world->Tick(testsupport::kFrameStep);
     }
     void Run(float seconds, bool play = true) {
-        for (int i = 0, n = static_cast<int>(seconds / testsupport::kFrameStep + 0.5f); i < n; ++i) Frame(play);
+        for (int i = 0, n = static_cast<int>(seconds / testsupport::kFrameStep + 0.5f); i < n; ++i)
+            Frame(play);
     }
     // Frames (with a short pause each, so the services' threads can answer) until `done`
     // or a wall-clock limit.
     bool RunUntil(const std::function<bool()>& done,
-                     std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+                  std::chrono::milliseconds limit = std::chrono::seconds(10)) {
         const auto end = std::chrono::steady_clock::now() + limit;
         while (!done()) {
             if (std::chrono::steady_clock::now() > end) return false;

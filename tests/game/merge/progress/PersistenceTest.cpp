@@ -5,8 +5,8 @@
 #include "game/foundation/save/SaveIds.h"
 #include "game/foundation/save/SaveStorage.h"
 #include "game/merge/Skin.h"
-#include "tests/support/Services.h"
 #include "tests/game/merge/progress/AppRunFixture.h"
+#include "tests/support/Services.h"
 
 namespace progresstest {
 namespace {

@@ -9,22 +9,21 @@
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/audio/scene/AudioWorld.h"
 #include "engine/core/Application.h"
-#include "engine/core/SceneObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/ScenePool.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/scene/PhysicsSystem.h"
-#include "engine/services/Vibration.h"
 #include "engine/render/Camera.h"
 #include "engine/services/AnalyticsService.h"
 #include "engine/services/RecordingAnalyticsService.h"
 #include "engine/services/RemoteConfigService.h"
+#include "engine/services/Vibration.h"
 #include "engine/tween/scene/TweenSystem.h"
-#include "tests/support/merge/MergeSceneTestBase.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -38,12 +37,13 @@
 #include "game/merge/progress/Combo.h"
 #include "game/merge/progress/GameProgress.h"
 #include "game/merge/progress/ProgressLinks.h"
-#include "game/shell/AdsAgent.h"
 #include "game/merge_ui/PopUpEnabler.h"
 #include "game/scenes/merge/MergeScene.h"
-#include "tests/support/Services.h"
+#include "game/shell/AdsAgent.h"
 #include "game/shell/sounds/GameSounds.h"
 #include "tests/support/Frames.h"
+#include "tests/support/Services.h"
+#include "tests/support/merge/MergeSceneTestBase.h"
 
 namespace progresstest {
 
@@ -103,7 +103,8 @@ protected:
         engine::Vibration::SetEnabled(true);
         auto device = std::make_unique<engine::NullAudioDevice>();
         sound = device.get();
-        audio = &world.AddSystem<engine::AudioWorld>(std::move(device), sounds::BuildGameSoundBank());
+        audio =
+            &world.AddSystem<engine::AudioWorld>(std::move(device), sounds::BuildGameSoundBank());
     }
 
     void Build(const scenes::MergeSceneDef& def = QuietDef()) {

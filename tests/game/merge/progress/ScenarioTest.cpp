@@ -7,8 +7,8 @@
 #include "game/merge/DeadZone.h"
 #include "game/merge/Spawner.h"
 #include "game/merge_ui/PopUpEnabler.h"
-#include "tests/support/Services.h"
 #include "tests/game/merge/progress/AppRunFixture.h"
+#include "tests/support/Services.h"
 
 namespace progresstest {
 namespace {
@@ -53,8 +53,7 @@ TEST_F(Scenario, MergingScoresAndRestartGivesAFreshRunInAReloadedScene) {
     EXPECT_EQ(Progress().DynamiteCount(), stock);
     run->Run(3.0f);
     size_t onBoard = 0;
-    for (const Block* b : run->world->FindComponents<Block>())
-        onBoard += b->IsOnTheStart() ? 0 : 1;
+    for (const Block* b : run->world->FindComponents<Block>()) onBoard += b->IsOnTheStart() ? 0 : 1;
     EXPECT_GT(onBoard, 0u) << "a start layout, not the old board";
     EXPECT_FALSE(SaveStorage::Exists(SaveIds::ZentakBlocksData));
 }

@@ -15,7 +15,6 @@
 #include "engine/physics/scene/PhysicsSystem.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/sdl/SdlTesting.h"
-#include "tests/support/window/VirtualDisplay.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/tween/scene/TweenSystem.h"
@@ -24,6 +23,7 @@
 #include "game/merge/SkinManager.h"
 #include "game/merge/Spawner.h"
 #include "game/scenes/merge/MergeScene.h"
+#include "tests/support/window/VirtualDisplay.h"
 #include "tests/support/window/WindowRig.h"
 
 namespace {
@@ -75,8 +75,9 @@ TEST_F(MergeWindow, ShowsTheBoardAndPlaysADragThroughTheWindow) {
     auto* waiting = dynamic_cast<Block*>(_spawner->CurrentBlock());
     ASSERT_NE(waiting, nullptr);
     const engine::Vec3 at = waiting->GetTransform().Position();
-    const engine::Color colour = waiting->IsEmptyBlock() ? skinManager.Skin().EmptyBlockColor()
-                                                         : skinManager.Skin().ColorOf(waiting->Index());
+    const engine::Color colour = waiting->IsEmptyBlock()
+                                     ? skinManager.Skin().EmptyBlockColor()
+                                     : skinManager.Skin().ColorOf(waiting->Index());
     EXPECT_LE(Distance(PixelAt(start, at + engine::Vec3(0.3f, 0.5f, 0.3f)), colour), 90);
 
     // Press behind the launch line, drag to the right, let go: through SDL's event queue.

@@ -23,7 +23,6 @@
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/sdl/SdlTesting.h"
-#include "tests/support/window/VirtualDisplay.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/services/RemoteConfigService.h"
@@ -39,10 +38,10 @@
 #include "game/shell/MainMenu.h"
 #include "game/shell/ShellStyle.h"
 #include "tests/support/Services.h"
+#include "tests/support/window/VirtualDisplay.h"
 #include "tests/support/window/WindowRig.h"
 
 namespace {
-
 
 struct WindowCase {
     const char* name;
@@ -88,7 +87,8 @@ double Changed(const engine::Bitmap& a, const engine::Bitmap& b, engine::UiRect 
 class VisitWindow : public ::testing::TestWithParam<WindowCase> {
 protected:
     void SetUp() override {
-        if (auto skip = _rig.Open(GetParam().width, GetParam().height, 1700, 1000)) GTEST_SKIP() << *skip;
+        if (auto skip = _rig.Open(GetParam().width, GetParam().height, 1700, 1000))
+            GTEST_SKIP() << *skip;
         engine::Input::Reset();
         Combo::Reset();
         engine::Random::InitState(9);
@@ -251,8 +251,8 @@ TEST_P(VisitWindow, MenuGameShotsPauseResumeLeaveMenu) {
     Click("Pause");
     Run(1.6f);
     Click("Main Menu");
-    ASSERT_TRUE(RunUntil(
-        [&] { return State() == GameLogic::State::MainMenu && !GameProgress::Agent(); }));
+    ASSERT_TRUE(
+        RunUntil([&] { return State() == GameLogic::State::MainMenu && !GameProgress::Agent(); }));
     Run(0.3f);
     const engine::Bitmap back = Picture("6-menu");
     EXPECT_LT(Changed(menu, back,

@@ -10,7 +10,6 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/platform/sdl/SdlTesting.h"
-#include "tests/support/window/VirtualDisplay.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -18,6 +17,7 @@
 #include "game/shell/MainMenu.h"
 #include "game/shell/ShellStyle.h"
 #include "tests/game/shell/ShellTestKit.h"
+#include "tests/support/window/VirtualDisplay.h"
 
 namespace shelltest {
 namespace {
@@ -36,7 +36,9 @@ const WindowCase kWindows[] = {
 
 // Colour distance per channel, 0..255.
 int Distance(const uint8_t* p, engine::Color c) {
-    const auto d = [](uint8_t v, float f) { return std::abs(int{v} - static_cast<int>(std::lround(f * 255))); };
+    const auto d = [](uint8_t v, float f) {
+        return std::abs(int{v} - static_cast<int>(std::lround(f * 255)));
+    };
     return std::max({d(p[0], c.r), d(p[1], c.g), d(p[2], c.b)});
 }
 
@@ -47,7 +49,8 @@ protected:
         _display = testsupport::VirtualDisplay::Acquire(why, 1700, 1000);
         if (!_display) GTEST_SKIP() << "no virtual display could be started: " << why;
         engine::Input::Reset();
-        _platform = engine::CreateSdlPlatform({.width = GetParam().width, .height = GetParam().height});
+        _platform =
+            engine::CreateSdlPlatform({.width = GetParam().width, .height = GetParam().height});
         if (!_platform && !_display->Started())
             GTEST_SKIP() << "the display " << _display->Name() << " offers no OpenGL 3.3 window";
         ASSERT_NE(_platform, nullptr);
@@ -84,7 +87,8 @@ protected:
         return false;
     }
     // A pixel just inside the left edge of an element, halfway up (clear of its label).
-    static const uint8_t* InsideLeft(const engine::Bitmap& image, const engine::SceneObject& element) {
+    static const uint8_t* InsideLeft(const engine::Bitmap& image,
+                                     const engine::SceneObject& element) {
         const engine::UiRect r = element.GetComponent<engine::RectTransform>()->ScreenRect();
         const int x = static_cast<int>(r.x + std::min(14.0f, r.width * 0.1f));
         const int y = image.height - 1 - static_cast<int>(r.y + r.height * 0.5f);
@@ -97,7 +101,8 @@ protected:
                r.y + r.height <= engine::Screen::Height() + 0.5f;
     }
     void Click(const engine::SceneObject& element) {
-        const engine::Vec2 at = element.GetComponent<engine::RectTransform>()->ScreenRect().Center();
+        const engine::Vec2 at =
+            element.GetComponent<engine::RectTransform>()->ScreenRect().Center();
         engine::sdl::testing::PushMouseButton(*_platform, at, true);
         Frame();
         engine::sdl::testing::PushMouseButton(*_platform, at, false);
@@ -112,7 +117,8 @@ protected:
 TEST_P(ShellWindow, ShowsEachScreenInTurn) {
     const engine::Bitmap loading = Picture("loading");
     ASSERT_FALSE(loading.Empty());
-    EXPECT_LE(Distance(loading.Pixel(4, 4), ShellStyle::kBackground), 6) << "the loading screen covers the window";
+    EXPECT_LE(Distance(loading.Pixel(4, 4), ShellStyle::kBackground), 6)
+        << "the loading screen covers the window";
     EXPECT_TRUE(OnScreen(View("Track")));
 
     ASSERT_TRUE(FramesUntilShown("MainMenu"));

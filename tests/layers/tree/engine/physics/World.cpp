@@ -1,2 +1,2 @@
-#include "engine/core/Math.h"
 #include <btBulletDynamicsCommon.h>
+#include "engine/core/Math.h"

@@ -1,2 +1,2 @@
-#include "engine/tween/Tween.h"
 #include "engine/core/Math.h"
+#include "engine/tween/Tween.h"
