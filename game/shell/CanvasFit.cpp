@@ -3,22 +3,18 @@
 #include "engine/core/Application.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/UiBuilders.h"
-#include "game/shell/ShellStyle.h"
+#include "game/shell/HudLayout.h"
 
 void CanvasFit::Apply() {
     auto* canvas = GetComponent<engine::Canvas>();
     if (!canvas) return;
-    const float screenAspect =
-        static_cast<float>(engine::Screen::Width()) / static_cast<float>(engine::Screen::Height());
-    const float layoutAspect =
-        ShellStyle::kReferenceResolution.x / ShellStyle::kReferenceResolution.y;
-    const float match = screenAspect >= layoutAspect ? 1.0f : 0.0f;
+    // Follow the short side: the width of a portrait window, the height of a wide one.
+    const float match = engine::Screen::Width() >= engine::Screen::Height() ? 1.0f : 0.0f;
+    const engine::Vec2 reference{HudLayout::kShortSide, HudLayout::kShortSide};
     engine::CanvasScaling scaling = canvas->Scaling();
-    if (scaling.matchWidthOrHeight == match &&
-        scaling.referenceResolution == ShellStyle::kReferenceResolution)
-        return;
+    if (scaling.matchWidthOrHeight == match && scaling.referenceResolution == reference) return;
     scaling.mode = engine::CanvasScaleMode::ScaleWithScreenSize;
-    scaling.referenceResolution = ShellStyle::kReferenceResolution;
+    scaling.referenceResolution = reference;
     scaling.matchWidthOrHeight = match;
     canvas->SetScaling(scaling);
 }

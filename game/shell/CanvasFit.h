@@ -7,9 +7,9 @@ class World;
 struct CanvasDef;
 }  // namespace engine
 
-// Keeps the whole 1280 x 720 layout of a shell canvas on screen whatever the window's
-// shape: the canvas follows the screen's height on wide windows and its width on narrow
-// ones, so the extra room goes to the sides or to the top and bottom.
+// Scales a canvas so the window's short side is HudLayout::kShortSide units: text keeps a
+// readable size at every shape, and the extra room of a long side goes to the layout,
+// which anchors to edges and corners (see HudLayout.h).
 class CanvasFit : public engine::Component {
 public:
     void Apply();

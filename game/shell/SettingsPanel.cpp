@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UiBuilders.h"
 #include "game/shell/CanvasFit.h"
+#include "game/shell/HudLayout.h"
 #include "game/shell/Settings.h"
 #include "game/shell/ShellStyle.h"
 #include "game/shell/ShellWidgets.h"
@@ -26,8 +27,6 @@ constexpr engine::Vec2 kSliderSize{240, 12};  // canvas units
 constexpr float kRowTop = 165;                // canvas units, first row
 constexpr float kRowStep = 70;                // canvas units between rows
 // Top left, below the strip a game's interface keeps for its own top line.
-constexpr engine::Vec2 kOpenButtonSize{168, 54};    // canvas units
-constexpr engine::Vec2 kOpenButtonOffset{16, -92};  // canvas units from the top-left corner
 
 float Row(int i) {
     return kRowTop - kRowStep * static_cast<float>(i);
@@ -148,13 +147,13 @@ SettingsViews BuildSettings(engine::World& world) {
     engine::Canvas& buttonCanvas =
         CreateShellCanvas(world, "SettingsButton", ShellStyle::kSettingsButtonSortOrder);
     engine::SceneObject& buttonRoot = buttonCanvas.Owner();
-    engine::Button& open =
-        CreateShellButton(buttonRoot.GetTransform(),
-                          {.name = "Open Settings",
-                           .layout = ui::Pinned({0, 1}, kOpenButtonSize, kOpenButtonOffset),
-                           .color = ShellStyle::kAccent,
-                           .label = "SETTINGS",
-                           .fontSize = 24});
+    engine::Button& open = CreateShellButton(
+        buttonRoot.GetTransform(), {.name = "Open Settings",
+                                    .layout = ui::Pinned({0, 1}, HudLayout::kSettingsButtonSize,
+                                                         HudLayout::kSettingsButtonOffset),
+                                    .color = ShellStyle::kAccent,
+                                    .label = "SETTINGS",
+                                    .fontSize = 24});
     // The button lives as long as the settings; the subscription rides on the settings.
     settings->BindOpenButton(open);
     buttonRoot.SetActive(false);

@@ -22,7 +22,4 @@ inline constexpr int kSettingsButtonSortOrder = 50;
 inline constexpr int kSettingsPanelSortOrder = 60;
 inline constexpr int kLoadingSortOrder = 100;
 
-// Laid out for 1280 x 720 (canvas units); CanvasFit keeps that area inside any window.
-inline constexpr engine::Vec2 kReferenceResolution{1280, 720};
-
 }  // namespace ShellStyle
