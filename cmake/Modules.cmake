@@ -28,7 +28,7 @@ zentak_module(engine_platform_sdl   engine/platform/sdl     USES engine_platform
 # The game.
 zentak_module(game_foundation       game/foundation         USES engine_render            LIBS OpenSSL::Crypto nlohmann_json::nlohmann_json HEADERS openssl)
 zentak_module(game_analytics        game/analytics          USES game_foundation engine_services)
-zentak_module(game_shell            game/shell              USES game_analytics engine_audio)
+zentak_module(game_shell            game/shell              USES game_analytics engine_audio engine_tween)
 zentak_module(game_merge            game/merge              USES game_shell engine_physics engine_tween LIBS nlohmann_json::nlohmann_json)
 zentak_module(game_merge_ui         game/merge_ui           USES game_merge)
 zentak_module(game_bricks           game/bricks             USES game_shell engine_physics engine_tween)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/core/Application.h"
 #include "engine/core/Input.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Graphic.h"
@@ -43,6 +44,20 @@ void Dispatch(SceneObject* target, Call call) {
         if (component->IsActiveAndEnabled()) call(*handler);
 }
 
+// Whether the node's drawn rectangle covers the whole screen (to a pixel).
+bool CoversScreen(const detail::WalkNode& n, const UiRect& screen) {
+    if (n.clip && (n.clip->width < screen.width - 1 || n.clip->height < screen.height - 1))
+        return false;
+    const auto corners = detail::ScreenCorners(n.node);
+    Vec2 lo = corners[0], hi = corners[0];
+    for (const Vec2& c : corners) {
+        lo = glm::min(lo, c);
+        hi = glm::max(hi, c);
+    }
+    return lo.x <= screen.x + 1 && lo.y <= screen.y + 1 && hi.x >= screen.width - 1 &&
+           hi.y >= screen.height - 1;
+}
+
 }  // namespace
 
 EventSystem& EventSystem::Install(World& world) {
@@ -62,6 +77,10 @@ SceneObject* EventSystem::CurrentSelected() const {
 
 void EventSystem::SetSelected(SceneObject* object) {
     _selected = object;
+}
+
+bool EventSystem::FocusVisible() const {
+    return _keyboardFocus && CurrentSelected() != nullptr;
 }
 
 std::vector<UiHit> EventSystem::RaycastAll(Vec2 screenPoint) const {
@@ -185,6 +204,7 @@ void EventSystem::Process(int id, PointerButton button, Phase phase, Vec2 positi
 }
 
 void EventSystem::Press(Pointer& p, SceneObject* hit) {
+    _keyboardFocus = false;  // a pointer user sees what they press; no ring
     if (p.button == PointerButton::Left) {
         Selectable* s = hit ? SelectableAbove(*hit) : nullptr;
         SetSelected(s && s->IsInteractable() ? &s->Owner() : nullptr);
@@ -214,6 +234,11 @@ void EventSystem::UpdateHover() {
 }
 
 void EventSystem::HandleKeys() {
+    constexpr Key kFocusKeys[] = {Key::Return, Key::PadSouth, Key::Left,    Key::Right,
+                                  Key::Up,     Key::Down,     Key::PadLeft, Key::PadRight,
+                                  Key::PadUp,  Key::PadDown};
+    for (Key key : kFocusKeys)
+        if (Input::GetKeyDown(key)) _keyboardFocus = true;
     if (Input::GetKeyDown(Key::Return) || Input::GetKeyDown(Key::PadSouth)) {
         if (SceneObject* selected = CurrentSelected())
             for (Selectable* s : selected->GetComponents<Selectable>())
@@ -244,7 +269,19 @@ void EventSystem::Navigate(MoveDirection direction) {
     std::vector<Candidate> candidates;
     SceneObject* current = CurrentSelected();
     std::optional<Vec2> from;
+    const UiRect screen{0, 0, static_cast<float>(Screen::Width()),
+                        static_cast<float>(Screen::Height())};
     detail::WalkCanvases(_world, [&](const detail::WalkNode& n) {
+        // A layer that takes every press over the whole screen (a modal panel's dim) hides
+        // what was drawn before it from the keyboard as from the pointer.
+        if (n.groups.blocksRaycasts && CoversScreen(n, screen)) {
+            for (Graphic* g : n.object->GetComponents<Graphic>())
+                if (g->IsActiveAndEnabled() && g->RaycastTarget()) {
+                    candidates.clear();
+                    from.reset();
+                    break;
+                }
+        }
         const Vec2 center = n.node.toScreen.Apply(n.node.local.Center());
         if (n.object == current) from = center;
         for (Selectable* s : n.object->GetComponents<Selectable>())

@@ -26,7 +26,9 @@ struct UiHit {
 // selects it and the selection stays after release; a left press anywhere else (empty
 // space, a plain element, a selectable that is not interactable) clears it. Return or the
 // pad's south button submits the selected object; the arrow keys and the pad's directions
-// step a selected slider or move the selection.
+// step a selected slider or move the selection. Navigation reaches only what a pointer
+// could: a layer that takes presses over the whole screen (a modal panel's dim) hides the
+// controls drawn below it.
 class EventSystem : public WorldSystem {
 public:
     explicit EventSystem(World& world) : _world(world) {}
@@ -40,6 +42,9 @@ public:
     // Null when nothing is selected or the selected object is gone or inactive.
     SceneObject* CurrentSelected() const;
     void SetSelected(SceneObject* object);
+    // Whether the selection should be shown: something is selected and the last input that
+    // moved or used it was a key or the pad, not a pointer.
+    bool FocusVisible() const;
 
     // Hits at a screen point (pixels), topmost first: graphics that are raycast targets,
     // active and enabled, on enabled canvases, not under a group that lets presses through.
@@ -88,6 +93,7 @@ private:
     Vec2 _lastMouse{0, 0};
     bool _mouseSeen = false;
     bool _navigation = true;
+    bool _keyboardFocus = false;
 };
 
 }  // namespace engine

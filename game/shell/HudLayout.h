@@ -21,6 +21,9 @@ inline constexpr engine::Vec2 kMinWindowSize{360, 360};  // pixels
 // The shell's settings button, pinned to the top-left corner.
 inline constexpr engine::Vec2 kSettingsButtonSize{168, 54};
 inline constexpr engine::Vec2 kSettingsButtonOffset{kSafeMargin, -kSafeMargin};
+// A game's pause button, pinned to the top-right corner.
+inline constexpr engine::Vec2 kPauseButtonSize{120, 54};
+inline constexpr engine::Vec2 kPauseButtonOffset{-kSafeMargin, -kSafeMargin};
 // Height of the top strip that holds the settings button: a game's top-row labels sit to
 // the right of kSettingsButtonSize.x + 2 * kSafeMargin, or below this strip.
 inline constexpr float kTopStrip = kSettingsButtonSize.y + 2 * kSafeMargin;

@@ -7,7 +7,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiBuilders.h"
+#include "game/shell/BackHandler.h"
 #include "game/shell/CanvasFit.h"
+#include "game/shell/ConfirmDialog.h"
 #include "game/shell/GameLogic.h"
 #include "game/shell/ShellStyle.h"
 #include "game/shell/ShellWidgets.h"
@@ -18,6 +20,8 @@ namespace {
 constexpr engine::Vec2 kButtonSize{520, 124};  // canvas units
 constexpr float kButtonSpacing = 150;          // canvas units between button centres
 constexpr float kButtonsCentreY = -80;         // canvas units below the middle
+constexpr engine::Vec2 kQuitSize{300, 84};     // canvas units
+constexpr float kQuitGap = -10;                // canvas units: the quit button sits closer
 
 // Faint numbered blocks behind the title: what the merge game is about.
 struct BackdropBlock {
@@ -96,6 +100,23 @@ void MainMenu::Build(const std::vector<MainMenuGame>& games) {
         _buttons.push_back(&button);
         _shown.push_back(index);
     }
+
+    const float quitY = top - kButtonSpacing * count - kQuitGap;
+    _quit = &CreateShellButton(root, {.name = "Quit",
+                                      .layout = ui::Centered(kQuitSize, {0, quitY}),
+                                      .color = ShellStyle::kTrack,
+                                      .label = "QUIT",
+                                      .fontSize = 34});
+    _clicks.push_back(_quit->onClick.Subscribe([this] { AskToQuit(); }));
+    Owner().AddComponent<BackHandler>(BackHandler::Kind::Screen, [this] { AskToQuit(); });
+}
+
+void MainMenu::AskToQuit() {
+    engine::World& world = GetWorld();
+    ShowConfirm(world,
+                {.question = "Quit Zentak?", .yes = "QUIT", .no = "CANCEL", .onYes = [&world] {
+                     world.RequestQuit();
+                 }});
 }
 
 engine::Button* MainMenu::ButtonFor(int buildIndex) const {

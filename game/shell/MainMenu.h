@@ -24,8 +24,8 @@ struct MainMenuGame {
 // in the build list.
 std::vector<MainMenuGame> DefaultMenuGames();
 
-// The main-menu canvas: a title and one button per game, each calling
-// GameLogic::LoadGame with its build index.
+// The main-menu canvas: a title, one button per game, each calling GameLogic::LoadGame with
+// its build index, and a quit button.
 class MainMenu : public engine::Component {
 public:
     // Creates the buttons for the games the build list can load.
@@ -33,10 +33,14 @@ public:
     // Build indices of the buttons shown, top to bottom.
     const std::vector<int>& ShownGames() const { return _shown; }
     engine::Button* ButtonFor(int buildIndex) const;
+    engine::Button* QuitButton() const { return _quit; }
+    // Asks whether to quit the app (the quit button and Escape on the menu).
+    void AskToQuit();
 
 private:
     std::vector<int> _shown;
     std::vector<engine::Button*> _buttons;
+    engine::Button* _quit = nullptr;
     std::vector<engine::Subscription> _clicks;
 };
 

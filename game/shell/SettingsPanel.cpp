@@ -8,9 +8,12 @@
 #include "engine/core/NumberText.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiBuilders.h"
+#include "game/shell/BackHandler.h"
 #include "game/shell/CanvasFit.h"
+#include "game/shell/GamePause.h"
 #include "game/shell/HudLayout.h"
 #include "game/shell/Settings.h"
 #include "game/shell/ShellStyle.h"
@@ -52,6 +55,20 @@ private:
     engine::Ref<engine::Slider> _slider;
     engine::Ref<engine::Text> _text;
     std::function<std::string(float)> _format;
+};
+
+// Holds game time while the panel is open and puts the keyboard on its first control.
+class SettingsPanelState : public engine::Component {
+public:
+    engine::Ref<engine::SceneObject> first;
+
+protected:
+    void OnBecameActive() override {
+        GamePause::Hold(this);
+        if (engine::EventSystem* events = engine::EventSystem::Current())
+            events->SetSelected(first.Get());
+    }
+    void OnBecameInactive() override { GamePause::Release(this); }
 };
 
 std::string Percent(float volume) {
@@ -142,6 +159,13 @@ SettingsViews BuildSettings(engine::World& world) {
     if (engine::AudioWorld* audio = world.GetSystem<engine::AudioWorld>())
         settings->SetAudioMixer(&audio->Mixer());
     settings->SetControls(controls);
+    panel.AddComponent<SettingsPanelState>()->first = &controls.musicVolume->Owner();
+    const engine::Ref<engine::SceneObject> panelRef(&panel);
+    const engine::Ref<Settings> settingsRef(settings);
+    panel.AddComponent<BackHandler>(BackHandler::Kind::Panel, [panelRef, settingsRef] {
+        if (engine::SceneObject* p = panelRef.Get()) p->SetActive(false);
+        if (Settings* s = settingsRef.Get()) s->CloseSettings();
+    });
     panel.SetActive(false);
 
     engine::Canvas& buttonCanvas =

@@ -20,6 +20,8 @@ inline constexpr engine::Color kShadow{0, 0, 0, 0.35f};
 inline constexpr int kMenuSortOrder = 10;
 inline constexpr int kSettingsButtonSortOrder = 50;
 inline constexpr int kSettingsPanelSortOrder = 60;
+inline constexpr int kConfirmSortOrder = 80;
+inline constexpr int kFocusRingSortOrder = 90;
 inline constexpr int kLoadingSortOrder = 100;
 
 }  // namespace ShellStyle

@@ -2,9 +2,11 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FocusRing.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiBuilders.h"
+#include "game/shell/CanvasFit.h"
 #include "game/shell/ShellStyle.h"
 
 namespace ui = engine::ui;
@@ -87,4 +89,11 @@ engine::Slider& CreateShellSlider(engine::Transform& parent, const ShellSliderDe
         if (auto* image = knob->GetComponent<engine::Image>()) image->SetSprite("circle");
     }
     return slider;
+}
+
+engine::FocusRing& CreateShellFocusRing(engine::World& world) {
+    engine::FocusRing& ring =
+        engine::CreateFocusRing(world, ShellStyle::kFocusRingSortOrder, ShellStyle::kTextLight);
+    ring.Owner().AddComponent<CanvasFit>()->Apply();
+    return ring;
 }

@@ -6,6 +6,8 @@
 
 namespace engine {
 class Button;
+class FocusRing;
+class World;
 class Image;
 class Slider;
 class Transform;
@@ -35,3 +37,6 @@ struct ShellSliderDef {
 };
 // A thin track with a round knob taller than the track.
 engine::Slider& CreateShellSlider(engine::Transform& parent, const ShellSliderDef& def);
+
+// The keyboard and pad focus ring of every screen, in the shell's accent colour.
+engine::FocusRing& CreateShellFocusRing(engine::World& world);

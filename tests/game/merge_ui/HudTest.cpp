@@ -7,10 +7,10 @@
 #include "game/foundation/save/SaveIds.h"
 #include "game/merge/progress/GameProgress.h"
 #include "game/merge/progress/ProgressLinks.h"
-#include "game/merge_ui/PausePanel.h"
 #include "game/merge_ui/PopUpEnabler.h"
 #include "game/merge_ui/UI_GameOverPanel.h"
 #include "game/merge_ui/UI_Viewer.h"
+#include "game/shell/PausePanel.h"
 #include "tests/game/merge_ui/UiFixture.h"
 
 namespace uitest {

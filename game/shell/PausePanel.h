@@ -7,8 +7,9 @@ namespace engine {
 class SceneObject;
 }
 
-// Stops game time while it is open (time scale 0) and restores it (1) when it closes,
-// whatever scale was set in between. Its button, if any, appears after a delay in real time.
+// Stops game time while it is open (a GamePause hold: time scale 0) and restores it (1)
+// when it closes, whatever scale was set in between. Its button, if any, appears after a
+// delay in real time.
 class PausePanel : public engine::Component {
 public:
     static constexpr float kDefaultDelayActivate = 1.5f;  // s of real time

@@ -1,11 +1,11 @@
-#include "game/merge_ui/PausePanel.h"
+#include "game/shell/PausePanel.h"
 
 #include "engine/core/SceneObject.h"
-#include "engine/core/Time.h"
 #include "engine/tween/scene/TweenSystem.h"
+#include "game/shell/GamePause.h"
 
 void PausePanel::OnBecameActive() {
-    engine::Time::SetTimeScale(0);
+    GamePause::Hold(this);
     if (engine::SceneObject* button = _button.Get()) {
         _showButton.Kill();
         _showButton = engine::Tweens()
@@ -16,7 +16,7 @@ void PausePanel::OnBecameActive() {
 }
 
 void PausePanel::OnBecameInactive() {
-    engine::Time::SetTimeScale(1);
+    GamePause::Release(this);
     _showButton.Kill();
     if (engine::SceneObject* button = _button.Get()) button->SetActive(false);
 }
