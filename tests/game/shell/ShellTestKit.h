@@ -35,6 +35,8 @@ struct GameProbe {
     int mostLiveAtOnce = 0;
     std::vector<std::string> heard;
     bool reloadOnRestart = true;  // as the merge game does
+    // More of the game's scene (e.g. its HUD), built with each copy.
+    std::function<void(engine::World&)> buildMore;
 };
 
 // A game scene in miniature: listens to the shell's events like a real game.
@@ -141,11 +143,11 @@ protected:
                         }});
         const char* names[] = {"Zentak", "BricksBreaker", "Third"};
         for (int i = 1; i <= gameScenes; ++i)
-            list.push_back(
-                {names[i - 1], [this, i](engine::Scene&) {
-                     engine::World::Current()->CreateObject("Game").AddComponent<StandInGame>(probe,
-                                                                                              i);
-                 }});
+            list.push_back({names[i - 1], [this, i](engine::Scene&) {
+                                engine::World& w = *engine::World::Current();
+                                w.CreateObject("Game").AddComponent<StandInGame>(probe, i);
+                                if (probe.buildMore) probe.buildMore(w);
+                            }});
         world->SetBuildList(std::move(list));
         world->LoadScene(0);
     }
