@@ -26,6 +26,7 @@ AudioMixer AudioMixer::Standard() {
     mixer.AddGroup({.name = "Music", .parameter = "MusicVolume"});
     mixer.AddGroup({.name = "SFX", .parameter = "SFXVolume"});
     mixer.AddGroup({.name = "Ads", .parameter = "AdsVolume"});
+    mixer.SetDefaultGroup("SFX");
     return mixer;
 }
 
@@ -98,6 +99,21 @@ bool AudioMixer::SetFloat(std::string_view parameter, float decibels) {
 std::optional<float> AudioMixer::GetFloat(std::string_view parameter) const {
     if (const Group* group = FindByParameter(parameter)) return group->volume;
     return std::nullopt;
+}
+
+bool AudioMixer::SetDefaultGroup(std::string_view name) {
+    auto id = FindGroup(name);
+    if (!id) {
+        Log::Warning("audio: no mixer group \"" + std::string(name) + "\" to be the default group");
+        return false;
+    }
+    _defaultGroup = *id;
+    return true;
+}
+
+AudioGroupId AudioMixer::OutputGroup(AudioGroupId requested) const {
+    if (requested <= kMaster || requested >= GroupCount()) return _defaultGroup;
+    return requested;
 }
 
 float AudioMixer::GroupGain(AudioGroupId id) const {

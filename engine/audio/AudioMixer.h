@@ -28,13 +28,17 @@ struct AudioGroupDef {
 
 // Named groups in a tree under "Master". Each group's volume is in decibels and may be
 // driven through an exposed parameter; a group's gain is its own times its parent's.
+// Sounds go through a group: one asked for the root (or for no group) goes through the
+// default group, so once a mixer has a default group below the root nothing bypasses the
+// groups' volumes.
 class AudioMixer {
 public:
     static constexpr AudioGroupId kMaster = 0;
 
-    // Only "Master", exposed as "MasterVolume".
+    // Only "Master", exposed as "MasterVolume"; it is also the default group.
     AudioMixer();
-    // Master, with Music ("MusicVolume"), SFX ("SFXVolume") and Ads ("AdsVolume") under it.
+    // Master, with Music ("MusicVolume"), SFX ("SFXVolume") and Ads ("AdsVolume") under it;
+    // SFX is the default group.
     static AudioMixer Standard();
 
     // A new group; an unknown parent is logged and Master is used, a name already in
@@ -48,6 +52,14 @@ public:
     // An unknown name or a non-finite value is logged and changes nothing.
     bool SetFloat(std::string_view parameter, float decibels);
     std::optional<float> GetFloat(std::string_view parameter) const;
+
+    // The group a sound goes through when it names none or names the root. An unknown
+    // name is logged and changes nothing.
+    bool SetDefaultGroup(std::string_view name);
+    AudioGroupId DefaultGroup() const { return _defaultGroup; }
+    // The group a sound asking for `requested` is heard through: the default group in
+    // place of the root, `requested` otherwise (an unknown id gives the default group).
+    AudioGroupId OutputGroup(AudioGroupId requested) const;
 
     // Linear gain of the group including all its ancestors; an unknown id gives 0.
     float GroupGain(AudioGroupId id) const;
@@ -66,6 +78,7 @@ private:
     const Group* FindByParameter(std::string_view parameter) const;
 
     std::vector<Group> _groups;
+    AudioGroupId _defaultGroup = kMaster;
     uint64_t _revision = 0;
 };
 

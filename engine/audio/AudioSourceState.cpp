@@ -31,13 +31,22 @@ void AudioSourceState::SetGroup(std::string_view group) {
         _group = group;
         return;
     }
-    auto id = system->Mixer().FindGroup(group);
-    if (!id) {
-        Log::Warning("audio: no mixer group \"" + std::string(group) + "\"; using Master");
-        id = AudioMixer::kMaster;
+    const AudioMixer& mixer = system->Mixer();
+    const AudioGroupId fallback = mixer.DefaultGroup();
+    AudioGroupId id = fallback;
+    if (!group.empty()) {
+        if (auto found = mixer.FindGroup(group)) {
+            id = mixer.OutputGroup(*found);
+            if (id != *found)
+                Log::Warning("audio: sources play through a group, not \"" + std::string(group) +
+                             "\"; using " + mixer.GroupName(id));
+        } else {
+            Log::Warning("audio: no mixer group \"" + std::string(group) + "\"; using " +
+                         mixer.GroupName(fallback));
+        }
     }
-    _groupId = *id;
-    _group = system->Mixer().GroupName(*id);
+    _groupId = id;
+    _group = mixer.GroupName(id);
     system->SetVoiceGroup(_main, _groupId);
     for (const auto& shot : _oneShots) system->SetVoiceGroup(shot.id, _groupId);
 }

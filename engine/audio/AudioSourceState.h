@@ -13,9 +13,12 @@ inline constexpr float kMaxPitch = 3.0f;
 
 struct AudioSourceDef {
     AudioClipPtr clip;
-    std::string group = "Master";  // mixer group the sound goes through
-    float volume = 1;              // linear 0..1
-    float pitch = 1;               // playback rate, kMinPitch..kMaxPitch
+    // Mixer group the sound goes through; empty = the mixer's default group (SFX in the
+    // standard mixer). A source never plays straight into the root group while the mixer
+    // has a default group below it.
+    std::string group;
+    float volume = 1;  // linear 0..1
+    float pitch = 1;   // playback rate, kMinPitch..kMaxPitch
     bool loop = false;
 };
 
@@ -32,8 +35,11 @@ public:
     // A different clip stops the one playing.
     void SetClip(AudioClipPtr clip);
     const AudioClipPtr& Clip() const { return _clip; }
-    // Takes effect on what is playing too; an unknown group is logged and Master is used.
+    // Takes effect on what is playing too. Empty means the mixer's default group; an
+    // unknown group, or the root while the default group is another, is logged and the
+    // default group is used.
     void SetGroup(std::string_view group);
+    // The group it plays through (as asked, while it has no system).
     const std::string& Group() const { return _group; }
     // Clamped to 0..1; a non-finite value is logged and ignored.
     void SetVolume(float volume);
@@ -65,7 +71,7 @@ private:
 
     std::weak_ptr<AudioSystem> _system;
     AudioClipPtr _clip;
-    std::string _group = "Master";
+    std::string _group;
     AudioGroupId _groupId = AudioMixer::kMaster;
     float _volume = 1;
     float _pitch = 1;

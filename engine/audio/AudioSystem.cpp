@@ -26,12 +26,12 @@ float AudioSystem::GainOf(const Voice& voice) const {
 }
 
 VoiceId AudioSystem::PlayVoice(const VoiceRequest& request) {
-    Voice voice{0, request.group, request.volume};
+    Voice voice{0, _mixer.OutputGroup(request.group), request.volume};
     VoiceDef def{.clip = request.clip,
                  .gain = GainOf(voice),
                  .pitch = request.pitch,
                  .loop = request.loop,
-                 .group = _mixer.GroupName(request.group),
+                 .group = _mixer.GroupName(voice.group),
                  .volume = request.volume,
                  .oneShot = request.oneShot};
     voice.id = _device->Start(def);
@@ -58,7 +58,7 @@ void AudioSystem::SetVoiceVolume(VoiceId id, float volume) {
 
 void AudioSystem::SetVoiceGroup(VoiceId id, AudioGroupId group) {
     if (Voice* v = Find(id)) {
-        v->group = group;
+        v->group = _mixer.OutputGroup(group);
         _device->SetGain(id, GainOf(*v));
     }
 }

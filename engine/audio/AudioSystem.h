@@ -10,6 +10,8 @@ namespace engine {
 
 struct VoiceRequest {
     AudioClipPtr clip;
+    // The mixer group it goes through; the root (the default here) means the mixer's
+    // default group (AudioMixer::OutputGroup).
     AudioGroupId group = AudioMixer::kMaster;
     float volume = 1;  // linear 0..1, before the group's gain
     float pitch = 1;   // playback rate factor
@@ -17,9 +19,11 @@ struct VoiceRequest {
     bool oneShot = false;
 };
 
-// The mixer and the device together: starts voices with gain = volume x group gain and
-// keeps those gains in step with the mixer. One per app, on the main thread; sources
-// hold it weakly, so it may go before them.
+// The mixer and the device together: starts voices with gain = volume x group gain (the
+// group's own gain times its parents', Master's included) and keeps those gains in step
+// with the mixer. Every voice goes through a group (AudioMixer::OutputGroup): a voice
+// cannot bypass the group volumes by asking for the root. One per app, on the main
+// thread; sources hold it weakly, so it may go before them.
 class AudioSystem {
 public:
     explicit AudioSystem(std::unique_ptr<IAudioDevice> device,
@@ -36,8 +40,8 @@ public:
     // 0 when nothing started (no clip, empty clip, device full).
     VoiceId PlayVoice(const VoiceRequest& request);
     void StopVoice(VoiceId id);
-    void SetVoiceVolume(VoiceId id, float volume);  // linear, before the group's gain
-    void SetVoiceGroup(VoiceId id, AudioGroupId group);
+    void SetVoiceVolume(VoiceId id, float volume);       // linear, before the group's gain
+    void SetVoiceGroup(VoiceId id, AudioGroupId group);  // as for VoiceRequest::group
     void SetVoicePitch(VoiceId id, float pitch);
     void SetVoiceLoop(VoiceId id, bool loop);
     bool IsVoicePlaying(VoiceId id) const;

@@ -19,6 +19,7 @@ VoiceId NullAudioDevice::Start(const VoiceDef& def) {
                   .loop = def.loop,
                   .oneShot = def.oneShot,
                   .time = 0};
+    voice.clip = def.clip;
     voice.length = def.clip->Length();
     _voices.push_back(voice);
 
@@ -78,6 +79,42 @@ std::vector<VoiceInfo> NullAudioDevice::Playing() const {
     out.reserve(_voices.size());
     for (const auto& v : _voices) out.push_back(v.info);
     return out;
+}
+
+std::vector<float> NullAudioDevice::Mix(float seconds, int sampleRate,
+                                        std::string_view group) const {
+    if (!(seconds > 0.0f) || !std::isfinite(seconds) || sampleRate <= 0) return {};
+    std::vector<float> out(static_cast<size_t>(std::ceil(seconds * sampleRate)), 0.0f);
+    if (_paused) return out;
+    for (const Voice& v : _voices) {
+        if (!group.empty() && v.info.group != group) continue;
+        const auto samples = v.clip->Samples();
+        const auto count = static_cast<int64_t>(samples.size());
+        const double rate = v.clip->SampleRate();
+        const double step = static_cast<double>(v.info.pitch) / sampleRate;  // clip s per sample
+        for (size_t i = 0; i < out.size(); ++i) {
+            auto at = static_cast<int64_t>((v.info.time + step * static_cast<double>(i)) * rate);
+            if (v.info.loop)
+                at %= count;
+            else if (at >= count)
+                break;
+            out[i] += samples[static_cast<size_t>(at)] * v.info.gain;
+        }
+    }
+    return out;
+}
+
+OutputLevel NullAudioDevice::Level(float seconds, std::string_view group) const {
+    const std::vector<float> mix = Mix(seconds, kMixSampleRate, group);
+    OutputLevel level;
+    if (mix.empty()) return level;
+    double sum = 0.0;
+    for (float s : mix) {
+        sum += static_cast<double>(s) * s;
+        level.peak = std::max(level.peak, std::abs(s));
+    }
+    level.rms = static_cast<float>(std::sqrt(sum / static_cast<double>(mix.size())));
+    return level;
 }
 
 }  // namespace engine

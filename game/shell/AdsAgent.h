@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Event.h"
 #include "game/foundation/utils/AgentSlot.h"
 
 // The advertising component as the shell and both games see it. It lives in the boot scene
@@ -24,4 +25,9 @@ inline void Register(engine::Component& owner, IAdsAgent& agent) {
 inline IAdsAgent* Get() {
     return Slot().Get();
 }
+
+// Raised by the advertising code with true when a full-screen ad (an interstitial or a
+// rewarded video) starts covering the game, and with false when it has gone again; each
+// true is followed by one false. The music falls silent under the ad (MusicPlayer).
+inline engine::Event<bool> FullScreenAdEvent;
 }  // namespace AdsAgent

@@ -7,6 +7,8 @@
 namespace engine {
 
 // A sound source on a scene object. Stops what it plays when the object goes inactive.
+// Plays through the mixer group of its definition, the mixer's default group (SFX in the
+// standard mixer) unless it names one.
 class AudioSource : public Component {
 public:
     AudioSource() = default;
@@ -23,6 +25,8 @@ public:
     float Pitch() const { return _state ? _state->Pitch() : _def.pitch; }
     void SetLoop(bool loop);
     void SetGroup(std::string_view group);
+    // The mixer group it plays through (as asked, until the object is created with audio).
+    const std::string& Group() const { return _state ? _state->Group() : _def.group; }
     void Play();
     void PlayOneShot(const AudioClipPtr& clip, float volumeScale = 1);
     void Stop();

@@ -90,6 +90,140 @@ SoundDef MusicLoop() {
     return def;
 }
 
+// The merge game's loop: calm and warm, 90 bpm in D minor. Electric-piano chords, a round
+// bass, a bell melody over a brushed beat.
+SoundDef MergeMusicLoop() {
+    constexpr float kBeat = 60.0f / 90.0f;  // seconds
+    constexpr float kEighth = kBeat / 2.0f;
+    constexpr float kBar = kBeat * 4.0f;
+    constexpr int kBars = 8;
+    // Dm7, Bbmaj7, Fmaj7, Cadd9, twice.
+    constexpr std::array<std::array<int, 4>, 4> kChords = {
+        {{50, 53, 57, 60}, {46, 50, 53, 57}, {53, 57, 60, 64}, {48, 52, 55, 62}}};
+    struct Step {
+        int eighth;  // within the bar, 0..7
+        int note;    // MIDI
+    };
+    // The bell melody, four notes a bar: a phrase, then its answer an octave-ish higher.
+    constexpr std::array<std::array<Step, 4>, kBars> kMelody = {{
+        {{{0, 81}, {2, 79}, {3, 77}, {6, 74}}},
+        {{{0, 77}, {2, 74}, {4, 72}, {5, 74}}},
+        {{{0, 76}, {2, 77}, {3, 79}, {6, 81}}},
+        {{{0, 79}, {3, 76}, {4, 74}, {6, 72}}},
+        {{{0, 86}, {2, 84}, {3, 81}, {6, 79}}},
+        {{{0, 81}, {2, 77}, {4, 74}, {6, 77}}},
+        {{{0, 84}, {2, 81}, {4, 79}, {5, 77}}},
+        {{{0, 76}, {2, 74}, {4, 72}, {6, 74}}},
+    }};
+
+    SoundDef def{.name = std::string(sounds::kMusicMerge),
+                 .length = kBar * kBars,
+                 .loop = true,
+                 .peak = 0.6f};
+    uint32_t seed = 300;
+    const Envelope keys{0.01f, 0.5f, 0.35f, 0.45f};
+    const Envelope bell{0.003f, 0.7f, 0.0f, 0.3f};
+    for (int bar = 0; bar < kBars; ++bar) {
+        const auto& chord = kChords[static_cast<size_t>(bar % 4)];
+        const float barStart = kBar * static_cast<float>(bar);
+        // Keys: the chord on one and on the and of two; a triangle gives it a little bite.
+        for (float at : {0.0f, kEighth * 3.0f}) {
+            const float held = at == 0.0f ? kBeat * 1.4f : kBeat * 1.8f;
+            for (int note : chord)
+                def.layers.push_back(Tone(Waveform::Triangle, barStart + at, held,
+                                          NoteFrequency(note + 12), 0, 0.08f, keys));
+        }
+        // Bass: root on one, fifth on three.
+        for (int beat : {0, 2}) {
+            const int note = (beat == 0 ? chord[0] : chord[0] + 7) - 12;
+            const float at = barStart + kBeat * static_cast<float>(beat);
+            def.layers.push_back(Tone(Waveform::Sine, at, kBeat * 1.7f, NoteFrequency(note), 0,
+                                      0.40f, Note(0.7f, 0.2f)));
+            def.layers.push_back(Tone(Waveform::Triangle, at, kBeat * 1.7f, NoteFrequency(note), 0,
+                                      0.06f, Note(0.5f, 0.2f)));
+        }
+        // Bell: a sine with a faint fifth above, rung and left to fade.
+        for (const Step& step : kMelody[static_cast<size_t>(bar)]) {
+            const float at = barStart + kEighth * static_cast<float>(step.eighth);
+            def.layers.push_back(
+                Tone(Waveform::Sine, at, 0.7f, NoteFrequency(step.note), 0, 0.22f, bell));
+            def.layers.push_back(Tone(Waveform::Sine, at, 0.25f, NoteFrequency(step.note + 19), 0,
+                                      0.03f, Hit(0.25f, 0.1f)));
+        }
+        // Beat: a soft kick on one, brushes on two and four, a shaker on the off-beats.
+        def.layers.push_back(Tone(Waveform::Sine, barStart, 0.16f, 90, 45, 0.35f, Hit(0.16f)));
+        for (int beat : {1, 3})
+            def.layers.push_back(NoiseBurst(barStart + kBeat * static_cast<float>(beat), 0.14f,
+                                            2500, 1200, 0.07f, Hit(0.14f, 0.05f), seed++));
+        for (int eighth = 1; eighth < 8; eighth += 2)
+            def.layers.push_back(NoiseBurst(barStart + kEighth * static_cast<float>(eighth), 0.03f,
+                                            8000, 0, 0.025f, Hit(0.03f, 0.02f), seed++));
+    }
+    return def;
+}
+
+// The bricks game's loop: driving arcade, 128 bpm in A minor. A pumping square bass, a
+// pulse-lead riff, kick on every beat and a snare on two and four.
+SoundDef BricksMusicLoop() {
+    constexpr float kBeat = 60.0f / 128.0f;  // seconds
+    constexpr float kEighth = kBeat / 2.0f;
+    constexpr float kBar = kBeat * 4.0f;
+    constexpr int kBars = 8;
+    // Am, F, G, E (the major dominant pulls back to Am across the seam), twice.
+    constexpr std::array<std::array<int, 3>, 4> kChords = {
+        {{57, 60, 64}, {53, 57, 60}, {55, 59, 62}, {52, 56, 59}}};
+    // Lead steps on the eighths: indices into the chord over two octaves, -1 = rest.
+    constexpr std::array<int, 8> kRiffA = {3, -1, 2, 3, -1, 4, 3, 2};
+    constexpr std::array<int, 8> kRiffB = {0, 1, 2, 3, 4, 3, 2, 1};
+
+    SoundDef def{.name = std::string(sounds::kMusicBricks),
+                 .length = kBar * kBars,
+                 .loop = true,
+                 .peak = 0.65f};
+    uint32_t seed = 400;
+    for (int bar = 0; bar < kBars; ++bar) {
+        const auto& chord = kChords[static_cast<size_t>(bar % 4)];
+        const float barStart = kBar * static_cast<float>(bar);
+        const std::array<int, 5> spread = {chord[0], chord[1], chord[2], chord[0] + 12,
+                                           chord[1] + 12};
+        const auto& riff = bar < 4 ? kRiffA : kRiffB;
+        for (int eighth = 0; eighth < 8; ++eighth) {
+            const float at = barStart + kEighth * static_cast<float>(eighth);
+            // Bass pumping between the root and its octave.
+            const int bass = chord[0] - 24 + (eighth % 2 == 1 ? 12 : 0);
+            def.layers.push_back(Tone(Waveform::Square, at, kEighth * 0.6f, NoteFrequency(bass), 0,
+                                      0.10f, Note(0.6f, 0.03f)));
+            def.layers.push_back(Tone(Waveform::Sine, at, kEighth * 0.7f,
+                                      NoteFrequency(chord[0] - 24), 0, 0.22f, Note(0.8f, 0.03f)));
+            const int step = riff[static_cast<size_t>(eighth)];
+            if (step >= 0) {
+                const float note = NoteFrequency(spread[static_cast<size_t>(step)] + 12);
+                def.layers.push_back(
+                    Tone(Waveform::Square, at, kEighth * 0.5f, note, 0, 0.06f, Note(0.5f, 0.04f)));
+                def.layers.push_back(Tone(Waveform::Triangle, at, kEighth * 0.5f, note, 0, 0.12f,
+                                          Note(0.5f, 0.04f)));
+            }
+            if (eighth % 2 == 1)  // off-beat hat
+                def.layers.push_back(
+                    NoiseBurst(at, 0.02f, 10000, 0, 0.05f, Hit(0.02f, 0.01f), seed++));
+        }
+        for (int beat = 0; beat < 4; ++beat) {
+            const float at = barStart + kBeat * static_cast<float>(beat);
+            def.layers.push_back(Tone(Waveform::Sine, at, 0.13f, 150, 45, 0.45f, Hit(0.13f)));
+            if (beat % 2 == 1) {  // snare: a noise crack over a short body
+                def.layers.push_back(
+                    NoiseBurst(at, 0.12f, 4500, 1500, 0.22f, Hit(0.12f, 0.04f), seed++));
+                def.layers.push_back(
+                    Tone(Waveform::Triangle, at, 0.06f, 210, 160, 0.14f, Hit(0.06f)));
+            }
+        }
+        for (int note : chord)  // a thin pad under the bar, its tail wraps into the next
+            def.layers.push_back(Tone(Waveform::Triangle, barStart, kBar, NoteFrequency(note), 0,
+                                      0.035f, {0.2f, 0.2f, 0.8f, 0.2f}));
+    }
+    return def;
+}
+
 }  // namespace
 
 std::vector<SoundDef> GameSoundDefs() {
@@ -168,6 +302,8 @@ std::vector<SoundDef> GameSoundDefs() {
     }
     defs.push_back(std::move(best));
     defs.push_back(MusicLoop());
+    defs.push_back(MergeMusicLoop());
+    defs.push_back(BricksMusicLoop());
     return defs;
 }
 

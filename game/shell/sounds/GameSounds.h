@@ -21,11 +21,17 @@ inline constexpr std::string_view kBombBlast = "bomb_blast";
 inline constexpr std::string_view kPickUpBall = "pickup_ball";
 inline constexpr std::string_view kGameOver = "game_over";
 inline constexpr std::string_view kNewBest = "new_best";
-inline constexpr std::string_view kMusicLoop = "music_loop";  // 8 bars, loops seamlessly
+// Music, each 8 bars that loop seamlessly, played through the mixer's "Music" group: the
+// main menu's (bright, 112 bpm), the merge game's (calm, 90 bpm), the bricks game's
+// (driving, 128 bpm).
+inline constexpr std::string_view kMusicLoop = "music_loop";
+inline constexpr std::string_view kMusicMerge = "music_merge";
+inline constexpr std::string_view kMusicBricks = "music_bricks";
 
 // The definitions of every sound of the games.
 std::vector<engine::SoundDef> GameSoundDefs();
-// Renders them all (about 0.1 s in a release build, most of it the music).
+// Renders each on its first use (all of them take about 0.2 s in a release build, most
+// of it the music).
 engine::SoundBank BuildGameSoundBank();
 
 }  // namespace sounds

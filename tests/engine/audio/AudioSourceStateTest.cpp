@@ -216,7 +216,7 @@ TEST_F(NullAudio, MissingClipsAndGroupsPlayNothingOrFallBack) {
     LogCapture log;
     AudioSourceState source(system, {.group = "Voices"});
     EXPECT_EQ(log.Count("no mixer group \"Voices\"", LogLevel::Warning), 1);
-    EXPECT_EQ(source.Group(), "Master");
+    EXPECT_EQ(source.Group(), "SFX");  // the mixer's default group
 
     source.Play();  // no clip of its own: quietly nothing
     source.PlayOneShot(nullptr);

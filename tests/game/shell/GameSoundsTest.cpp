@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <vector>
 
 #include "engine/audio/SoundSynth.h"
 #include "engine/core/Log.h"
@@ -30,7 +31,8 @@ const BankCase kBank[] = {
     {sounds::kBallHit, 0.02f, 0.06f},         {sounds::kBallLaunch, 0.08f, 0.2f},
     {sounds::kBombBlast, 0.3f, 0.8f},         {sounds::kPickUpBall, 0.2f, 0.4f},
     {sounds::kGameOver, 1.0f, 2.0f},          {sounds::kNewBest, 0.8f, 1.5f},
-    {sounds::kMusicLoop, 15.0f, 20.0f},
+    {sounds::kMusicLoop, 15.0f, 20.0f},       {sounds::kMusicMerge, 18.0f, 24.0f},
+    {sounds::kMusicBricks, 13.0f, 17.0f},
 };
 
 class DefaultBank : public ::testing::Test {
@@ -74,17 +76,61 @@ TEST_F(DefaultBank, RenderingIsDeterministic) {
     }
 }
 
-TEST_F(DefaultBank, MusicIsEightBarsAndLoopsWithoutAClick) {
-    AudioClipPtr music = bank->Get(sounds::kMusicLoop);
-    ASSERT_NE(music, nullptr);
-    EXPECT_NEAR(music->Length(), 8 * 4 * 60.0f / 112.0f, 1e-3f);
-    auto s = music->Samples();
-    // The step across the seam is no bigger than steps inside the music.
-    float largestStep = 0;
-    for (size_t i = 1; i < s.size(); ++i)
-        largestStep = std::max(largestStep, std::abs(s[i] - s[i - 1]));
-    EXPECT_LE(std::abs(s.front() - s.back()), largestStep);
-    EXPECT_LT(std::abs(s.front() - s.back()), 0.1f);
+struct LoopCase {
+    std::string_view name;
+    float bpm;
+};
+// The music: menu, merge game, bricks game.
+const LoopCase kLoops[] = {
+    {sounds::kMusicLoop, 112}, {sounds::kMusicMerge, 90}, {sounds::kMusicBricks, 128}};
+
+TEST_F(DefaultBank, EachLoopIsEightBarsAndLoopsWithoutAClick) {
+    for (const LoopCase& c : kLoops) {
+        SCOPED_TRACE(c.name);
+        AudioClipPtr music = bank->Get(c.name);
+        ASSERT_NE(music, nullptr);
+        EXPECT_NEAR(music->Length(), 8 * 4 * 60.0f / c.bpm, 1e-3f);
+        auto s = music->Samples();
+        // The step across the seam is no bigger than steps inside the music.
+        float largestStep = 0;
+        for (size_t i = 1; i < s.size(); ++i)
+            largestStep = std::max(largestStep, std::abs(s[i] - s[i - 1]));
+        EXPECT_LE(std::abs(s.front() - s.back()), largestStep);
+        EXPECT_LT(std::abs(s.front() - s.back()), 0.1f);
+    }
+}
+
+// Music sits under the effects: no louder than the menu loop was made (peak 0.7), and the
+// three loops within a few decibels of each other, so a scene change does not jump.
+TEST_F(DefaultBank, LoopsAreModestAndEvenInLevel) {
+    std::vector<float> levels;
+    for (const LoopCase& c : kLoops) {
+        SCOPED_TRACE(c.name);
+        AudioClipPtr music = bank->Get(c.name);
+        ASSERT_NE(music, nullptr);
+        EXPECT_LE(Peak(music->Samples()), 0.7f + 1e-4f);
+        levels.push_back(Rms(music->Samples()));
+    }
+    const auto [quietest, loudest] = std::minmax_element(levels.begin(), levels.end());
+    EXPECT_LT(20 * std::log10(*loudest / *quietest), 4.0f);  // dB
+}
+
+// The loops are different music, not one loop renamed: little alike sample by sample.
+TEST_F(DefaultBank, LoopsAreDifferentMusic) {
+    for (size_t a = 0; a < std::size(kLoops); ++a)
+        for (size_t b = a + 1; b < std::size(kLoops); ++b) {
+            SCOPED_TRACE(testing::Message() << kLoops[a].name << " / " << kLoops[b].name);
+            auto x = bank->Get(kLoops[a].name)->Samples();
+            auto y = bank->Get(kLoops[b].name)->Samples();
+            const size_t n = std::min(x.size(), y.size());
+            double xy = 0, xx = 0, yy = 0;
+            for (size_t i = 0; i < n; ++i) {
+                xy += static_cast<double>(x[i]) * y[i];
+                xx += static_cast<double>(x[i]) * x[i];
+                yy += static_cast<double>(y[i]) * y[i];
+            }
+            EXPECT_LT(std::abs(xy) / std::sqrt(xx * yy), 0.2);
+        }
 }
 
 TEST(SoundBank, MissingSoundsAreLoggedAndNull) {
