@@ -9,6 +9,7 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/UiBuilders.h"
 #include "game/shell/CanvasFit.h"
+#include "game/shell/HudLayout.h"
 #include "game/shell/ShellStyle.h"
 
 namespace ui = engine::ui;
@@ -46,11 +47,13 @@ engine::SceneObject& BuildLoadingScreen(engine::World& world) {
     ui::CreateImage(
         root, {.name = "Background", .layout = ui::Stretch(), .color = ShellStyle::kBackground});
 
-    auto& title = ui::CreateText(root, {.name = "Title",
-                                        .layout = ui::Centered({900, 160}, {0, 70}),
-                                        .text = "ZENTAK",
-                                        .fontSize = 136,
-                                        .color = ShellStyle::kTextLight});
+    auto& title = ui::CreateText(
+        root,
+        {.name = "Title",
+         .layout = ui::Centered({HudLayout::kShortSide - 2 * HudLayout::kSafeMargin, 160}, {0, 70}),
+         .text = "ZENTAK",
+         .fontSize = 136,
+         .color = ShellStyle::kTextLight});
     title.SetShadow({.enabled = true, .color = ShellStyle::kShadow, .offset = {0, -6}});
 
     auto& track = ui::CreateImage(root, {.name = "Track",

@@ -11,6 +11,7 @@
 #include "game/shell/CanvasFit.h"
 #include "game/shell/ConfirmDialog.h"
 #include "game/shell/GameLogic.h"
+#include "game/shell/HudLayout.h"
 #include "game/shell/ShellStyle.h"
 #include "game/shell/ShellWidgets.h"
 
@@ -21,7 +22,9 @@ constexpr engine::Vec2 kButtonSize{520, 124};  // canvas units
 constexpr float kButtonSpacing = 150;          // canvas units between button centres
 constexpr float kButtonsCentreY = -80;         // canvas units below the middle
 constexpr engine::Vec2 kQuitSize{300, 84};     // canvas units
-constexpr float kQuitGap = -10;                // canvas units: the quit button sits closer
+// The title lines fit a portrait canvas inside the safe margins.
+constexpr float kTitleWidth = HudLayout::kShortSide - 2 * HudLayout::kSafeMargin;
+constexpr float kQuitGap = -10;  // canvas units: the quit button sits closer
 
 // Faint numbered blocks behind the title: what the merge game is about.
 struct BackdropBlock {
@@ -133,14 +136,15 @@ MainMenu& BuildMainMenu(engine::World& world, const std::vector<MainMenuGame>& g
         root, {.name = "Background", .layout = ui::Stretch(), .color = ShellStyle::kBackground});
     BuildBackdrop(root);
 
-    auto& title = ui::CreateText(root, {.name = "Title",
-                                        .layout = ui::Pinned({0.5f, 1}, {900, 150}, {0, -70}),
-                                        .text = "ZENTAK",
-                                        .fontSize = 124,
-                                        .color = ShellStyle::kTextLight});
+    auto& title =
+        ui::CreateText(root, {.name = "Title",
+                              .layout = ui::Pinned({0.5f, 1}, {kTitleWidth, 150}, {0, -70}),
+                              .text = "ZENTAK",
+                              .fontSize = 124,
+                              .color = ShellStyle::kTextLight});
     title.SetShadow({.enabled = true, .color = ShellStyle::kShadow, .offset = {0, -6}});
     ui::CreateText(root, {.name = "Tagline",
-                          .layout = ui::Pinned({0.5f, 1}, {900, 48}, {0, -222}),
+                          .layout = ui::Pinned({0.5f, 1}, {kTitleWidth, 48}, {0, -222}),
                           .text = "Choose a game",
                           .fontSize = 34,
                           .color = ShellStyle::kTextMuted});
