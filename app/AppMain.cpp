@@ -13,6 +13,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/platform/headless/HeadlessLoop.h"
+#include "engine/services/LocalAnalyticsService.h"
+#include "game/report/ReportCommand.h"
 
 namespace app {
 namespace {
@@ -26,9 +28,27 @@ void InstallQuitSignals() {
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
 }
 
+// Analytics lines of a headless run carry its simulated time from a fixed start
+// (2026-01-01T00:00:00Z), so a seeded run logs the same every time.
+class SimulatedAnalyticsClock {
+public:
+    explicit SimulatedAnalyticsClock(const engine::World& world) {
+        engine::LocalAnalyticsService::Instance().SetClock([&world] {
+            using namespace std::chrono;
+            return system_clock::time_point(seconds(1767225600)) +
+                   duration_cast<system_clock::duration>(
+                       duration<double>(world.GetTime().unscaledTime));
+        });
+    }
+    ~SimulatedAnalyticsClock() { engine::LocalAnalyticsService::Instance().SetClock({}); }
+    SimulatedAnalyticsClock(const SimulatedAnalyticsClock&) = delete;
+    SimulatedAnalyticsClock& operator=(const SimulatedAnalyticsClock&) = delete;
+};
+
 int RunHeadless(const CommandLine& cmd, engine::World& world) {
     // Before the boot: the shell keeps the log on in headless runs.
     engine::Application::SetHeadless(true);
+    const SimulatedAnalyticsClock clock(world);
     engine::HeadlessOptions options;
     options.frames = cmd.frames;
     options.seconds = cmd.seconds;
@@ -75,6 +95,8 @@ int Main(const std::vector<std::string>& args, const Backends& backends) {
     ConfigureServices(folder, config);
 
     if (cmd.mode == CommandLine::Mode::SaveTool) return RunSaveTool(cmd.toolArgs);
+    if (cmd.mode == CommandLine::Mode::Report)
+        return report::RunReportCommand(cmd.toolArgs, folder, std::cout, std::cerr);
 
     // A given seed replays a run exactly; otherwise every launch plays differently.
     engine::Random::InitState(

@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "app/SaveCommand.h"
 #include "engine/core/NumberText.h"
+#include "game/report/ReportCommand.h"
 
 namespace app {
 namespace {
@@ -17,7 +19,8 @@ bool IsGame(const std::string& g) {
 
 std::string Usage() {
     return R"(usage: zentak [options]
-       zentak save <show|decode|encode|list> ...
+       zentak save <list|show|decode|encode> ...
+       zentak report [--out FILE] [--since DATE]
 
 Runs the game in a window (or headless when no display can be opened).
 
@@ -32,15 +35,16 @@ options:
   --game merge|bricks open that game after the boot
   --autoplay          headless: a bot plays the opened game
   --scene NAME        open a tool scene instead of the menu (widget-timer)
-  --developer         developer tools (screenshot keys, debug overlay)
+  --developer         developer tools: in a window, frames per second and frame time (ms)
+                      in the bottom-left corner, and F12 saves the frame as
+                      <data-dir>/Screenshots/zentak-YYYYMMDD-HHMMSS.png; in every run the
+                      game's log stays on and the bricks breaker draws its aim's sphere cast
   --help              this text
 
-save tool:
-  zentak save list                          identifiers present, with sizes
-  zentak save show <identifier>             decoded record, pretty-printed
-  zentak save decode <file>                 decode a record file
-  zentak save encode <identifier> <json>    write a record in the stored format
-)";
+keys in the window: F11 or Alt+Return switches fullscreen (kept for the next start)
+
+)" + SaveToolUsage() +
+           "\n" + report::ReportUsage();
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -55,8 +59,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             return true;
         };
         std::string v;
-        if (i == 0 && a == "save") {
-            cmd.mode = CommandLine::Mode::SaveTool;
+        if (i == 0 && (a == "save" || a == "report")) {
+            cmd.mode = a == "save" ? CommandLine::Mode::SaveTool : CommandLine::Mode::Report;
             cmd.toolArgs.assign(args.begin() + 1, args.end());
             // "--data-dir" may follow the tool's words too.
             for (size_t k = 0; k + 1 < cmd.toolArgs.size(); ++k)

@@ -8,7 +8,7 @@
 namespace app {
 
 struct CommandLine {
-    enum class Mode { Window, Headless, SaveTool, Help };
+    enum class Mode { Window, Headless, SaveTool, Report, Help };
     Mode mode = Mode::Window;
     long frames = -1;
     double seconds = -1;
@@ -20,7 +20,7 @@ struct CommandLine {
     std::string scene;  // a tool scene, e.g. "widget-timer"
     bool autoplay = false;
     bool developer = false;
-    std::vector<std::string> toolArgs;  // after "save"
+    std::vector<std::string> toolArgs;  // after "save" or "report"
 };
 
 struct ParseResult {

@@ -2,6 +2,9 @@
 
 #include <iostream>
 
+#include "app/DeveloperTools.h"
+#include "app/SaveCommand.h"
+#include "app/WindowSettings.h"
 #include "engine/audio/AudioDeviceFactory.h"
 #include "engine/audio/scene/AudioWorld.h"
 #include "engine/core/AppConfig.h"
@@ -14,7 +17,6 @@
 #include "engine/ui/EventSystem.h"
 #include "game/foundation/save/SaveSettings.h"
 #include "game/foundation/save/SaveStorage.h"
-#include "game/foundation/save/SaveTool.h"
 #include "game/scenes/BuildList.h"
 #include "game/scenes/bricks/BricksBot.h"
 #include "game/scenes/merge/MergeBot.h"
@@ -29,7 +31,7 @@ void ConfigureServices(const std::filesystem::path& dataFolder, const engine::Ap
 }
 
 int RunSaveTool(const std::vector<std::string>& args) {
-    return ::RunSaveTool(args, std::cout, std::cerr);
+    return RunSaveCommand(args, std::cout, std::cerr);
 }
 
 void InstallSystems(engine::World& world, const CommandLine& cmd, const Backends& backends) {
@@ -91,9 +93,10 @@ bool StartGame(engine::World& world, const CommandLine& cmd,
 
 std::optional<int> RunWindow(engine::World& world, const CommandLine& cmd,
                              const Backends& backends) {
-    auto platform = backends.window ? backends.window({}) : nullptr;
+    auto platform = backends.window ? backends.window(MakeWindowDef()) : nullptr;
     if (!platform) return std::nullopt;
-    platform->Install(world);
+    const engine::Subscription fullscreen = RememberFullscreen(*platform);
+    engine::Renderer& renderer = platform->Install(world);
     engine::WindowLoopOptions options;
     std::string error;
     if (!StartGame(world, cmd, options.beforeFrame, error)) {
@@ -101,6 +104,7 @@ std::optional<int> RunWindow(engine::World& world, const CommandLine& cmd,
         std::cerr << "zentak: " << error << "\n\n" << Usage();
         return 2;
     }
+    if (cmd.developer) InstallDeveloperTools(world, renderer, options);
     return engine::RunWindowLoop(world, *platform, options);
 }
 

@@ -37,9 +37,10 @@ zentak_module(game_scene_merge      game/scenes/merge       USES game_merge_ui L
 zentak_module(game_scene_bricks     game/scenes/bricks      USES game_bricks LIBS nlohmann_json::nlohmann_json)
 zentak_module(game_scene_tools      game/scenes/tools       USES game_foundation engine_physics engine_tween)
 zentak_module(game_scenes           game/scenes             USES game_scene_boot game_scene_merge game_scene_bricks game_scene_tools)
+zentak_module(game_report           game/report             USES game_foundation engine_services LIBS nlohmann_json::nlohmann_json)
 
 # The program as a library (tests drive it); app/main.cpp adds the backends.
-zentak_module(zentak_app            app                     USES game_scenes engine_platform EXCLUDE main.cpp)
+zentak_module(zentak_app            app                     USES game_scenes engine_platform game_report EXCLUDE main.cpp)
 
 # Test-only code; no shipping module uses it. The solver's own generic sweep, a yardstick
 # for the engine's casts, lives beside the physics module whose internals it reads.

@@ -9,7 +9,7 @@ packages=(
   nlohmann-json3-dev libssl-dev libsqlite3-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libglm-dev
   libfreetype-dev libpng-dev fonts-dejavu-core libcpp-httplib-dev
-  xvfb xauth libgl1-mesa-dri clang-format
+  xvfb xauth libgl1-mesa-dri clang-format chromium-headless-shell
 )
 
 missing=()

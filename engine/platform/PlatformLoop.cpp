@@ -28,6 +28,7 @@ int RunWindowLoop(World& world, PlatformBackend& platform, const WindowLoopOptio
         wasPaused = false;
         if (options.beforeFrame) options.beforeFrame(world);
         world.Tick(dt);
+        if (options.afterFrame) options.afterFrame(world);
         platform.Present();
         ++frame;
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/CommandLine.h"
+#include "app/SaveCommand.h"
 
 using app::CommandLine;
 using app::ParseCommandLine;
@@ -58,6 +59,21 @@ TEST(CommandLine, SaveToolTakesTheRestAndItsDataDir) {
     EXPECT_EQ(r.command->mode, CommandLine::Mode::SaveTool);
     EXPECT_EQ(r.command->toolArgs, (std::vector<std::string>{"show", "GameData@Zentak"}));
     EXPECT_EQ(r.command->dataDir, "/tmp/d");
+}
+
+TEST(CommandLine, DeveloperToolsAreAskedForAndDescribedAsBuilt) {
+    const auto r = ParseCommandLine({"--developer", "--game", "bricks"});
+    ASSERT_TRUE(r.command) << r.error;
+    EXPECT_TRUE(r.command->developer);
+    EXPECT_EQ(r.command->mode, CommandLine::Mode::Window);
+    EXPECT_FALSE(ParseCommandLine({"--game", "bricks"}).command->developer);
+    const std::string usage = app::Usage();
+    for (const char* part : {"frames per second and frame time (ms)", "F12",
+                             "<data-dir>/Screenshots/zentak-YYYYMMDD-HHMMSS.png",
+                             "F11 or Alt+Return switches fullscreen"})
+        EXPECT_NE(usage.find(part), std::string::npos) << part;
+    // The save tool's lines are the tool's own usage text, word for word.
+    EXPECT_NE(usage.find(app::SaveToolUsage()), std::string::npos);
 }
 
 TEST(DataFolder, FlagWinsOverTheEnvironment) {

@@ -65,4 +65,11 @@ Key KeyFromPadButton(int button) {
     }
 }
 
+bool IsFullscreenToggle(int keycode, int modifiers) {
+    // With Ctrl or the system key held, the chord belongs to the desktop.
+    if (modifiers & (KMOD_CTRL | KMOD_GUI)) return false;
+    if (keycode == SDLK_F11) return (modifiers & KMOD_ALT) == 0;
+    return (keycode == SDLK_RETURN || keycode == SDLK_KP_ENTER) && (modifiers & KMOD_ALT) != 0;
+}
+
 }  // namespace engine::sdl

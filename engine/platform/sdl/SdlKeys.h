@@ -7,4 +7,8 @@ namespace engine::sdl {
 Key KeyFromSdl(int keycode);
 Key KeyFromPadButton(int button);
 
+// The window's own keys, which the game never sees: F11, or Alt with Return (or the keypad's
+// Enter), switch fullscreen. `modifiers` are SDL's key modifier bits.
+bool IsFullscreenToggle(int keycode, int modifiers);
+
 }  // namespace engine::sdl

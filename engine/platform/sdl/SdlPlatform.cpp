@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -30,6 +32,7 @@ public:
     SdlPlatform(SDL_Window* window, SDL_GLContext context, const WindowDef& def)
         : _window(window), _context(context), _def(def) {
         UpdateSize();
+        _reportedFullscreen = IsFullscreen();
         if (def.gamepads)
             for (int i = 0; i < SDL_NumJoysticks(); ++i) OpenPad(i);
         ApplySwapInterval();
@@ -86,6 +89,22 @@ public:
     }
 
     bool IsPaused() const override { return _paused; }
+
+    bool IsFullscreen() const override {
+        return (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN) != 0;
+    }
+
+    bool SetFullscreen(bool on) override {
+        if (on != IsFullscreen() &&
+            SDL_SetWindowFullscreen(_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+            Log::Warning(std::string("fullscreen could not be ") + (on ? "entered" : "left") +
+                         ": " + SDL_GetError());
+            return false;
+        }
+        UpdateSize();
+        ReportFullscreen();
+        return true;
+    }
 
     void WaitForEvents(int milliseconds) override { SDL_WaitEventTimeout(nullptr, milliseconds); }
 
@@ -150,9 +169,63 @@ private:
         world.SendAppPause(paused);
     }
 
+    // The window system repeats focus events (a fullscreen switch, a click on the title);
+    // components hear each real change once.
+    void SetFocused(World& world, bool focused) {
+        if (_focused == focused) return;
+        _focused = focused;
+        world.SendAppFocus(focused);
+    }
+
+    void ReportFullscreen() {
+        const bool now = IsFullscreen();
+        if (now == _reportedFullscreen) return;
+        _reportedFullscreen = now;
+        Log::Info(now ? "window: fullscreen" : "window: windowed");
+        onFullscreenChanged.Raise(now);
+    }
+
+    // Window managers that ignore the minimum size hint (or none at all) let the window
+    // shrink anyway: put it back once. A manager that insists is left to win, so the two
+    // never fight over the size.
+    void KeepMinimumSize(int width, int height) {
+        const WindowSize asked{width, height};
+        const WindowSize allowed = AllowedWindowSize(_def, asked);
+        if (allowed == asked || IsFullscreen()) {
+            _refusedSize.reset();
+            return;
+        }
+        if (_refusedSize == asked) return;
+        _refusedSize = asked;
+        SDL_SetWindowSize(_window, allowed.width, allowed.height);
+    }
+
+    // Keys of the window itself; true when `key` was one (the game does not see it).
+    bool HandleWindowKey(const SDL_KeyboardEvent& key) {
+        const int code = key.keysym.sym;
+        if (key.type == SDL_KEYUP) {
+            // The release of a key whose press switched fullscreen.
+            const auto it = std::find(_windowKeys.begin(), _windowKeys.end(), code);
+            if (it == _windowKeys.end()) return false;
+            _windowKeys.erase(it);
+            return true;
+        }
+        if (!sdl::IsFullscreenToggle(code, key.keysym.mod)) return false;
+        if (key.repeat == 0) {
+            _windowKeys.push_back(code);
+            ToggleFullscreen();
+        }
+        return true;
+    }
+
     void OpenPad(int index) {
         if (!SDL_IsGameController(index)) return;
         if (SDL_GameController* pad = SDL_GameControllerOpen(index)) {
+            // Pads present at start are announced again as added; one handle each.
+            if (std::find(_pads.begin(), _pads.end(), pad) != _pads.end()) {
+                SDL_GameControllerClose(pad);
+                return;
+            }
             _pads.push_back(pad);
             Log::Info(std::string("game controller connected: ") + SDL_GameControllerName(pad));
         }
@@ -234,6 +307,7 @@ private:
             }
             case SDL_KEYDOWN:
             case SDL_KEYUP:
+                if (HandleWindowKey(e.key)) break;
                 if (e.key.repeat == 0)
                     if (const Key k = sdl::KeyFromSdl(e.key.keysym.sym); k != Key::None)
                         Input::KeyEvent(k, e.type == SDL_KEYDOWN);
@@ -260,10 +334,12 @@ private:
                 world.RequestQuit();
                 break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
-                world.SendAppFocus(true);
+                SetFocused(world, true);
                 break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
-                world.SendAppFocus(false);
+                // Releases of window keys now go elsewhere.
+                _windowKeys.clear();
+                SetFocused(world, false);
                 break;
             case SDL_WINDOWEVENT_MINIMIZED:
             case SDL_WINDOWEVENT_HIDDEN:
@@ -275,13 +351,18 @@ private:
                 SetPaused(world, false);
                 UpdateSize();
                 break;
-            case SDL_WINDOWEVENT_SIZE_CHANGED:
             case SDL_WINDOWEVENT_RESIZED:
+                KeepMinimumSize(w.data1, w.data2);
+                UpdateSize();
+                break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
                 UpdateSize();
                 break;
             default:
                 break;
         }
+        // A window system that switches fullscreen by itself may say so through the flags.
+        ReportFullscreen();
     }
 
     SDL_Window* _window;
@@ -290,9 +371,13 @@ private:
     Renderer* _renderer = nullptr;
     std::vector<SDL_GameController*> _pads;
     std::map<SDL_FingerID, int> _fingers;
+    std::vector<int> _windowKeys;  // held keys whose press was the window's own
+    std::optional<WindowSize> _refusedSize;
     glm::ivec2 _pixels{1, 1};
     Vec2 _scale{1, 1};
     bool _paused = false;
+    std::optional<bool> _focused;  // unknown until the window system says
+    bool _reportedFullscreen = false;
     bool _vsync = false;
     bool _screenSleep = true;
     Clock::time_point _nextFrame;
@@ -329,10 +414,13 @@ std::unique_ptr<PlatformBackend> CreateSdlPlatform(const WindowDef& def) {
     Uint32 flags = SDL_WINDOW_OPENGL | (def.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     if (def.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (def.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
-    SDL_Window* window =
-        SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         std::max(64, def.width), std::max(64, def.height), flags);
+    if (def.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const WindowSize size = AllowedWindowSize(def, {def.width, def.height});
+    SDL_Window* window = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, size.width, size.height, flags);
     if (!window) return Fail(std::string("the window could not be made (") + SDL_GetError() + ")");
+    const WindowSize least = AllowedWindowSize(def, {});
+    SDL_SetWindowMinimumSize(window, least.width, least.height);
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context)
         return Fail(std::string("no OpenGL 3.3 core context (") + SDL_GetError() + ")", window);
@@ -347,6 +435,18 @@ namespace sdl::testing {
 namespace {
 SdlPlatform* AsSdl(PlatformBackend& platform) {
     return dynamic_cast<SdlPlatform*>(&platform);
+}
+
+bool PushWindowEvent(PlatformBackend& platform, Uint8 event, int data1 = 0, int data2 = 0) {
+    SdlPlatform* sdl = AsSdl(platform);
+    if (!sdl) return false;
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    e.window.windowID = SDL_GetWindowID(sdl->Window());
+    e.window.data1 = data1;
+    e.window.data2 = data2;
+    return SDL_PushEvent(&e) >= 0;
 }
 }  // namespace
 
@@ -370,16 +470,30 @@ bool PushMouseButton(PlatformBackend& platform, Vec2 pixel, bool down) {
     return SDL_PushEvent(&motion) >= 0 && SDL_PushEvent(&button) >= 0;
 }
 
-bool PushKey(Key key, bool down) {
+bool PushKey(Key key, bool down, bool alt) {
     std::vector<int> codes{SDLK_SPACE, SDLK_ESCAPE, SDLK_RETURN, SDLK_BACKQUOTE, SDLK_LEFT,
                            SDLK_RIGHT, SDLK_UP,     SDLK_DOWN,   SDLK_TAB,       SDLK_BACKSPACE};
     for (int code = SDLK_0; code <= SDLK_z; ++code) codes.push_back(code);
+    for (int code = SDLK_F1; code <= SDLK_F12; ++code) codes.push_back(code);
     for (int code : codes) {
         if (sdl::KeyFromSdl(code) != key) continue;
         SDL_Event e{};
         e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
         e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
         e.key.keysym.sym = code;
+        e.key.keysym.mod = alt ? KMOD_LALT : KMOD_NONE;
+        return SDL_PushEvent(&e) >= 0;
+    }
+    return false;
+}
+
+bool PushPadButton(Key button, bool down) {
+    for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) {
+        if (sdl::KeyFromPadButton(b) != button) continue;
+        SDL_Event e{};
+        e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+        e.cbutton.button = static_cast<Uint8>(b);
+        e.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
         return SDL_PushEvent(&e) >= 0;
     }
     return false;
@@ -399,23 +513,29 @@ bool PushFinger(PlatformBackend& platform, long long finger, Vec2 pixel, FingerP
 }
 
 bool PushWindowClose(PlatformBackend& platform) {
-    SdlPlatform* sdl = AsSdl(platform);
-    if (!sdl) return false;
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = SDL_WINDOWEVENT_CLOSE;
-    e.window.windowID = SDL_GetWindowID(sdl->Window());
-    return SDL_PushEvent(&e) >= 0;
+    return PushWindowEvent(platform, SDL_WINDOWEVENT_CLOSE);
 }
 
 bool PushMinimised(PlatformBackend& platform, bool minimised) {
+    return PushWindowEvent(platform,
+                           minimised ? SDL_WINDOWEVENT_MINIMIZED : SDL_WINDOWEVENT_RESTORED);
+}
+
+bool PushFocus(PlatformBackend& platform, bool focused) {
+    return PushWindowEvent(platform,
+                           focused ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST);
+}
+
+bool PushResized(PlatformBackend& platform, int width, int height) {
+    return PushWindowEvent(platform, SDL_WINDOWEVENT_RESIZED, width, height);
+}
+
+std::optional<WindowSize> SizeOf(PlatformBackend& platform) {
     SdlPlatform* sdl = AsSdl(platform);
-    if (!sdl) return false;
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = minimised ? SDL_WINDOWEVENT_MINIMIZED : SDL_WINDOWEVENT_RESTORED;
-    e.window.windowID = SDL_GetWindowID(sdl->Window());
-    return SDL_PushEvent(&e) >= 0;
+    if (!sdl) return std::nullopt;
+    WindowSize size;
+    SDL_GetWindowSize(sdl->Window(), &size.width, &size.height);
+    return size;
 }
 
 }  // namespace sdl::testing

@@ -183,3 +183,116 @@ TEST(AnalyticsDefault, InstalledServiceReceivesCallsAndNullRestoresTheLocalOne) 
 }
 
 }  // namespace
+
+namespace {
+using std::chrono::seconds;
+using std::chrono::system_clock;
+
+// 2026-01-01T00:00:00Z
+system_clock::time_point NewYear() {
+    return system_clock::time_point(seconds(1767225600));
+}
+
+TEST_F(LocalAnalytics, ASetClockStampsEveryLineAndAnEmptyOneGoesBackToTheWallClock) {
+    system_clock::time_point now = NewYear() + seconds(75);
+    _service.SetClock([&] { return now; });
+    _service.LogEvent("queued");  // before Start: keeps the time of the call
+    now += seconds(10);
+    Start();
+    _service.LogEvent("later");
+    _service.SetClock({});
+    _service.LogEvent("wall");
+    const auto lines = Lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0]["time"], "2026-01-01T00:01:15.000Z");
+    EXPECT_EQ(lines[1]["time"], "2026-01-01T00:01:25.000Z");
+    EXPECT_GT(lines[2]["time"].get<std::string>(), "2026-01-01T00:01:25.000Z");
+}
+
+struct RotationCase {
+    const char* label;
+    int lines;  // lines of about 140 bytes written one simulated second apart
+    uintmax_t maxBytes;
+    int kept;
+    size_t rotatedLeft;  // set-aside files afterwards
+};
+
+class LocalAnalyticsRotation : public LocalAnalytics,
+                               public ::testing::WithParamInterface<RotationCase> {};
+
+TEST_P(LocalAnalyticsRotation, FullFilesAreSetAsideByTimeAndOnlyTheNewestAreKept) {
+    const RotationCase c = GetParam();
+    system_clock::time_point now = NewYear();
+    _service.SetClock([&] { return now; });
+    _service.Start({File(), false, c.maxBytes, c.kept});
+    for (int i = 0; i < c.lines; ++i) {
+        _service.LogEvent("tick", "i", int32_t{i});
+        now += seconds(1);
+    }
+    const auto files = LocalAnalyticsService::LogFiles(File());
+    ASSERT_FALSE(files.empty());
+    EXPECT_EQ(files.back(), File());
+    EXPECT_EQ(files.size() - 1, c.rotatedLeft) << c.label;
+    // Across the kept files the lines run on in order, each file within the limit.
+    int expected = -1;
+    for (const auto& f : files) {
+        if (c.maxBytes > 0) {
+            EXPECT_LE(std::filesystem::file_size(f), c.maxBytes) << f;
+        }
+        for (const auto& line : ReadJsonLines(f)) {
+            const int i = line["parameters"][0]["value"];
+            if (expected >= 0) {
+                EXPECT_EQ(i, expected) << f;
+            }
+            expected = i + 1;
+        }
+    }
+    EXPECT_EQ(expected, c.lines) << "the newest line is in the current file";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LocalAnalyticsRotation,
+                         ::testing::Values(RotationCase{"never", 40, 0, 3, 0},
+                                           RotationCase{"fits in one file", 5, 100000, 3, 0},
+                                           RotationCase{"two set aside", 30, 2000, 5, 2},
+                                           RotationCase{"bounded", 60, 1000, 2, 2},
+                                           RotationCase{"none kept", 30, 1000, 0, 0}),
+                         [](const auto& param) {
+                             std::string name = param.param.label;
+                             for (char& ch : name)
+                                 if (ch == ' ') ch = '_';
+                             return name;
+                         });
+
+TEST_F(LocalAnalytics, RotationsWithinOneSecondGetNumbersAndStayInOrder) {
+    _service.SetClock([] { return NewYear() + seconds(3600); });
+    _service.Start({File(), false, 300, 10});
+    for (int i = 0; i < 12; ++i) _service.LogEvent("same_second", "i", int32_t{i});
+    const auto files = LocalAnalyticsService::LogFiles(File());
+    ASSERT_GE(files.size(), 4u);
+    EXPECT_EQ(files[0].filename(), "analytics-2026-01-01T010000Z.jsonl");
+    EXPECT_EQ(files[1].filename(), "analytics-2026-01-01T010000Z-1.jsonl");
+    int expected = 0;
+    for (const auto& f : files)
+        for (const auto& line : ReadJsonLines(f))
+            EXPECT_EQ(line["parameters"][0]["value"], expected++);
+    EXPECT_EQ(expected, 12);
+}
+
+TEST_F(LocalAnalytics, LogFilesIgnoreOtherFilesAndNumbersSortAsNumbers) {
+    const auto folder = _folder.Path();
+    for (const char* name :
+         {"analytics-2026-01-02T000000Z.jsonl", "analytics-2026-01-01T000000Z-10.jsonl",
+          "analytics-2026-01-01T000000Z-2.jsonl", "analytics-2026-01-01T000000Z.jsonl",
+          "analytics-notes.jsonl", "analytics-2026-01-01T000000Z-x.jsonl", "other.jsonl",
+          "analytics-2026-01-01T000000Z.txt"})
+        testsupport::WriteText(folder / name, "{}\n");
+    std::vector<std::string> names;
+    for (const auto& f : LocalAnalyticsService::LogFiles(File()))
+        names.push_back(f.filename().string());
+    EXPECT_EQ(names,
+              (std::vector<std::string>{
+                  "analytics-2026-01-01T000000Z.jsonl", "analytics-2026-01-01T000000Z-2.jsonl",
+                  "analytics-2026-01-01T000000Z-10.jsonl", "analytics-2026-01-02T000000Z.jsonl"}))
+        << "no current file yet";
+}
+}  // namespace
