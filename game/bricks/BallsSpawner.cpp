@@ -24,14 +24,16 @@ void BallsSpawner::OnCreated() {
 void BallsSpawner::OnBecameActive() {
     _inputMoving =
         TouchInput::InputMovingEvent.Subscribe([this](engine::Vec2 p, int) { OnInputMoving(p); });
-    _inputEnded =
-        TouchInput::InputEndedEvent.Subscribe([this](engine::Vec2, int) { OnInputEnded(); });
+    _inputEnded = TouchInput::InputEndedEvent.Subscribe([this](engine::Vec2, int) { Fire(); });
+    _inputCanceled =
+        TouchInput::InputCanceledEvent.Subscribe([this](engine::Vec2, int) { CancelAim(); });
     _ballReturned = Ball::BallReturnedEvent.Subscribe([this] { OnBallReturned(); });
 }
 
 void BallsSpawner::OnBecameInactive() {
     _inputMoving.Reset();
     _inputEnded.Reset();
+    _inputCanceled.Reset();
     _ballReturned.Reset();
     // The engine stops the stream with the component; its handle must not outlive it.
     _shootJob.Clear();
@@ -69,6 +71,7 @@ void BallsSpawner::RecallAllUncounted() {
         for (Ball* ball : _pool->SpawnedItems()) ball->Owner().SetActive(false);
     _currentBall.Reset();
     _ballCountCurrent = 0;
+    _shootDirection = {0, 0, 0};
     if (TrajectoryRenderer* preview = _trajectoryRenderer.Get()) preview->ClearPoints();
 }
 
@@ -83,14 +86,23 @@ void BallsSpawner::OnInputMoving(engine::Vec2 position) {
     if (!hit) return;
     const engine::Vec3 aim{hit->point.x, 0, std::clamp(hit->point.z, kMinAimDepth, kMaxAimDepth)};
     const engine::Vec3 from = ball->GetTransform().Position();
-    const engine::Vec3 delta = aim - from;
+    Aim(from, aim - from);
+}
+
+void BallsSpawner::AimAlong(engine::Vec3 direction) {
+    Ball* ball = _currentBall.Get();
+    if (!ball || _shootJob) return;
+    Aim(ball->GetTransform().Position(), {direction.x, 0, direction.z});
+}
+
+void BallsSpawner::Aim(engine::Vec3 from, engine::Vec3 delta) {
     const float distance = glm::length(delta);
     _shootDirection = distance < 1e-5f ? engine::Vec3(0, 0, 0) : delta / distance;
     if (TrajectoryRenderer* preview = _trajectoryRenderer.Get())
         preview->DrawTrajectory(from, _shootDirection);
 }
 
-void BallsSpawner::OnInputEnded() {
+void BallsSpawner::Fire() {
     if (TrajectoryRenderer* preview = _trajectoryRenderer.Get()) preview->ClearPoints();
     if (!_currentBall || _shootJob) return;
     // Nothing was aimed (the press missed the aiming surface): the ball keeps waiting.
@@ -99,6 +111,11 @@ void BallsSpawner::OnInputEnded() {
     _shootDirection = {0, 0, 0};
     StartRoutine(ShootBalls(direction), &_shootJob);
     _currentBall.Reset();
+}
+
+void BallsSpawner::CancelAim() {
+    if (TrajectoryRenderer* preview = _trajectoryRenderer.Get()) preview->ClearPoints();
+    if (!_shootJob) _shootDirection = {0, 0, 0};
 }
 
 engine::Routine BallsSpawner::ShootBalls(engine::Vec3 direction) {

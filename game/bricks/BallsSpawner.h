@@ -50,6 +50,18 @@ public:
     // returned; the turn's count starts over. For a restart in the middle of a turn.
     void RecallAllUncounted();
 
+    // Aims the waiting ball along `direction` (flattened onto the board) and draws the
+    // preview; only while a ball waits and no stream is being fired. For aiming without a
+    // pointer (the keyboard).
+    void AimAlong(engine::Vec3 direction);
+    // Fires the stream along the aimed direction, as a pointer's release does; always clears
+    // the preview.
+    void Fire();
+    // Drops the aim: the preview goes, nothing is fired.
+    void CancelAim();
+    // A ball waits at the launch point and no stream is being fired.
+    bool IsReady() const { return _currentBall && !_shootJob; }
+
     Ball* CurrentBall() const { return _currentBall.Get(); }
     bool IsShooting() const { return static_cast<bool>(_shootJob); }
     engine::Vec3 ShootDirection() const { return _shootDirection; }
@@ -63,7 +75,7 @@ protected:
 
 private:
     void OnInputMoving(engine::Vec2 position);
-    void OnInputEnded();
+    void Aim(engine::Vec3 from, engine::Vec3 direction);
     void OnBallReturned();
     int BallsCount() const;
     engine::Routine ShootBalls(engine::Vec3 direction);
@@ -77,7 +89,7 @@ private:
     engine::RoutineHandle _shootJob;
     int _ballCountCurrent = 0;
     engine::Ref<GameProgressBricksBreaker> _gameProgressBricksBreaker;
-    engine::Subscription _inputMoving, _inputEnded, _ballReturned;
+    engine::Subscription _inputMoving, _inputEnded, _inputCanceled, _ballReturned;
 };
 
 }  // namespace BricksBreaker

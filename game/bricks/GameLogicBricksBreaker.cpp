@@ -12,6 +12,7 @@
 #include "game/bricks/ui/UIManager.h"
 #include "game/shell/AdsAgent.h"
 #include "game/shell/GameLogic.h"
+#include "game/shell/GamePause.h"
 
 namespace BricksBreaker {
 
@@ -59,7 +60,14 @@ void GameLogicBricksBreaker::OnFirstRun() {
     if (progress->IsGameOver()) OnClickRestartGame();
 }
 
+void GameLogicBricksBreaker::OnFrame() {
+    // A pause sets the time scale back to 1 when it ends; the turn's double speed resumes.
+    if (_spedUp && !GamePause::IsPaused() && engine::Time::TimeScale() != kSpeedUpTimeScale)
+        engine::Time::SetTimeScale(kSpeedUpTimeScale);
+}
+
 void GameLogicBricksBreaker::EndTurn() {
+    _spedUp = false;
     StopRoutine(_runNewRoundJob);
     _runNewRoundJob.Clear();
     StopRoutine(_countdownSpeedUpTimeJob);
@@ -82,6 +90,7 @@ void GameLogicBricksBreaker::OnClickRestartGame() {
 }
 
 void GameLogicBricksBreaker::OnAllBallsReturned() {
+    _spedUp = false;
     StopRoutine(_countdownSpeedUpTimeJob);
     _countdownSpeedUpTimeJob.Clear();
     engine::Time::SetTimeScale(1);
@@ -125,6 +134,7 @@ engine::Routine GameLogicBricksBreaker::CountdownSpeedUp() {
     ShowingBackToFinishButtonEvent.Raise();
     co_await engine::WaitSeconds{kSecondsForSpeedUp};
     engine::Time::SetTimeScale(kSpeedUpTimeScale);
+    _spedUp = true;
     _countdownSpeedUpTimeJob.Clear();
 }
 

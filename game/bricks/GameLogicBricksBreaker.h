@@ -42,6 +42,8 @@ public:
 
     bool IsNewRoundRunning() const { return static_cast<bool>(_runNewRoundJob); }
     bool IsSpeedUpRunning() const { return static_cast<bool>(_countdownSpeedUpTimeJob); }
+    // The balls of this turn fly at double speed (once the countdown has run out).
+    bool IsSpedUp() const { return _spedUp; }
     int PickedUpBallsInThisRound() const { return _pickedUpBallsInThisRound; }
 
 protected:
@@ -49,6 +51,7 @@ protected:
     void OnBecameActive() override;
     void OnBecameInactive() override;
     void OnFirstRun() override;
+    void OnFrame() override;
 
 private:
     void OnAllBallsReturned();
@@ -65,6 +68,7 @@ private:
     engine::RoutineHandle _runNewRoundJob;
     engine::RoutineHandle _countdownSpeedUpTimeJob;
     int _pickedUpBallsInThisRound = 0;
+    bool _spedUp = false;
     engine::Subscription _allBallsReturned, _shotOffAllBalls, _pickedUpBall, _gameOver, _restart;
 };
 

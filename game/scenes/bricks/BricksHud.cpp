@@ -1,22 +1,36 @@
 #include "game/scenes/bricks/BricksHud.h"
 
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilders.h"
 #include "game/bricks/BallsSpawner.h"
+#include "game/bricks/GameLogicBricksBreaker.h"
 #include "game/bricks/GameProgressBricksBreaker.h"
 #include "game/bricks/fx/HealthBarDrawer.h"
+#include "game/bricks/input/KeyboardAim.h"
 #include "game/bricks/input/TouchInput.h"
 #include "game/bricks/ui/RestartGameButton.h"
 #include "game/bricks/ui/ScoreCounter.h"
 #include "game/bricks/ui/UIManager.h"
 #include "game/bricks/ui/UIViewer.h"
 #include "game/bricks/ui/UIViewerGame.h"
+#include "game/scenes/bricks/BricksLayout.h"
+#include "game/shell/BackHandler.h"
+#include "game/shell/CanvasFit.h"
+#include "game/shell/GameLogic.h"
+#include "game/shell/HudLayout.h"
+#include "game/shell/ShellStyle.h"
+#include "game/shell/ShellWidgets.h"
 
 namespace scenes::bricks {
 namespace {
@@ -24,29 +38,42 @@ namespace {
 using engine::Vec2;
 namespace ui = engine::ui;
 
-constexpr engine::Color kCaption{0.78f, 0.84f, 0.95f, 1};
-constexpr engine::Color kNumber{1, 1, 1, 1};
-constexpr engine::Color kAccent{1.0f, 0.62f, 0.25f, 1};
+constexpr engine::Color kAccent = ShellStyle::kAccent;
+constexpr float kCaptionFont = 26;
+constexpr float kValueFont = 52;
 
-engine::CanvasScaling Scaling() {
-    return {.referenceResolution = {1280, 720}, .matchWidthOrHeight = 0.5f};
-}
+constexpr int kTouchSortOrder = 0;
+constexpr int kGameSortOrder = 1;
+constexpr int kGameOverSortOrder = 2;
+constexpr int kPauseSortOrder = 3;
 
-// A caption over a number, pinned at `anchor` with `offset` (canvas units).
-engine::Text& Counter(engine::Transform& parent, const char* caption, Vec2 anchor, Vec2 offset,
-                      engine::TextAlignment align) {
+constexpr Vec2 kGameOverCard{620, 560};
+constexpr Vec2 kGameOverButton{320, 88};
+
+// A caption over a number in a corner column. `corner` is (0|1, 0|1); `fromEdge` is the
+// stat's top (for a top corner) or bottom (for a bottom corner) distance from that edge.
+engine::Text& Stat(engine::Transform& parent, const char* caption, Vec2 corner, float fromEdge) {
+    const bool right = corner.x > 0.5f, top = corner.y > 0.5f;
+    const float x = right ? -HudLayout::kSafeMargin : HudLayout::kSafeMargin;
+    const auto align =
+        right ? engine::TextAlignment::MiddleRight : engine::TextAlignment::MiddleLeft;
+    // Pinned places the rectangle's corner at the anchor: top-down for a top corner.
+    const float captionY = top ? -fromEdge : fromEdge + hud::kValueHeight;
+    const float valueY = top ? -(fromEdge + hud::kCaptionHeight) : fromEdge;
     ui::CreateText(parent, {.name = std::string(caption) + " Caption",
-                            .layout = ui::Pinned(anchor, {300, 34}, offset),
+                            .layout = ui::Pinned(corner, {hud::kColumnWidth, hud::kCaptionHeight},
+                                                 {x, captionY}),
                             .text = caption,
-                            .fontSize = 26,
-                            .color = kCaption,
+                            .fontSize = kCaptionFont,
+                            .color = ShellStyle::kTextMuted,
                             .alignment = align});
-    return ui::CreateText(parent, {.name = std::string(caption) + " Value",
-                                   .layout = ui::Pinned(anchor, {300, 64}, offset + Vec2(0, -34)),
-                                   .text = "0",
-                                   .fontSize = 56,
-                                   .color = kNumber,
-                                   .alignment = align});
+    return ui::CreateText(
+        parent, {.name = std::string(caption) + " Value",
+                 .layout = ui::Pinned(corner, {hud::kColumnWidth, hud::kValueHeight}, {x, valueY}),
+                 .text = "0",
+                 .fontSize = kValueFont,
+                 .color = ShellStyle::kTextLight,
+                 .alignment = align});
 }
 
 // Shows how many of the stream's balls are home: full while aiming, emptying as balls
@@ -74,77 +101,146 @@ private:
     engine::Ref<BricksBreaker::GameProgressBricksBreaker> _progress;
 };
 
+void LeaveToMenu() {
+    if (GameLogic* shell = GameLogic::Instance())
+        shell->OnMainMenuExit();
+    else
+        engine::Log::Warning("bricks: no shell to leave the game for");
+}
+
+// The game-over view's numbers and its MAIN MENU control; the keyboard starts on RESTART.
+class GameOverControls : public engine::Component {
+public:
+    GameOverControls(const Hud& hud, BricksBreaker::GameProgressBricksBreaker& progress)
+        : _round(hud.gameOverRoundText),
+          _best(hud.gameOverBestText),
+          _restart(hud.restartButton),
+          _mainMenu(hud.mainMenuButton),
+          _progress(&progress) {}
+
+protected:
+    void OnBecameActive() override {
+        if (const BricksBreaker::GameProgressBricksBreaker* progress = _progress.Get()) {
+            if (engine::Text* t = _round.Get())
+                t->SetText("ROUND " + engine::FormatInt(progress->Round()));
+            if (engine::Text* t = _best.Get())
+                t->SetText("BEST ROUND " + engine::FormatInt(progress->BestRound()));
+        }
+        if (engine::Button* menu = _mainMenu.Get())
+            _click = menu->onClick.Subscribe([] { LeaveToMenu(); });
+        if (engine::EventSystem* events = engine::EventSystem::Current())
+            if (engine::Button* restart = _restart.Get()) events->SetSelected(&restart->Owner());
+    }
+    void OnBecameInactive() override { _click.Reset(); }
+
+private:
+    engine::Ref<engine::Text> _round, _best;
+    engine::Ref<engine::Button> _restart, _mainMenu;
+    engine::Ref<BricksBreaker::GameProgressBricksBreaker> _progress;
+    engine::Subscription _click;
+};
+
+void BuildGameView(engine::World& world, Hud& hud) {
+    engine::Canvas& canvas = CreateShellCanvas(world, "Game View", kGameSortOrder);
+    engine::Transform& game = canvas.GetTransform();
+    const float belowStrip = HudLayout::kTopStrip;
+    const float secondRow = belowStrip + hud::kStatHeight + hud::kStatGap;
+    hud.roundText = &Stat(game, "ROUND", {0, 1}, belowStrip);
+    hud.bestRoundText = &Stat(game, "BEST ROUND", {0, 1}, secondRow);
+    hud.scoreText = &Stat(game, "SCORE", {1, 1}, belowStrip);
+    hud.highScoreText = &Stat(game, "BEST SCORE", {1, 1}, secondRow);
+    const float barTop = HudLayout::kSafeMargin + hud::kBarHeight + hud::kBarGap;
+    hud.ballCountText = &Stat(game, "BALLS", {0, 0}, barTop);
+    canvas.Owner().AddComponent<UI::BricksBreaker::ScoreCounter>(
+        UI::BricksBreaker::ScoreCounter::Def{.label = hud.scoreText,
+                                             .bestLabel = hud.highScoreText});
+
+    engine::Image& barBack = ui::CreateImage(
+        game, {.name = "Balls Bar",
+               .layout = ui::Pinned({0, 0}, {hud::kColumnWidth, hud::kBarHeight},
+                                    {HudLayout::kSafeMargin, HudLayout::kSafeMargin}),
+               .color = {1, 1, 1, 0.18f},
+               .raycastTarget = false});
+    hud.ballsBar = &ui::CreateImage(
+        barBack.GetTransform(),
+        {.name = "Fill", .layout = ui::Stretch(), .color = kAccent, .raycastTarget = false});
+    hud.ballsBar->SetFillMethod(engine::FillMethod::Horizontal);
+
+    hud.backToFinishButton = &CreateShellButton(
+        game, {.name = "Back To Finish",
+               .layout = ui::Pinned({1, 0}, {hud::kColumnWidth, hud::kRecallHeight},
+                                    {-HudLayout::kSafeMargin, HudLayout::kSafeMargin}),
+               .color = kAccent,
+               .label = "RECALL",
+               .fontSize = 34});
+    hud.backToFinishButton->Owner().SetActive(false);
+    hud.viewerGame = canvas.Owner().AddComponent<UI::BricksBreaker::UIViewerGame>(
+        UI::BricksBreaker::UIViewerGame::Def{.canvas = &canvas,
+                                             .roundText = hud.roundText,
+                                             .bestRoundText = hud.bestRoundText,
+                                             .ballCountText = hud.ballCountText,
+                                             .backToFinishButton = hud.backToFinishButton});
+}
+
+void BuildGameOverView(engine::World& world, Hud& hud) {
+    engine::Canvas& canvas = CreateShellCanvas(world, "Game Over View", kGameOverSortOrder);
+    // The dim backdrop also keeps presses off the board while the game is over.
+    engine::Image& backdrop = ui::CreateImage(
+        canvas.GetTransform(),
+        {.name = "GameOverPanel", .layout = ui::Stretch(), .color = ShellStyle::kDim});
+    hud.gameOverPanel = &backdrop.Owner();
+    engine::Transform& card = CreateShellCard(backdrop.GetTransform(), ui::Centered(kGameOverCard))
+                                  .Owner()
+                                  .GetTransform();
+    ui::CreateText(card, {.name = "Title",
+                          .layout = ui::Centered({580, 100}, {0, 200}),
+                          .text = "GAME OVER",
+                          .fontSize = 80,
+                          .color = ShellStyle::kTextLight});
+    hud.gameOverRoundText = &ui::CreateText(card, {.name = "Round Reached",
+                                                   .layout = ui::Centered({580, 60}, {0, 100}),
+                                                   .text = "ROUND 1",
+                                                   .fontSize = 48,
+                                                   .color = kAccent});
+    hud.gameOverBestText = &ui::CreateText(card, {.name = "Best Round",
+                                                  .layout = ui::Centered({580, 44}, {0, 44}),
+                                                  .text = "BEST ROUND 1",
+                                                  .fontSize = 32,
+                                                  .color = ShellStyle::kTextMuted});
+    hud.restartButton = &CreateShellButton(card, {.name = "Restart",
+                                                  .layout = ui::Centered(kGameOverButton, {0, -60}),
+                                                  .color = kAccent,
+                                                  .label = "RESTART",
+                                                  .fontSize = 38});
+    hud.mainMenuButton =
+        &CreateShellButton(card, {.name = "Game Over Main Menu",
+                                  .layout = ui::Centered(kGameOverButton, {0, -172}),
+                                  .color = ShellStyle::kTrack,
+                                  .label = "MAIN MENU",
+                                  .fontSize = 34});
+    // Escape leaves a finished game for the menu; a new game takes a deliberate RESTART.
+    hud.gameOverPanel->AddComponent<BackHandler>(BackHandler::Kind::Panel, [] { LeaveToMenu(); });
+    hud.viewerGameOver =
+        canvas.Owner().AddComponent<UI::UIViewerGameOver>(&canvas, hud.gameOverPanel);
+    hud.viewerGameOver->HideView();
+}
+
 }  // namespace
 
 Hud BuildHud(engine::World& world) {
     Hud hud;
 
     // Under everything: pressing anywhere that is not a control selects the panel, which
-    // lets the game read the pointer.
-    engine::Canvas& touchCanvas =
-        ui::CreateCanvas(world, {.name = "Touch Canvas", .sortOrder = 0, .scaling = Scaling()});
+    // lets the game read the pointer (and the keyboard, see KeyboardAim).
+    engine::Canvas& touchCanvas = CreateShellCanvas(world, "Touch Canvas", kTouchSortOrder);
     engine::Image& panel =
         ui::CreateImage(touchCanvas.GetTransform(),
                         {.name = "Touch Panel", .layout = ui::Stretch(), .color = {0, 0, 0, 0}});
-    panel.Owner().AddComponent<engine::Selectable>()->SetNavigation(engine::Navigation::None);
     panel.Owner().AddComponent<TouchInput>(&panel.Owner());
     hud.touchPanel = &panel.Owner();
 
-    engine::Canvas& gameCanvas =
-        ui::CreateCanvas(world, {.name = "Game View", .sortOrder = 1, .scaling = Scaling()});
-    engine::Transform& game = gameCanvas.GetTransform();
-    const auto left = engine::TextAlignment::MiddleLeft;
-    const auto right = engine::TextAlignment::MiddleRight;
-    hud.roundText = &Counter(game, "ROUND", {0, 1}, {40, -40}, left);
-    hud.bestRoundText = &Counter(game, "BEST", {0, 1}, {40, -160}, left);
-    hud.scoreText = &Counter(game, "SCORE", {1, 1}, {-40, -40}, right);
-    hud.ballCountText = &Counter(game, "BALLS", {1, 1}, {-40, -160}, right);
-    gameCanvas.Owner().AddComponent<UI::BricksBreaker::ScoreCounter>(
-        UI::BricksBreaker::ScoreCounter::Def{.label = hud.scoreText});
-
-    engine::Image& barBack =
-        ui::CreateImage(game, {.name = "Balls Bar",
-                               .layout = ui::Pinned({1, 1}, {220, 14}, {-40, -268}),
-                               .color = {1, 1, 1, 0.18f},
-                               .raycastTarget = false});
-    hud.ballsBar = &ui::CreateImage(
-        barBack.GetTransform(),
-        {.name = "Fill", .layout = ui::Stretch(), .color = kAccent, .raycastTarget = false});
-    hud.ballsBar->SetFillMethod(engine::FillMethod::Horizontal);
-
-    hud.backToFinishButton =
-        &ui::CreateButton(game, {.name = "Back To Finish",
-                                 .layout = ui::Pinned({1, 0}, {220, 84}, {-40, 40}),
-                                 .color = kAccent,
-                                 .label = "RECALL",
-                                 .fontSize = 34,
-                                 .labelColor = {1, 1, 1, 1}});
-    hud.backToFinishButton->Owner().SetActive(false);
-    hud.viewerGame = gameCanvas.Owner().AddComponent<UI::BricksBreaker::UIViewerGame>(
-        UI::BricksBreaker::UIViewerGame::Def{.canvas = &gameCanvas,
-                                             .roundText = hud.roundText,
-                                             .bestRoundText = hud.bestRoundText,
-                                             .ballCountText = hud.ballCountText,
-                                             .backToFinishButton = hud.backToFinishButton});
-
-    engine::Canvas& overCanvas =
-        ui::CreateCanvas(world, {.name = "Game Over View", .sortOrder = 2, .scaling = Scaling()});
-    engine::Transform& over = overCanvas.GetTransform();
-    // The dim backdrop also keeps presses off the board while the game is over.
-    ui::CreatePanel(over, {.name = "Backdrop", .color = {0.02f, 0.03f, 0.08f, 0.72f}});
-    ui::CreateText(over, {.name = "Title",
-                          .layout = ui::Centered({800, 120}, {0, 90}),
-                          .text = "GAME OVER",
-                          .fontSize = 96,
-                          .color = kNumber});
-    hud.restartButton = &ui::CreateButton(over, {.name = "Restart",
-                                                 .layout = ui::Centered({300, 96}, {0, -70}),
-                                                 .color = kAccent,
-                                                 .label = "RESTART",
-                                                 .fontSize = 40,
-                                                 .labelColor = {1, 1, 1, 1}});
-    hud.viewerGameOver = overCanvas.Owner().AddComponent<UI::UIViewerGameOver>(&overCanvas);
-    hud.viewerGameOver->HideView();
+    BuildGameView(world, hud);
+    BuildGameOverView(world, hud);
 
     hud.uiManager =
         world.CreateObject("UI Manager")
@@ -156,10 +252,32 @@ Hud BuildHud(engine::World& world) {
 void ConnectHud(Hud& hud, BricksBreaker::GameLogicBricksBreaker& logic,
                 BricksBreaker::BallsSpawner& spawner,
                 BricksBreaker::GameProgressBricksBreaker& progress) {
+    engine::World& world = spawner.Owner().GetWorld();
+    hud.touchPanel->AddComponent<KeyboardAim>(spawner, *hud.touchPanel->GetComponent<TouchInput>());
+
     hud.restartButton->Owner().AddComponent<UI::BricksBreaker::RestartGameButton>(
         UI::BricksBreaker::RestartGameButton::Def{.button = hud.restartButton,
                                                   .viewerGameOver = hud.viewerGameOver,
                                                   .gameLogic = &logic});
+    hud.gameOverPanel->AddComponent<GameOverControls>(hud, progress);
+
+    const engine::Ref<UI::UIViewerGameOver> over(hud.viewerGameOver);
+    const engine::Ref<BricksBreaker::BallsSpawner> launcher(&spawner);
+    const engine::Ref<BricksBreaker::GameProgressBricksBreaker> numbers(&progress);
+    const engine::Ref<BricksBreaker::GameLogicBricksBreaker> loop(&logic);
+    engine::Canvas& pauseCanvas = CreateShellCanvas(world, "Pause View", kPauseSortOrder);
+    hud.pauseMenu = BuildPauseMenu(
+        world, pauseCanvas.GetTransform(),
+        {.canPause = [over] { return !(over && over->IsActive()); },
+         // A restart throws away more than a fresh board once a round is won or balls fly.
+         .runUnderWay =
+             [over, launcher, numbers, loop] {
+                 if (over && over->IsActive()) return false;
+                 return (numbers && numbers->Round() > 1) || (launcher && !launcher->IsReady()) ||
+                        (loop && loop->IsNewRoundRunning());
+             }});
+    hud.pauseButton = &CreatePauseButton(hud.viewerGame->Owner().GetTransform(), hud.pauseMenu);
+
     engine::SceneObject& barObject = hud.ballsBar->Owner();
     auto* bar = barObject.AddComponent<BricksBreaker::HealthBarDrawer>(
         BricksBreaker::HealthBarDrawer::Def{.healthBarImage = hud.ballsBar});

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Math.h"
+#include "game/shell/HudLayout.h"
 
 // The bricks-breaker board in world units: the numbers the scene is built from, shared by
 // the scene, its tests, the autoplay bot and the benchmark. Columns are x = 0 .. 7, new
@@ -23,8 +24,37 @@ inline constexpr float kFinishNearZ = -0.4f;
 
 inline constexpr engine::Vec3 kLaunchPoint{3.5f, 0, 0};
 
+// The camera looks down the board from behind the launch line along this line; how far
+// back it stands follows the window's shape (BoardFraming).
 inline constexpr engine::Vec3 kCameraPosition{3.5f, 15.5f, -1.0f};
 inline constexpr engine::Vec3 kCameraTarget{3.5f, 0, 5.5f};
 inline constexpr float kCameraFieldOfView = 60;  // degrees, vertical
+
+// The whole field as the camera must show it: walls included (world units).
+inline constexpr engine::Vec3 kFieldMin{kLeftX - kWallThickness, -0.5f, kBottomZ - kWallThickness};
+inline constexpr engine::Vec3 kFieldMax{kRightX + kWallThickness, 0.5f, kTopZ + kWallThickness};
+
+// The HUD in canvas units (720 on the window's short side). It holds the four corners:
+// round and best round at the top left, below the shell's settings button; score and best
+// score at the top right, below the pause button; the balls at the bottom left; the recall
+// button at the bottom right. The field is framed either between a top and a bottom band
+// or between two side columns, whichever shows it larger.
+namespace hud {
+inline constexpr float kColumnWidth = 220;
+inline constexpr float kCaptionHeight = 32;
+inline constexpr float kValueHeight = 58;
+inline constexpr float kStatGap = 8;
+inline constexpr float kStatHeight = kCaptionHeight + kValueHeight;
+inline constexpr float kBarHeight = 14;
+inline constexpr float kRecallHeight = 84;
+// Top band: the shell's strip, then two stats.
+inline constexpr float kTopBand =
+    HudLayout::kTopStrip + 2 * kStatHeight + kStatGap + HudLayout::kSafeMargin;
+// Bottom band: the balls' stat over its bar, or the recall button.
+inline constexpr float kBarGap = 4;
+inline constexpr float kBottomBand =
+    HudLayout::kSafeMargin + kBarHeight + kBarGap + kStatHeight + HudLayout::kSafeMargin;
+inline constexpr float kSideColumn = 2 * HudLayout::kSafeMargin + kColumnWidth;
+}  // namespace hud
 
 }  // namespace scenes::bricks

@@ -20,6 +20,7 @@
 #include "game/bricks/input/MouseFinger.h"
 #include "game/bricks/item/AlongZMover.h"
 #include "game/bricks/item/ItemsGenerator.h"
+#include "game/scenes/bricks/BoardFraming.h"
 #include "game/scenes/bricks/BricksHud.h"
 #include "game/scenes/bricks/BricksLayout.h"
 #include "game/scenes/bricks/BricksStateDump.h"
@@ -70,6 +71,7 @@ void BuildCamera(engine::World& world) {
         glm::quatLookAtLH(glm::normalize(kCameraTarget - kCameraPosition), Vec3(0, 1, 0)));
     camera.AddComponent<engine::Camera>(engine::Camera::Settings{
         .fieldOfView = kCameraFieldOfView, .clearColor = {0.05f, 0.06f, 0.12f, 1}});
+    camera.AddComponent<BoardFraming>();
     SceneObject& sun = world.CreateObject("Sun");
     sun.GetTransform().SetEulerAngles({55, 25, 0});
     sun.AddComponent<engine::DirectionalLight>();

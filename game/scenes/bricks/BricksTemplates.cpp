@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "engine/core/SceneObject.h"
 #include "engine/physics/scene/Collider.h"
@@ -20,6 +21,7 @@
 #include "game/bricks/item/Cylinder.h"
 #include "game/bricks/item/PickupableBall.h"
 #include "game/bricks/item/Triangle.h"
+#include "game/scenes/bricks/BrickColors.h"
 #include "game/scenes/bricks/BricksLayout.h"
 
 namespace scenes::bricks {
@@ -49,39 +51,37 @@ engine::MeshRenderer* AddMesh(SceneObject& parent, engine::PrimitiveShape shape,
 }
 
 // A number lying on the item's top face, read by the camera behind the launch line.
-engine::TextMesh* AddTopLabel(SceneObject& parent, Vec3 at, float size, const char* text = "") {
+engine::TextMesh* AddTopLabel(SceneObject& parent, Vec3 at, float size, const char* text = "",
+                              engine::Color color = kLabelColor) {
     SceneObject& label = Child(parent, "Label", at + Vec3(0, kItemHalfSize + 0.01f, 0));
     label.GetTransform().SetLocalRotation(glm::quatLookAtLH(Vec3(0, -1, 0), Vec3(0, 0, 1)));
     return label.AddComponent<engine::TextMesh>(engine::TextMesh::Settings{
-        .text = text, .color = kLabelColor, .size = size, .maxWidth = kMeshScale * 0.9f});
+        .text = text, .color = color, .size = size, .maxWidth = kMeshScale * 0.9f});
 }
 
-// Colours a numbered item by its health, warm for the weak ones and cooler as they get
-// tougher, so the board reads at a glance; the shape tells the kind. Looks only.
+// Colours a numbered item by its health and its numbers in the ink that reads on that
+// colour. Looks only.
 class HealthTint : public engine::Component {
 public:
     HealthTint(Cube& item, engine::MeshRenderer& mesh) : _item(&item), _mesh(&mesh) {}
 
 protected:
+    void OnCreated() override { _labels = Owner().GetComponentsInChildren<engine::TextMesh>(true); }
     void OnBecameActive() override { _shown = std::numeric_limits<int>::min(); }
     void OnAfterFrame() override {
         const int health = _item->Health();
         if (health == _shown) return;
         _shown = health;
-        // yellow, orange, red, magenta, violet: one step per doubling of health
-        static constexpr engine::Color ramp[] = {{1.0f, 0.84f, 0.26f, 1},  {1.0f, 0.58f, 0.2f, 1},
-                                                 {0.96f, 0.32f, 0.26f, 1}, {0.9f, 0.25f, 0.55f, 1},
-                                                 {0.62f, 0.32f, 0.95f, 1}, {0.35f, 0.42f, 1.0f, 1}};
-        constexpr float last = static_cast<float>(std::size(ramp) - 1);
-        const float at =
-            std::clamp(std::log2(static_cast<float>(std::max(health, 1))) * 0.8f, 0.0f, last);
-        const auto i = static_cast<size_t>(std::min(at, last - 1));
-        _mesh->SetColor(engine::Lerp(ramp[i], ramp[i + 1], at - static_cast<float>(i)));
+        const engine::Color face = HealthColor(health);
+        _mesh->SetColor(face);
+        const engine::Color ink = NumberColor(face);
+        for (engine::TextMesh* label : _labels) label->SetColor(ink);
     }
 
 private:
     Cube* _item;
     engine::MeshRenderer* _mesh;
+    std::vector<engine::TextMesh*> _labels;
     int _shown = std::numeric_limits<int>::min();
 };
 
@@ -187,7 +187,7 @@ engine::Template PickupableBallTemplate() {
                 AddMesh(view, engine::PrimitiveShape::Cylinder,
                         {kPickupColor.r, kPickupColor.g, kPickupColor.b, 0.45f},
                         {0.8f, 0.04f, 0.8f});
-                AddTopLabel(view, {0, -0.2f, 0}, 0.3f, "+1");
+                AddTopLabel(view, {0, -0.2f, 0}, 0.3f, "+1", NumberColor(kPickupColor));
             }};
 }
 

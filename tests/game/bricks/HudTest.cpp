@@ -27,16 +27,17 @@ void Click(BricksScene& scene, Vec2 at) {
     scene.Frame();
 }
 
-// A loaded game shows its round, best round and ball count as bare numbers.
+// A loaded game shows its round, best round, ball count and best score as bare numbers.
 TEST(Hud, LoadedGameShowsItsNumbers) {
     const std::vector<ItemData> items{{ItemType::Cube, {2, 0, 9}, 3}};
-    const auto folder =
-        FolderWithSave("hud-load", {.Round = 7, .BestRound = 12, .BallsCount = 4}, &items);
+    const auto folder = FolderWithSave(
+        "hud-load", {.HighScore = 25, .Round = 7, .BestRound = 12, .BallsCount = 4}, &items);
     BricksScene scene(folder);
     EXPECT_EQ(Label(scene, "ROUND Value"), "7");
-    EXPECT_EQ(Label(scene, "BEST Value"), "12");
+    EXPECT_EQ(Label(scene, "BEST ROUND Value"), "12");
     EXPECT_EQ(Label(scene, "BALLS Value"), "4");
     EXPECT_EQ(Label(scene, "SCORE Value"), "0");
+    EXPECT_EQ(Label(scene, "BEST SCORE Value"), "25");
 }
 
 // The recall button shows when the last ball has left; pressing it brings every flying
@@ -79,18 +80,46 @@ TEST(Hud, GameOverOpensItsViewOverTheGame) {
     EXPECT_NE(engine::EventSystem::Current()->CurrentSelected(), &scene.TouchPanel());
 }
 
-// The score counts up to each new score and drops back to zero with a new round.
-TEST(Hud, ScoreCountsUp) {
+// A turn's score counts up while the balls fly and stays in sight when the round ends
+// (the game's own score starts again from zero); the next turn's points count up from
+// zero, a turn without points shows zero, and a new game clears both labels.
+TEST(Hud, TurnScoreStaysInSightAfterTheRound) {
     BricksScene scene(FreshFolder("hud-score"));
+    const auto score = [&] { return std::stoi(Label(scene, "SCORE Value")); };
+    const auto roundCompleted = [&] {
+        BricksBreaker::GameLogicBricksBreaker::RoundComplitedEvent.Raise(
+            scene.Progress().Round(), scene.Progress().BallsCount());
+    };
     for (int i = 0; i < 3; ++i) BricksBreaker::Cube::AddingScoreEvent.Raise(10);
     scene.Frame();
-    const int midway = std::stoi(Label(scene, "SCORE Value"));
-    EXPECT_GT(midway, 0);
-    EXPECT_LT(midway, 30);
+    EXPECT_GT(score(), 0);
+    EXPECT_LT(score(), 30);
     scene.Run(0.5f);
-    EXPECT_EQ(Label(scene, "SCORE Value"), "30");
-    BricksBreaker::GameLogicBricksBreaker::RoundComplitedEvent.Raise(2, 1);
-    EXPECT_EQ(Label(scene, "SCORE Value"), "0");
+    EXPECT_EQ(score(), 30);
+    EXPECT_EQ(Label(scene, "BEST SCORE Value"), "30");
+
+    roundCompleted();
+    EXPECT_EQ(scene.Progress().Score(), 0);
+    scene.Run(1);
+    EXPECT_EQ(score(), 30) << "the finished turn stays in sight";
+
+    BricksBreaker::Cube::AddingScoreEvent.Raise(4);
+    scene.Frame();
+    EXPECT_LE(score(), 4) << "the next turn counts from zero";
+    scene.Run(0.5f);
+    EXPECT_EQ(score(), 4);
+    EXPECT_EQ(Label(scene, "BEST SCORE Value"), "30");
+    roundCompleted();
+    EXPECT_EQ(score(), 4);
+    roundCompleted();  // a turn without points
+    EXPECT_EQ(score(), 0);
+
+    BricksBreaker::Cube::AddingScoreEvent.Raise(12);
+    scene.Run(0.5f);
+    EXPECT_EQ(score(), 12);
+    scene.Logic().OnClickRestartGame();
+    EXPECT_EQ(score(), 0);
+    EXPECT_EQ(Label(scene, "BEST SCORE Value"), "0");
 }
 
 }  // namespace

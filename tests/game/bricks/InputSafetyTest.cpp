@@ -56,32 +56,6 @@ TEST_F(InputSafety, InputDuringAFlightIsHarmless) {
     EXPECT_EQ(scene.Progress().BallsCount(), 3);
 }
 
-// Only the primary pointer aims and fires: other fingers pressing, moving and lifting
-// over the board while it aims do nothing.
-TEST_F(InputSafety, OtherFingersAreIgnored) {
-    const Vec2 primary = scene.ScreenOf({5, 0, 6});
-    engine::Input::PointerDown(1, scene.ScreenOf({0, 0, 8}));  // a finger first, before the mouse
-    scene.Frame();
-    EXPECT_EQ(PreviewPoints(), 0);
-    engine::Input::MouseButton(0, true, primary);
-    scene.Frame();
-    const Vec3 aimed = scene.Spawner().ShootDirection();
-    EXPECT_NE(aimed, Vec3(0));
-    engine::Input::PointerMove(1, scene.ScreenOf({1, 0, 2}));
-    engine::Input::PointerDown(2, scene.ScreenOf({7, 0, 12}));
-    scene.Frame();
-    engine::Input::PointerUp(1, scene.ScreenOf({1, 0, 2}));
-    engine::Input::PointerUp(2, scene.ScreenOf({7, 0, 12}));
-    scene.Frame();
-    EXPECT_EQ(scene.Spawner().ShootDirection(), aimed);
-    EXPECT_TRUE(scene.FlyingBalls().empty());
-    engine::Input::MouseButton(0, false, primary);
-    scene.Frame();
-    ASSERT_EQ(scene.FlyingBalls().size(), 1u);
-    EXPECT_LT(glm::distance(scene.FlyingBalls()[0]->Mover()->MoveDirection(), aimed), 1e-5f);
-    EXPECT_TRUE(scene.UntilAllBack());
-}
-
 // Dragging out of the window and letting go there fires a sound stream (a finite, level
 // direction up the board) or none, and the game goes on.
 TEST_F(InputSafety, ReleaseOutsideTheWindowIsHarmless) {

@@ -242,7 +242,12 @@ TEST(Progress, UnreadableRecordStartsANewGameWithOneLogLine) {
         EXPECT_EQ(log.Count(std::string(kRecord), engine::LogLevel::Error), 1);
         EXPECT_EQ(scene.Progress().Round(), 1);
         EXPECT_EQ(scene.Items().size(), 1u);
-        EXPECT_TRUE(std::filesystem::exists(folder / (std::string(kRecord) + ".damaged")));
+        // The unreadable bytes are kept beside the record ("<id>.damaged", numbered or not).
+        bool kept = false;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            kept = kept ||
+                   entry.path().filename().string().starts_with(std::string(kRecord) + ".damaged");
+        EXPECT_TRUE(kept);
         EXPECT_TRUE(SaveStorage::TryLoad<GameDataBricksBreaker>(kRecord, true).has_value());
     }
 }

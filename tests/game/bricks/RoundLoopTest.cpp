@@ -32,13 +32,9 @@ protected:
         return n;
     }
     void ClickRestart() {
-        const auto* rect = scene.Find<UI::BricksBreaker::UIManager>()
-                               ->ViewerGameOver()
-                               ->Owner()
-                               .GetTransform()
-                               .Find("Restart")
-                               ->Owner()
-                               .GetComponent<engine::RectTransform>();
+        engine::SceneObject* restart = scene.world.Find("Restart");
+        ASSERT_NE(restart, nullptr);
+        const auto* rect = restart->GetComponent<engine::RectTransform>();
         const engine::Vec2 at = rect->ScreenRect().Center();
         engine::Input::MouseButton(0, true, at);
         scene.Frame();

@@ -1,0 +1,276 @@
+// The bricks-breaker game inside the whole app, in a real window under a virtual display,
+// driven by the window system's own events: the pause panel and the way to the main menu
+// and the merge game, a finger firing a stream, one stream played with the keyboard alone,
+// and the loss of window focus pausing the game. A picture is kept at each step (in the
+// test's temporary folder, "zentak-bricks-shell") at every window shape checked.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <thread>
+
+#include "app/CommandLine.h"
+#include "app/Composition.h"
+#include "engine/core/AppConfig.h"
+#include "engine/core/Application.h"
+#include "engine/core/Input.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/sdl/SdlTesting.h"
+#include "engine/render/Camera.h"
+#include "engine/services/RemoteConfigService.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "game/bricks/Ball.h"
+#include "game/bricks/BallsSpawner.h"
+#include "game/bricks/GameProgressBricksBreaker.h"
+#include "game/bricks/item/AlongZMover.h"
+#include "game/merge/Spawner.h"
+#include "game/shell/GameLogic.h"
+#include "game/shell/GamePause.h"
+#include "game/shell/MainMenu.h"
+#include "game/shell/PausePanel.h"
+#include "tests/support/Services.h"
+#include "tests/support/window/WindowRig.h"
+
+namespace {
+
+using engine::Key;
+using engine::sdl::testing::FingerPhase;
+
+constexpr int kMergeIndex = 1;
+constexpr int kBricksIndex = 2;
+
+struct WindowCase {
+    const char* name;
+    int width, height;  // window size, points
+};
+void PrintTo(const WindowCase& c, std::ostream* os) {
+    *os << c.name << " " << c.width << "x" << c.height;
+}
+
+class BricksShellWindow : public ::testing::TestWithParam<WindowCase> {
+protected:
+    void SetUp() override {
+        if (auto skip = _rig.Open(GetParam().width, GetParam().height, 2600, 1100))
+            GTEST_SKIP() << *skip;
+        engine::Input::Reset();
+        GamePause::Reset();
+        engine::Random::InitState(9);
+        engine::Application::SetDataFolder(_data.Path());
+        app::ConfigureServices(_data.Path(), engine::AppConfig::Load(_data.Path()));
+        engine::Prefs::Open(_data.Path());
+        app::CommandLine cmd;
+        cmd.mode = app::CommandLine::Mode::Headless;  // no sound device
+        _world = std::make_unique<engine::World>();
+        app::InstallSystems(*_world, cmd);
+        _rig.Install(*_world);
+        std::string error;
+        ASSERT_TRUE(app::StartGame(*_world, cmd, _beforeFrame, error)) << error;
+        ASSERT_TRUE(RunUntil([&] { return State() == GameLogic::State::MainMenu; }));
+    }
+    void TearDown() override {
+        _rig.Close();
+        if (_world) _world->RunQuitSequence();
+        _world.reset();
+        engine::Prefs::Close();
+        engine::RemoteConfigService::ResetDefault();
+        engine::Time::SetTimeScale(1);
+        GamePause::Reset();
+    }
+
+    void Frame() { _rig.Frame(*_world); }
+    void Run(float seconds) { _rig.Run(*_world, seconds); }
+    bool RunUntil(const std::function<bool()>& done, int frames = 600) {
+        for (int i = 0; i < frames && !done(); ++i) {
+            Frame();
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+        }
+        return done();
+    }
+    engine::Bitmap Picture(const std::string& step) {
+        return _rig.Picture(*_world, "zentak-bricks-shell",
+                            std::string(GetParam().name) + "-" + step);
+    }
+    GameLogic::State State() const { return GameLogic::Instance()->CurrentState(); }
+    engine::SceneObject* Find(const char* name) const { return _world->Find(name); }
+    engine::Vec2 CenterOf(const engine::SceneObject& object) const {
+        return object.GetComponent<engine::RectTransform>()->ScreenRect().Center();
+    }
+    void Click(engine::Vec2 at) {
+        engine::sdl::testing::PushMouseButton(_rig.Platform(), at, true);
+        Frame();
+        engine::sdl::testing::PushMouseButton(_rig.Platform(), at, false);
+        Frame();
+    }
+    void Click(const char* name) {
+        engine::SceneObject* object = Find(name);
+        ASSERT_NE(object, nullptr) << name;
+        Click(CenterOf(*object));
+    }
+    void Key(engine::Key key, float hold = 0) {
+        engine::sdl::testing::PushKey(key, true);
+        Frame();
+        if (hold > 0) Run(hold);
+        engine::sdl::testing::PushKey(key, false);
+        Frame();
+    }
+    engine::SceneObject* Selected() const {
+        const engine::EventSystem* events = engine::EventSystem::Current();
+        return events ? events->CurrentSelected() : nullptr;
+    }
+    void OpenGame(int index) {
+        engine::Button* button = _world->FindComponent<MainMenu>()->ButtonFor(index);
+        ASSERT_NE(button, nullptr);
+        Click(CenterOf(button->Owner()));
+        ASSERT_TRUE(RunUntil([&] { return State() == GameLogic::State::InGame; }));
+        Run(0.5f);
+    }
+    bool PauseOpen() const {
+        const PausePanel* panel = _world->FindComponent<PausePanel>(true);
+        return panel && panel->Owner().ActiveInHierarchy();
+    }
+    BricksBreaker::BallsSpawner* Launcher() const {
+        return _world->FindComponent<BricksBreaker::BallsSpawner>();
+    }
+    int Flying() const {
+        int n = 0;
+        if (const BricksBreaker::BallsSpawner* spawner = Launcher())
+            for (BricksBreaker::Ball* b : spawner->BallPool().SpawnedItems()) n += b->IsShot();
+        return n;
+    }
+    static engine::Vec2 ScreenOf(engine::Vec3 world) {
+        return testsupport::WindowRig::ScreenOf(world);
+    }
+
+    testsupport::TempFolder _data;
+    testsupport::WindowRig _rig;
+    std::unique_ptr<engine::World> _world;
+    std::function<void(engine::World&)> _beforeFrame;
+};
+
+// Escape pauses the bricks game; MAIN MENU leaves it; the merge game opens from the menu
+// and its own MAIN MENU leads back.
+TEST_P(BricksShellWindow, PauseToMenuToMergeAndBack) {
+    OpenGame(kBricksIndex);
+    ASSERT_NE(Launcher(), nullptr);
+    Picture("1-bricks");
+    Key(Key::Escape);
+    ASSERT_TRUE(PauseOpen());
+    EXPECT_EQ(engine::Time::TimeScale(), 0);
+    Run(1.6f);  // RESTART and MAIN MENU come up
+    Picture("2-paused");
+    Click("Main Menu");
+    ASSERT_TRUE(RunUntil([&] { return State() == GameLogic::State::MainMenu && !Launcher(); }));
+    EXPECT_EQ(engine::Time::TimeScale(), 1);
+    Run(0.3f);
+    Picture("3-menu");
+
+    OpenGame(kMergeIndex);
+    ASSERT_NE(_world->FindComponent<Spawner>(), nullptr) << "the merge game is up";
+    Run(1.5f);
+    Picture("4-merge");
+    Key(Key::Escape);  // the merge game's own pause panel
+    Run(1.6f);
+    Click("Main Menu");
+    ASSERT_TRUE(RunUntil([&] {
+        return State() == GameLogic::State::MainMenu && !_world->FindComponent<Spawner>();
+    }));
+    EXPECT_EQ(engine::Time::TimeScale(), 1);
+}
+
+// A finger on the touch screen aims and its lift fires the stream; a second finger while
+// the first is down changes nothing.
+TEST_P(BricksShellWindow, FingerFiresAStream) {
+    OpenGame(kBricksIndex);
+    BricksBreaker::BallsSpawner* spawner = Launcher();
+    ASSERT_NE(spawner, nullptr);
+    ASSERT_NE(spawner->CurrentBall(), nullptr);
+    const engine::Vec2 aim = ScreenOf({5.5f, 0, 6.5f});
+    engine::sdl::testing::PushFinger(_rig.Platform(), 11, aim - engine::Vec2(60, 0),
+                                     FingerPhase::Down);
+    Frame();
+    engine::sdl::testing::PushFinger(_rig.Platform(), 11, aim, FingerPhase::Move);
+    Frame();
+    const engine::Vec3 aimed = spawner->ShootDirection();
+    EXPECT_NE(aimed, engine::Vec3(0));
+    EXPECT_GT(aimed.x, 0);
+    engine::sdl::testing::PushFinger(_rig.Platform(), 12, ScreenOf({0.5f, 0, 3}),
+                                     FingerPhase::Down);
+    Frame();
+    engine::sdl::testing::PushFinger(_rig.Platform(), 12, ScreenOf({0.5f, 0, 3}), FingerPhase::Up);
+    Frame();
+    EXPECT_EQ(spawner->ShootDirection(), aimed);
+    EXPECT_EQ(Flying(), 0);
+    Picture("finger-aiming");
+    engine::sdl::testing::PushFinger(_rig.Platform(), 11, aim, FingerPhase::Up);
+    Frame();
+    Run(0.2f);
+    EXPECT_EQ(Flying(), 1);
+    Picture("finger-fired");
+}
+
+// From the menu to a fired stream with keys alone: arrows and Return pick the game, Left
+// turns the aim, Space fires.
+TEST_P(BricksShellWindow, KeyboardOnlyStream) {
+    engine::Button* bricks = _world->FindComponent<MainMenu>()->ButtonFor(kBricksIndex);
+    ASSERT_NE(bricks, nullptr);
+    for (int i = 0; i < 6 && Selected() != &bricks->Owner(); ++i) Key(Key::Down);
+    ASSERT_EQ(Selected(), &bricks->Owner());
+    Key(Key::Return);
+    ASSERT_TRUE(RunUntil([&] { return State() == GameLogic::State::InGame; }));
+    Run(0.5f);
+    BricksBreaker::BallsSpawner* spawner = Launcher();
+    ASSERT_NE(spawner, nullptr);
+    Key(Key::Left, 0.4f);
+    const engine::Vec3 aimed = spawner->ShootDirection();
+    EXPECT_LT(aimed.x, -0.2f);
+    Picture("keys-aiming");
+    Key(Key::Space);
+    Run(0.2f);
+    EXPECT_EQ(Flying(), 1);
+    Picture("keys-fired");
+}
+
+// Losing the window's focus during play opens the pause panel and holds game time.
+TEST_P(BricksShellWindow, FocusLossPauses) {
+    OpenGame(kBricksIndex);
+    ASSERT_FALSE(PauseOpen());
+    _world->SendAppFocus(false);
+    Frame();
+    EXPECT_TRUE(PauseOpen());
+    EXPECT_EQ(engine::Time::TimeScale(), 0);
+    _world->SendAppFocus(true);
+    Frame();
+    EXPECT_TRUE(PauseOpen()) << "the game waits for the player";
+    Key(Key::Escape);
+    EXPECT_FALSE(PauseOpen());
+    EXPECT_EQ(engine::Time::TimeScale(), 1);
+}
+
+// The game-over view at this shape: the round reached, RESTART, MAIN MENU; Escape leaves
+// for the menu.
+TEST_P(BricksShellWindow, GameOverLeadsToTheMenu) {
+    OpenGame(kBricksIndex);
+    BricksBreaker::AlongZMover::GameOverEvent.Raise();
+    Run(0.3f);
+    ASSERT_NE(Find("GameOverPanel"), nullptr);
+    Picture("game-over");
+    Key(Key::Escape);
+    ASSERT_TRUE(RunUntil([&] { return State() == GameLogic::State::MainMenu && !Launcher(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, BricksShellWindow,
+                         ::testing::Values(WindowCase{"Portrait", 390, 844},
+                                           WindowCase{"Landscape", 844, 390},
+                                           WindowCase{"Reference", 1280, 720},
+                                           WindowCase{"Ultrawide", 2560, 1080}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+}  // namespace
