@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -12,6 +13,12 @@ namespace engine {
 // A missing file is an empty configuration; a damaged one is logged and ignored.
 class AppConfig {
 public:
+    // A settings file is a few lines; anything beyond these is not read.
+    static constexpr size_t kMaxFileBytes = 64 * 1024;  // the whole file is ignored
+    static constexpr size_t kMaxKeys = 256;             // further keys are ignored
+    static constexpr size_t kMaxKeyBytes = 128;
+    static constexpr size_t kMaxValueBytes = 4096;  // longer texts are ignored
+
     static AppConfig Load(const std::filesystem::path& dataFolder);
     static AppConfig FromText(std::string_view json);
 

@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <map>
+#include <optional>
+#include <string_view>
 #include <variant>
 
 #include "engine/core/Log.h"
@@ -80,30 +82,49 @@ const Value* Lookup(std::string_view key) {
 
 }  // namespace
 
-bool Prefs::Open(const std::filesystem::path& folder) {
-    Close();
+namespace {
+// Why the store could not be opened, and whether the file itself is bad (not a database,
+// or damaged) rather than busy or out of reach.
+struct OpenFailure {
+    std::string why;
+    bool damaged = false;
+};
+
+OpenFailure Failure(sqlite3* db) {
+    const int code = db ? sqlite3_errcode(db) : SQLITE_NOMEM;
+    return {db ? sqlite3_errmsg(db) : "no memory", code == SQLITE_NOTADB || code == SQLITE_CORRUPT};
+}
+
+// Opens the file and reads every key into the cache; nothing is logged here.
+std::optional<OpenFailure> OpenFile(const std::string& path) {
     Store& s = GetStore();
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    const auto path = (folder / "prefs.sqlite").string();
-    if (sqlite3_open(path.c_str(), &s.db) != SQLITE_OK) {
-        Log::Error("prefs: cannot open " + path + ": " +
-                   (s.db ? sqlite3_errmsg(s.db) : "no memory") + "; settings will not be kept");
-        sqlite3_close(s.db);
-        s.db = nullptr;
-        return false;
-    }
+    s.cache.clear();
+    if (sqlite3_open(path.c_str(), &s.db) != SQLITE_OK) return Failure(s.db);
     sqlite3_busy_timeout(s.db, 2000);
-    if (!Exec(s.db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;") ||
-        !Exec(s.db,
-              "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind INTEGER, value)")) {
-        sqlite3_close(s.db);
-        s.db = nullptr;
-        return false;
-    }
+    const char* setup =
+        "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+        "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind INTEGER, value)";
+    if (sqlite3_exec(s.db, setup, nullptr, nullptr, nullptr) != SQLITE_OK) return Failure(s.db);
     sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(s.db, "SELECT key, kind, value FROM prefs", -1, &stmt, nullptr);
-    while (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
+    // A damaged page shows up in the check or in the full read below.
+    if (sqlite3_prepare_v2(s.db, "PRAGMA quick_check", -1, &stmt, nullptr) != SQLITE_OK)
+        return Failure(s.db);
+    const int checked = sqlite3_step(stmt);
+    const auto* verdict = checked == SQLITE_ROW
+                              ? reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))
+                              : nullptr;
+    const bool healthy = verdict && std::string_view(verdict) == "ok";
+    std::string report = verdict ? verdict : "";
+    sqlite3_finalize(stmt);
+    if (!healthy) {
+        if (checked != SQLITE_ROW) return Failure(s.db);
+        return OpenFailure{"integrity check: " + report, true};
+    }
+    if (sqlite3_prepare_v2(s.db, "SELECT key, kind, value FROM prefs", -1, &stmt, nullptr) !=
+        SQLITE_OK)
+        return Failure(s.db);
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(stmt)) == SQLITE_ROW) {
         const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
         if (!k) continue;
         switch (sqlite3_column_int(stmt, 1)) {
@@ -120,14 +141,66 @@ bool Prefs::Open(const std::filesystem::path& folder) {
         }
     }
     sqlite3_finalize(stmt);
-    return true;
+    if (step != SQLITE_DONE) return Failure(s.db);
+    return std::nullopt;
 }
 
-void Prefs::Close() {
+void CloseFile() {
     Store& s = GetStore();
     if (s.db) sqlite3_close(s.db);
     s.db = nullptr;
     s.cache.clear();
+}
+
+// The damaged store and its journal files go to the first free "<name>.damaged.<n>".
+std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (int n = 1; n < 1000; ++n) {
+        fs::path aside = file;
+        aside += ".damaged." + std::to_string(n);
+        if (fs::exists(aside, ec)) continue;
+        fs::rename(file, aside, ec);
+        if (ec) return std::nullopt;
+        for (const char* journal : {"-wal", "-shm"}) {
+            fs::path from = file, to = aside;
+            from += journal;
+            to += journal;
+            if (fs::exists(from, ec)) fs::rename(from, to, ec);
+        }
+        return aside;
+    }
+    return std::nullopt;
+}
+}  // namespace
+
+bool Prefs::Open(const std::filesystem::path& folder) {
+    Close();
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const auto file = folder / "prefs.sqlite";
+    auto failure = OpenFile(file.string());
+    if (failure && failure->damaged) {
+        // A bad file would fail at every start and no setting would be kept again: it is
+        // moved aside (for whoever wants to look at it) and the store starts afresh.
+        CloseFile();
+        const auto aside = MoveAside(file);
+        if (aside) failure = OpenFile(file.string());
+        if (aside && !failure) {
+            Log::Error("prefs: " + file.string() + " was damaged; moved aside as " +
+                       aside->string() + " and settings start from their defaults");
+            return true;
+        }
+    }
+    if (!failure) return true;
+    Log::Error("prefs: cannot open " + file.string() + ": " + failure->why +
+               "; settings will not be kept");
+    CloseFile();
+    return false;
+}
+
+void Prefs::Close() {
+    CloseFile();
 }
 
 bool Prefs::IsOpen() {

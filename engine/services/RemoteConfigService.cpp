@@ -105,7 +105,7 @@ struct RemoteConfigService::Impl {
                     info.lastFetchStatus = FetchStatus::Success;
                     info.fetchTime = Clock::now();
                     lastSuccessfulFetch = info.fetchTime;
-                    fetched = doc.values;
+                    fetched = Bounded(doc.values);
                     SaveCache();  // keeps the fetch moment for the minimum interval
                     if (!doc.skippedKeys.empty()) LogSkipped(doc);
                 } else {
@@ -125,6 +125,26 @@ struct RemoteConfigService::Impl {
             StartFetch(std::move(next));  // so `done` below sees the later call pending
         }
         if (done) done();
+    }
+
+    // The document is outside input: what a configuration cannot hold is left out, once.
+    static internal::RemoteValues Bounded(const internal::RemoteValues& values) {
+        internal::RemoteValues kept;
+        size_t dropped = 0;
+        for (const auto& [key, text] : values) {
+            if (kept.size() == internal::kMaxRemoteValues ||
+                text.size() > internal::kMaxRemoteValueChars) {
+                ++dropped;
+                continue;
+            }
+            kept.emplace(key, text);
+        }
+        if (dropped > 0)
+            Log::Warning("remote config: " + std::to_string(dropped) +
+                         " value(s) beyond the limits left out (" +
+                         std::to_string(internal::kMaxRemoteValues) + " values of up to " +
+                         std::to_string(internal::kMaxRemoteValueChars) + " characters)");
+        return kept;
     }
 
     void LogSkipped(const RemoteDocument& doc) {

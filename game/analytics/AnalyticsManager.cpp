@@ -17,6 +17,16 @@ using engine::Log;
 namespace {
 constexpr int64_t kTicksPerDay = 86'400 * DateTimeUtc::kTicksPerSecond;
 
+// An old record that holds nothing a player earned (all defaults, or a stray `{"Score":0}`)
+// must not replace the current game with zeros.
+bool HoldsProgress(const ProgressData& old) {
+    const ProgressData none;
+    return old.SessionCount > 0 || old.TotalPlaytime > 0 || old.Score > 0 || old.HighScore > 0 ||
+           old.MaxCombo > 0 || old.MaxFoundBlockIndex > 0 || old.UsedDynamite > 0 ||
+           old.UsedUnique > 0 || old.DeathCount > 0 || !old.BlocksData.empty() ||
+           !old.SentHighscores2.empty() || old.RegistrationDay != none.RegistrationDay;
+}
+
 // Counters stop at the largest value instead of overflowing (a record may be edited).
 void Increment(int& counter) {
     if (counter < std::numeric_limits<int>::max()) ++counter;
@@ -44,6 +54,13 @@ void AnalyticsManager::MigrateOldProgress() {
         Log::Warning(
             "AnalyticsManager: the old progress record cannot be read; it is left in place, not "
             "migrated");
+
+        return;
+    }
+    if (!HoldsProgress(*old)) {
+        Log::Warning(
+            "AnalyticsManager: the old progress record holds no progress; it is left in place, "
+            "not migrated");
         return;
     }
     Log::Info("ProgressData@ - Exist PT = " + engine::FormatInt(old->TotalPlaytime));

@@ -27,12 +27,20 @@ double FiniteDouble(std::string_view key) {
     return std::isfinite(v) ? v : InAppDefault(key).DoubleValue();
 }
 
-double Duration(std::string_view key) {
-    return std::max(0.0, FiniteDouble(key));
+// Remote values are outside input: each is held to a range the game can live with, so a
+// typo on the server (a merge time of 1e9 s stops every merge) cannot break play.
+double Duration(std::string_view key, double maxSeconds) {
+    return std::clamp(FiniteDouble(key), 0.0, maxSeconds);
 }
-int64_t Minutes(std::string_view key) {
-    return std::max<int64_t>(0, Read(key).LongValue());
+int64_t Minutes(std::string_view key, int64_t maxMinutes) {
+    return std::clamp<int64_t>(Read(key).LongValue(), 0, maxMinutes);
 }
+
+constexpr double kMaxInterstitialIntervalSeconds = 86'400.0;  // a day
+constexpr double kMaxMergeSeconds = 2.0;                      // the glide of two blocks
+constexpr double kMaxComboSeconds = 60.0;                     // the pause that ends a combo
+constexpr int64_t kMaxPlayMinutes = 525'600;                  // a year of play
+constexpr double kMaxTestValue = 1e9;
 }  // namespace
 
 const engine::RemoteConfigDefaults& RemoteConfigVariables::Defaults() {
@@ -55,13 +63,13 @@ std::string RemoteConfigVariables::TestString() {
     return Read(config_test_string).StringValue();
 }
 double RemoteConfigVariables::TestFloat() {
-    return FiniteDouble(config_test_string);
+    return std::clamp(FiniteDouble(config_test_string), -kMaxTestValue, kMaxTestValue);
 }
 double RemoteConfigVariables::IntervalInterstitialSeconds() {
-    return Duration(ad_interval_interstitial_seconds);
+    return Duration(ad_interval_interstitial_seconds, kMaxInterstitialIntervalSeconds);
 }
 int64_t RemoteConfigVariables::NewUserDelayInterstitialMinutes() {
-    return Minutes(ad_delay_for_new_users_interstitial_minutes);
+    return Minutes(ad_delay_for_new_users_interstitial_minutes, kMaxPlayMinutes);
 }
 bool RemoteConfigVariables::IsCanShowInterstitialInsteadRewarded() {
     return Read(ad_is_can_show_interstitial_instead_rewarded).BooleanValue();
@@ -73,14 +81,14 @@ int64_t RemoteConfigVariables::EmptyBlockChance() {
     return std::clamp<int64_t>(Read(empty_block_chance).LongValue(), 0, 100);
 }
 double RemoteConfigVariables::MergeBlocksTime() {
-    return Duration(merge_blocks_time);
+    return Duration(merge_blocks_time, kMaxMergeSeconds);
 }
 double RemoteConfigVariables::DeltaComboTime() {
-    return Duration(delta_combo_time);
+    return Duration(delta_combo_time, kMaxComboSeconds);
 }
 int64_t RemoteConfigVariables::FirstTimeToAskRateUs() {
-    return Minutes(first_time_to_ask_rate_us);
+    return Minutes(first_time_to_ask_rate_us, kMaxPlayMinutes);
 }
 int64_t RemoteConfigVariables::DeltaTimeToAskRateUs() {
-    return Minutes(delta_time_to_ask_rate_us);
+    return Minutes(delta_time_to_ask_rate_us, kMaxPlayMinutes);
 }

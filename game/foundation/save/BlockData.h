@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+
 #include "engine/core/Math.h"
 
 // Snapshot of one merge-game block; read-only once made. No value equality: two equal
@@ -23,6 +25,10 @@ public:
     int Index() const { return _index; }                 // block value index
     bool IsEmpty() const { return _isEmpty; }
     bool IsOnTheStart() const { return _isOnTheStart; }  // stands on the launch position
+
+    // A board holds a few dozen blocks; a stored list is read up to this many, the rest
+    // skipped (a file of thousands would cost gigabytes once they are on the board).
+    static constexpr size_t kMaxStored = 256;
 
     template <class Self, class V>
     static void Visit(Self& r, V&& v) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+
 #include "engine/core/Math.h"
 #include "game/foundation/save/ItemType.h"
 
@@ -13,6 +15,10 @@ public:
     ItemType Type() const { return _type; }
     engine::Vec3 Position() const { return _position; }  // world position
     int Health() const { return _health; }               // hit points; -1 for items without
+
+    // A board holds a few dozen items; a stored list is read up to this many, the rest
+    // skipped (a file of thousands would cost gigabytes once they are on the board).
+    static constexpr size_t kMaxStored = 256;
 
     template <class Self, class V>
     static void Visit(Self& r, V&& v) {

@@ -34,6 +34,13 @@ public:
     const std::string& Error() const { return _error.empty() ? _lastSkip : _error; }
     const std::vector<std::string>& Skipped() const { return _skipped; }  // dropped elements
     void NoteSkipped() { _skipped.push_back(_lastSkip); }
+    // An element that failed as a whole is dropped alone: its failure becomes a skip.
+    void NoteInvalidSkipped() {
+        _skipped.push_back(std::move(_error));
+        _error.clear();
+    }
+    // Elements left unread (beyond a loader's limit), reported as one more skip.
+    void NoteDropped(std::string_view what) { _skipped.push_back(Where(what)); }
 
 private:
     static constexpr size_t kNoIndex = static_cast<size_t>(-1);

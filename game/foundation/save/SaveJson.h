@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -84,21 +85,39 @@ ZENTAK_SAVE_SCALAR_CODEC(DateTimeUtc)
 ZENTAK_SAVE_SCALAR_CODEC(ItemType)
 #undef ZENTAK_SAVE_SCALAR_CODEC
 
-// Reads the elements of a JSON array into `add`; elements that report Skipped are left out.
+// How many elements of a stored set are read. Element types of boards say their own
+// limit (kMaxStored); anything else is a short list, and a huge one is outside input.
+inline constexpr size_t kMaxStoredElements = 4096;
+template <class T>
+constexpr size_t MaxStoredElements() {
+    if constexpr (requires { T::kMaxStored; })
+        return T::kMaxStored;
+    else
+        return kMaxStoredElements;
+}
+
+// Reads the elements of a JSON array into `add`, one by one: an element that is skipped
+// or unreadable is left out alone, and elements beyond the limit are not read at all.
 template <class T, class V, class Add>
 ReadStatus ReadElements(const V& j, ReadContext& ctx, Add&& add) {
     if (!j.IsArray()) return ctx.Invalid("expected an array");
+    constexpr size_t limit = MaxStoredElements<T>();
     size_t index = 0;
-    const bool whole = j.EachElement([&](const V& e) {
+    j.EachElement([&](const V& e) {
+        if (index == limit) return false;
         T element = EmptyValue<T>();
         ctx.PushIndex(index++);
         const ReadStatus s = JsonCodec<T>::Read(e, element, ctx);
         if (s == ReadStatus::Skipped) ctx.NoteSkipped();
+        if (s == ReadStatus::Invalid) ctx.NoteInvalidSkipped();
         ctx.Pop();
         if (s == ReadStatus::Ok) add(std::move(element));
-        return s != ReadStatus::Invalid;
+        return true;
     });
-    return whole ? ReadStatus::Ok : ReadStatus::Invalid;
+    if (j.Size() > limit)
+        ctx.NoteDropped(std::to_string(j.Size() - limit) + " element(s) beyond the limit of " +
+                        std::to_string(limit) + " not read");
+    return ReadStatus::Ok;
 }
 
 template <class T>
@@ -111,7 +130,7 @@ struct JsonCodec<std::vector<T>> {
     template <class V>
     static ReadStatus Read(const V& j, std::vector<T>& v, ReadContext& ctx) {
         v.clear();
-        if (j.IsArray()) v.reserve(j.Size());
+        if (j.IsArray()) v.reserve(std::min(j.Size(), MaxStoredElements<T>()));
         return ReadElements<T>(j, ctx, [&v](T&& e) { v.push_back(std::move(e)); });
     }
 };
@@ -130,6 +149,29 @@ struct JsonCodec<OrderedSet<T>> {
         return ReadElements<T>(j, ctx, [&v](T&& e) { v.Insert(e); });
     }
 };
+
+// Why a record object is not this record's: none of its members is there, or more of
+// the object's members are foreign than its own (another record's JSON). Extra members
+// alone are fine (a newer version may add some); nullopt when the shape fits.
+template <class T, class V>
+std::optional<std::string> RecordShapeError(const V& j) {
+    if constexpr (!SaveRecord<T>) {
+        return std::nullopt;
+    } else {
+        if (!j.IsObject()) return std::nullopt;  // the reader reports that itself
+        T probe = EmptyValue<T>();
+        size_t own = 0;
+        T::Visit(probe, [&](std::string_view name, auto&) {
+            if (j.Member(name)) ++own;
+        });
+        if (own == 0) return "none of the record's members is there";
+        const size_t foreign = j.Size() > own ? j.Size() - own : 0;
+        if (foreign > own)
+            return "more members belong to another record (" + std::to_string(foreign) +
+                   ") than to this one (" + std::to_string(own) + ")";
+        return std::nullopt;
+    }
+}
 
 // The compact JSON text of a value; nullopt when it holds a float that is not finite.
 template <class T>

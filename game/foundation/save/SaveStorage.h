@@ -14,11 +14,18 @@
 // Nothing here throws to the caller except an argument error for a bad identifier:
 // std::invalid_argument naming "identifier" when it is empty, absolute, ".", or holds
 // '/', '\\', ".." or NUL. Every other failure is logged and reported as a status or as
-// the caller's default. A record that exists but cannot be read is first copied to
-// "<identifier>.damaged" beside it (the original stays until the next Save).
+// the caller's default. A record that exists but does not load cleanly (unreadable,
+// undecryptable, of another shape, wrong types, elements dropped) is first copied to
+// "<identifier>.damaged.<n>" beside it (the original stays until the next Save). A record
+// of which no copy could be made is not replaced or deleted in this run until one is.
 class SaveStorage {
 public:
-    static void Configure(SaveSettings settings);  // once at start-up, before any record
+    // Damaged copies kept per identifier; numbered from 1, the oldest dropped first.
+    static constexpr int kDamagedCopies = 5;
+
+    // Once at start-up, before any record: also removes the temporary files that saves
+    // killed mid-write have left in the folder.
+    static void Configure(SaveSettings settings);
     static const SaveSettings& Settings();
 
     // Replaces the record. False (old file kept) when the value cannot be stored, e.g. a
@@ -61,6 +68,10 @@ private:
     static std::optional<std::string> LoadText(std::string_view identifier, bool encrypt);
     static void ReportUnreadable(std::string_view identifier, std::string_view why);
     static void ReportSkipped(std::string_view identifier, const save::ReadContext& ctx);
+    // Copies the record aside; the text says where, or why no copy could be made. A
+    // failed copy keeps the record from being replaced until a later copy succeeds.
+    static std::string KeepDamagedCopy(std::string_view identifier);
+    static bool IsProtected(std::string_view identifier, std::string_view action);
     static void ReportUnstorable(std::string_view identifier, std::string_view why);
 };
 
@@ -88,7 +99,8 @@ std::optional<T> SaveStorage::TryLoad(std::string_view identifier, bool encrypt)
     try {
         save::ReadContext ctx;
         T value = save::EmptyValue<T>();
-        switch (save::FromJsonText(*text, value, ctx)) {
+        std::string shape;
+        switch (save::FromJsonText(*text, value, ctx, &shape)) {
             case save::TextStatus::Ok:
                 ReportSkipped(identifier, ctx);
                 return value;
@@ -97,6 +109,9 @@ std::optional<T> SaveStorage::TryLoad(std::string_view identifier, bool encrypt)
                 return std::nullopt;
             case save::TextStatus::NotJson:
                 ReportUnreadable(identifier, "the text is not valid JSON");
+                return std::nullopt;
+            case save::TextStatus::WrongShape:
+                ReportUnreadable(identifier, "the JSON is not of this record: " + shape);
                 return std::nullopt;
             case save::TextStatus::Unreadable:
                 break;

@@ -188,7 +188,8 @@ int Encode(const std::string& identifier, const std::string& jsonFile, std::ostr
 
 bool LooksLikeRecord(const std::string& name) {
     if (save::IsTemporaryName(name)) return false;
-    return SaveIds::Find(name) || name.find('@') != std::string::npos || name.ends_with(".damaged");
+    return SaveIds::Find(name) || name.find('@') != std::string::npos ||
+           name.find(".damaged.") != std::string::npos;
 }
 
 int List(std::ostream& out, std::ostream& err) {

@@ -3,6 +3,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "engine/core/Log.h"
 
 #include "engine/core/Prefs.h"
 
@@ -63,6 +67,54 @@ TEST(PrefsWithoutFolder, UnwritableFolderFallsBackToMemory) {
     Prefs::SetInt("k", 1);
     EXPECT_EQ(Prefs::GetInt("k"), 1);
     Prefs::Close();
+}
+
+// A store file that is not a database (or is damaged) is moved aside with one log line,
+// and the store starts afresh, keeping settings again from then on.
+TEST(PrefsRecovery, DamagedStoreIsMovedAsideAndRebuilt) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& file)> damage;
+    };
+    const Case cases[] = {
+        {"text instead of a database",
+         [](const fs::path& file) { std::ofstream(file, std::ios::binary) << "not a database"; }},
+        {"a database cut short",
+         [](const fs::path& file) {
+             ASSERT_TRUE(Prefs::Open(file.parent_path()));
+             for (int i = 0; i < 400; ++i)
+                 Prefs::SetString("key" + std::to_string(i), std::string(200, 'x'));
+             Prefs::Close();
+             fs::resize_file(file, fs::file_size(file) / 2);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder =
+            fs::temp_directory_path() / ("zentak-prefs-damaged-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        const fs::path file = folder / "prefs.sqlite";
+        c.damage(file);
+        const auto bytes = fs::file_size(file);
+        {
+            LogCapture log;
+            EXPECT_TRUE(Prefs::Open(folder));
+            EXPECT_EQ(log.Count("moved aside", LogLevel::Error), 1);
+            EXPECT_EQ(log.Lines().size(), 1u);
+        }
+        EXPECT_EQ(fs::file_size(folder / "prefs.sqlite.damaged.1"), bytes);
+        Prefs::SetInt("MusicVolume", 3);
+        Prefs::Close();
+        {
+            LogCapture log;
+            EXPECT_TRUE(Prefs::Open(folder));
+            EXPECT_EQ(log.Lines().size(), 0u) << "the next start is clean";
+        }
+        EXPECT_EQ(Prefs::GetInt("MusicVolume"), 3);
+        Prefs::Close();
+        fs::remove_all(folder);
+    }
 }
 
 }  // namespace

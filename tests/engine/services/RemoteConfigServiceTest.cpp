@@ -1,4 +1,5 @@
 #include "engine/services/RemoteConfigService.h"
+#include "engine/services/RemoteConfigText.h"
 
 #include <gtest/gtest.h>
 
@@ -252,6 +253,65 @@ TEST_F(RemoteConfigFetch, CacheOfAnotherSourceOrDamagedIsNotUsed) {
     }
 }
 
+// A fetch moment no clock can hold (an edited cache) is forgotten: the cached values stay
+// in force and the next fetch goes ahead instead of being throttled for ever (or
+// overflowing the time conversion).
+TEST_F(RemoteConfigFetch, CachedFetchMomentOutOfRangeIsForgotten) {
+    const char* moments[] = {"9000000000000000000",
+                             "-9000000000000000000",
+                             "18446744073709551615",
+                             "253402300800000",
+                             "-1",
+                             "1.5e300"};
+    const std::string source = _server.Url();
+    _server.SetDocument(R"({"merge_blocks_time": "0.3"})");
+    for (const char* at : moments) {
+        SCOPED_TRACE(at);
+        std::string text = R"({"source":")";
+        text += source;
+        text += R"(","fetched_at_unix_ms":)";
+        text += at;
+        text += R"(,"values":{"merge_blocks_time":"0.4"}})";
+        testsupport::WriteText(CacheFile(), text);
+        RemoteConfigService service(Settings(source, 3600s));
+        EXPECT_DOUBLE_EQ(service.GetValue("merge_blocks_time").DoubleValue(), 0.4);
+        ASSERT_TRUE(Fetch(service));
+        EXPECT_EQ(service.Info().lastFetchStatus, FetchStatus::Success);
+    }
+}
+
+// The reader of the cache on its own: bounded, and never fooled by a bad moment.
+TEST(RemoteConfigCacheText, OutsideTextIsBounded) {
+    std::string many = R"({"source":"s","values":{)";
+    for (int i = 0; i < 300; ++i) {
+        if (i) many += ',';
+        many += "\"k";
+        many += std::to_string(i);
+        many += "\":\"1\"";
+    }
+    many += "}}";
+    struct Case {
+        std::string text;
+        std::optional<size_t> values;
+    };
+    const Case cases[] = {
+        // cache text                                                          values
+        {R"({"source":"s","fetched_at_unix_ms":9e18,"values":{"a":"1"}})", 1},
+        {R"({"source":"s","fetched_at_unix_ms":-9223372036854775808,"values":{}})", 0},
+        // found by fuzzing: year 2340 overflowed the clock's nanoseconds
+        {R"({"source":"file:///tmp/remte.json","fetched_at_unix_ms":11700000000000,"values":{"merge_blrge_blocks_time":"0.1"}})",
+         1},
+        {R"({"source":"s","fetched_at_unix_ms":"soon","values":{"a":"1","b":"2"}})", 2},
+        {many, std::nullopt},  // more values than a cache ever holds
+        {R"({"source":1,"values":{}})", std::nullopt},
+        {"[]", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 80));
+        EXPECT_EQ(engine::ReadRemoteConfigCacheText(c.text), c.values);
+    }
+}
+
 TEST_F(RemoteConfigFetch, EntriesThatAreNotPlainValuesAreSkippedWithOneWarning) {
     _server.SetDocument(
         R"({"empty_block_chance": 9, "nested": {"a": 1}, "list": [1], "nothing": null})");
@@ -265,4 +325,34 @@ TEST_F(RemoteConfigFetch, EntriesThatAreNotPlainValuesAreSkippedWithOneWarning) 
     EXPECT_NE(log.Lines()[0].text.find("list"), std::string::npos);
 }
 
+}  // namespace
+
+namespace {
+// A document of more values (or longer texts) than a configuration holds keeps what fits,
+// with one warning, and the cache it leaves behind still loads at the next start.
+TEST_F(RemoteConfigFetch, OversizedDocumentIsBoundedAndItsCacheStillLoads) {
+    std::string document = "{";
+    for (int i = 0; i < 400; ++i) {
+        document += "\"key";
+        document += std::to_string(1000 + i);
+        document += "\":1,";
+    }
+    document += "\"long\":\"";
+    document += std::string(5000, 'x');
+    document += "\",\"merge_blocks_time\":\"0.3\"}";
+    _server.SetDocument(document);
+    {
+        RemoteConfigService service(Settings(_server.Url()));
+        engine::LogCapture log;
+        ASSERT_TRUE(Fetch(service));
+        ASSERT_TRUE(Activate(service));
+        EXPECT_EQ(log.Count("beyond the limits", engine::LogLevel::Warning), 1);
+        EXPECT_EQ(service.GetValue("key1000").LongValue(), 1);
+        EXPECT_EQ(service.GetValue("long").Source(), RemoteValueSource::Static);
+    }
+    engine::LogCapture log;
+    RemoteConfigService restarted(Settings(_server.Url(), 3600s));
+    EXPECT_EQ(log.Count("cache", engine::LogLevel::Warning), 0);
+    EXPECT_EQ(restarted.GetValue("key1000").LongValue(), 1);
+}
 }  // namespace

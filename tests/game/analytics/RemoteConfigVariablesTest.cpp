@@ -148,6 +148,16 @@ TEST_F(RemoteValues, RemoteValuesAreReadAndMadeSafe) {
         {R"({"config_test_string":"nan"})", testFloat, 0.9},
         {R"({"config_test_string":"abc"})", testString, std::string("abc")},
         {R"({"other_key":1})", merge, 0.1},  // no value for the key: the default
+        // Upper bounds: a huge value is held to what the game can live with.
+        {R"({"merge_blocks_time":1e9})", merge, 2.0},  // merging goes on
+        {R"({"merge_blocks_time":"2.5"})", merge, 2.0},
+        {R"({"delta_combo_time":1e12})", combo, 60.0},
+        {R"({"ad_interval_interstitial_seconds":1e15})", interval, 86400.0},
+        {R"({"first_time_to_ask_rate_us":9223372036854775807})", firstAsk, int64_t{525600}},
+        {R"({"delta_time_to_ask_rate_us":"1e30"})", nextAsk, int64_t{525600}},
+        {R"({"ad_delay_for_new_users_interstitial_minutes":4e18})", newUser, int64_t{525600}},
+        {R"({"config_test_string":"1e300"})", testFloat, 1e9},
+        {R"({"config_test_string":"-1e300"})", testFloat, -1e9},
     };
     const auto file = _folder.Path() / "remote.json";
     for (const auto& c : cases) {

@@ -19,6 +19,13 @@ std::string OldRecordJson() {
     return text.str();
 }
 
+std::string FileBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 class Migration : public ManagerFixture {
 protected:
     void WriteOldRecord() {
@@ -122,6 +129,42 @@ TEST_P(DamagedOldRecord, IsLeftAloneAndNeverBlocksTheStart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedOldRecord, ::testing::ValuesIn(kDamaged),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// An old record that reads as JSON but is not real progress never replaces the current
+// game: both stay on disk as they were.
+struct HollowCase {
+    const char* name;
+    const char* json;  // saved encrypted, as the old version did
+};
+const HollowCase kHollow[] = {
+    // name              old record's JSON
+    {"EmptyObject", "{}"},
+    {"AllZeros", R"({"Score":0,"HighScore":0,"TotalPlaytime":0,"SessionCount":0})"},
+    {"AnotherRecord",
+     R"({"Playtime":3,"Score":9,"HighScore":9,"Round":4,"BestRound":5,"BallsCount":2,"IsGameOver":false})"},
+    {"WrongTypes", R"({"TotalPlaytime":"42","HighScore":true})"},
+};
+
+class HollowOldRecord : public Migration, public ::testing::WithParamInterface<HollowCase> {};
+
+TEST_P(HollowOldRecord, LeavesTheCurrentGameAndTheOldRecordInPlace) {
+    GameDataZentak current;
+    current.HighScore = 90210;
+    ASSERT_TRUE(
+        SaveStorage::Save(SaveIds::GameDataZentak, current, SaveIds::GameDataZentakEncrypt));
+    ASSERT_TRUE(SaveStorage::SaveJsonText(SaveIds::ProgressData, GetParam().json,
+                                          SaveIds::ProgressDataEncrypt));
+    const std::string oldBytes = FileBytes(SaveStorage::PathOf(SaveIds::ProgressData));
+    engine::LogCapture log;
+    Start();
+    EXPECT_EQ(log.Count("it is left in place, not migrated", engine::LogLevel::Warning), 1);
+    EXPECT_EQ(log.Count("ProgressData@ - Exist"), 0);
+    EXPECT_EQ(Zentak(), current);
+    EXPECT_EQ(FileBytes(SaveStorage::PathOf(SaveIds::ProgressData)), oldBytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HollowOldRecord, ::testing::ValuesIn(kHollow),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Migration, ANewRecordThatCannotBeWrittenKeepsTheOldOne) {

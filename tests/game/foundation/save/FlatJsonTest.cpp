@@ -96,6 +96,8 @@ Outcome ThroughFullParser(std::string_view text) {
     save::TextStatus status = save::TextStatus::Unreadable;
     if (j.is_discarded())
         status = text.empty() ? save::TextStatus::Empty : save::TextStatus::NotJson;
+    else if (save::RecordShapeError<T>(save::DomValue(j)))
+        status = save::TextStatus::WrongShape;
     else if (save::FromJson(j, value, ctx))
         status = save::TextStatus::Ok;
     return Finish(status, value, ctx);

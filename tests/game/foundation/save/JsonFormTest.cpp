@@ -236,13 +236,56 @@ TEST(JsonFormTest, ReadingChecksTypesAndRanges) {
     EXPECT_EQ(q, engine::Quat(1, 0, 0, 0));
 }
 
-TEST(JsonFormTest, ErrorsNameTheMemberPath) {
+// A bad element drops itself alone; the message names its member path.
+TEST(JsonFormTest, BadElementsSkipThemselvesNamingTheMemberPath) {
+    struct Case {
+        const char* json;
+        size_t kept;
+        const char* skipped;
+    };
+    const Case cases[] = {
+        // json                                         kept  skipped
+        {R"([{"Index":1},{"Index":"two"},{"Index":3}])", 2, "[1].Index: expected an integer"},
+        {R"([{"Position":{"x":1e40}},{"Index":2}])", 1,
+         "[0].Position.x: number out of float range"},
+        {R"([7,{"Index":2},null])", 1, "[0]: expected an object"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        std::vector<BlockData> board;
+        save::ReadContext ctx;
+        ASSERT_TRUE(save::FromJson(save::Json::parse(c.json), board, ctx));
+        EXPECT_EQ(board.size(), c.kept);
+        ASSERT_FALSE(ctx.Skipped().empty());
+        EXPECT_EQ(ctx.Skipped()[0], c.skipped);
+        EXPECT_EQ(ctx.Error(), "");
+    }
+}
+
+// Board lists are read up to their limit; the rest is one skip note, not one per element.
+TEST(JsonFormTest, BoardListsStopAtTheirLimit) {
+    const size_t limit = BlockData::kMaxStored;
+    std::string json = "[";
+    for (size_t i = 0; i < limit + 40; ++i) {
+        if (i) json += ',';
+        json += "{\"Index\":";
+        json += std::to_string(i % 13);
+        json += '}';
+    }
+    json += "]";
     std::vector<BlockData> board;
-    std::string error;
-    EXPECT_FALSE(Read(R"([{"Index":1},{"Index":"two"}])", board, &error));
-    EXPECT_EQ(error, "[1].Index: expected an integer");
-    EXPECT_FALSE(Read(R"([{"Position":{"x":1e40}}])", board, &error));
-    EXPECT_EQ(error, "[0].Position.x: number out of float range");
+    save::ReadContext ctx;
+    ASSERT_TRUE(save::FromJson(save::Json::parse(json), board, ctx));
+    EXPECT_EQ(board.size(), limit);
+    ASSERT_EQ(ctx.Skipped().size(), 1u);
+    EXPECT_NE(ctx.Skipped()[0].find("40 element(s) beyond the limit"), std::string::npos);
+    std::vector<ItemData> items;
+    save::ReadContext itemCtx;
+    std::string itemsJson = "[";
+    for (size_t i = 0; i < ItemData::kMaxStored + 1; ++i) itemsJson += (i ? ",{}" : "{}");
+    itemsJson += "]";
+    ASSERT_TRUE(save::FromJson(save::Json::parse(itemsJson), items, itemCtx));
+    EXPECT_EQ(items.size(), ItemData::kMaxStored);
 }
 
 // An unknown item kind drops that element only; the rest of the set loads.
@@ -262,8 +305,9 @@ TEST(JsonFormTest, UnknownItemTypeSkipsOnlyThatElement) {
     // On its own, an item of unknown kind is unreadable.
     ItemData one;
     EXPECT_FALSE(Read(R"({"Type":"Laser"})", one));
-    // A wrong type is not an unknown name: the whole set is unreadable.
-    EXPECT_FALSE(Read(R"([{"Type":"Cube"},{"Type":true}])", items));
+    // A wrong type drops its element alone as well.
+    EXPECT_TRUE(Read(R"([{"Type":"Cube"},{"Type":true}])", items));
+    EXPECT_EQ(items.size(), 1u);
 }
 
 TEST(JsonFormTest, IntSetsKeepFirstOccurrenceOrder) {

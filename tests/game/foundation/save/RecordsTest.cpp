@@ -228,7 +228,7 @@ TEST_F(RecordStorageTest, MissingMembersKeepDefaultsAndExtraMembersAreIgnored) {
         Same(old->BlocksData[0], BlockData({0, 0, 0}, engine::Quat(0, 0, 0, 0), 3, false, false)));
 }
 
-TEST_F(RecordStorageTest, UnknownItemTypeDropsOneElementWithAWarning) {
+TEST_F(RecordStorageTest, UnknownItemTypeDropsOneElementWithAWarningAndKeepsTheFile) {
     ASSERT_TRUE(SaveStorage::SaveJsonText(
         SaveIds::BricksBreakerItemData,
         R"([{"Type":"Cube","Health":3},{"Type":"Laser","Health":9}])", false));
@@ -238,5 +238,6 @@ TEST_F(RecordStorageTest, UnknownItemTypeDropsOneElementWithAWarning) {
     EXPECT_EQ(items[0].Health(), 3);
     EXPECT_EQ(log.Count("Laser", engine::LogLevel::Warning), 1);
     EXPECT_EQ(log.Count("", engine::LogLevel::Error), 0);
-    EXPECT_FALSE(std::filesystem::exists(DamagedOf(SaveIds::BricksBreakerItemData)));
+    // The next save writes the set without it: the file as it was is kept aside.
+    EXPECT_TRUE(std::filesystem::exists(DamagedOf(SaveIds::BricksBreakerItemData)));
 }

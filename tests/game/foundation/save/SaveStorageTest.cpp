@@ -73,7 +73,9 @@ TEST_F(SaveStorageTest, EncryptFlagMismatchLoadsTheDefault) {
         engine::LogCapture log;
         EXPECT_EQ(SaveStorage::Load("record", fallback, !savedEncrypted), fallback);
         EXPECT_EQ(log.Count("'record'", LogLevel::Error), 1);
-        EXPECT_EQ(ReadBytes(DamagedOf("record")), ReadBytes(PathOf("record")));
+        // Each damage gets its own numbered copy.
+        EXPECT_EQ(ReadBytes(DamagedOf("record", savedEncrypted ? 1 : 2)),
+                  ReadBytes(PathOf("record")));
         // Read with the right flag the record is intact.
         EXPECT_EQ(SaveStorage::Load("record", fallback, savedEncrypted), Progress(30));
     }

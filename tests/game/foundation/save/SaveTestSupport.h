@@ -96,8 +96,9 @@ protected:
         std::filesystem::remove_all(folder, ec);
     }
     std::filesystem::path PathOf(std::string_view id) const { return folder / std::string(id); }
-    std::filesystem::path DamagedOf(std::string_view id) const {
-        return folder / (std::string(id) + ".damaged");
+    // The numbered copy of a record that did not load cleanly (1 is the oldest kept).
+    std::filesystem::path DamagedOf(std::string_view id, int number = 1) const {
+        return folder / (std::string(id) + ".damaged." + std::to_string(number));
     }
     // Names in the folder, for checks that nothing else was left behind.
     std::vector<std::string> FolderNames() const {
