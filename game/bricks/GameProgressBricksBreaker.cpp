@@ -121,11 +121,12 @@ bool GameProgressBricksBreaker::TryLoadSave() {
     // The storage logs an unreadable record (and keeps a copy of it); nothing to add here.
     const auto loaded = SaveStorage::TryLoad<GameDataBricksBreaker>(kRecordId, kRecordEncrypt);
     GameDataBricksBreaker data = loaded.value_or(GameDataBricksBreaker{});
-    if (exists && !loaded) data.IsGameOver = true;
+    _itemData = SaveStorage::Load<std::vector<ItemData>>(kItemsId, _defaultItemData, kItemsEncrypt);
+    // A damaged progress record alone does not throw an intact board away: the board plays
+    // on from the default round and score; with no board left a new game starts.
+    if (exists && !loaded && _itemData.empty()) data.IsGameOver = true;
     Sanitize(data);
     _gameDataBricksBreaker = data;
-
-    _itemData = SaveStorage::Load<std::vector<ItemData>>(kItemsId, _defaultItemData, kItemsEncrypt);
     RestoreBoard();
 
     SetScore(data.Score);

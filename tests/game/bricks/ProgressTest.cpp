@@ -208,7 +208,7 @@ TEST(Progress, RunAfterAGameOverStartsANewGame) {
 
 // A record that cannot be read (damaged bytes, or written under another pass phrase)
 // starts a new game, with one log line and the bad file kept aside.
-TEST(Progress, UnreadableRecordStartsANewGameWithOneLogLine) {
+TEST(Progress, UnreadableRecordKeepsTheIntactBoardWithOneLogLine) {
     struct Case {
         const char* what;
         std::function<void(const std::filesystem::path&)> spoil;
@@ -241,13 +241,15 @@ TEST(Progress, UnreadableRecordStartsANewGameWithOneLogLine) {
         EXPECT_EQ(log.Count("", engine::LogLevel::Warning), 1);
         EXPECT_EQ(log.Count(std::string(kRecord), engine::LogLevel::Error), 1);
         EXPECT_EQ(scene.Progress().Round(), 1);
-        EXPECT_EQ(scene.Items().size(), 1u);
+        EXPECT_EQ(scene.Items().size(), 2u) << "the intact board plays on";
         // The unreadable bytes are kept beside the record ("<id>.damaged", numbered or not).
         bool kept = false;
         for (const auto& entry : std::filesystem::directory_iterator(folder))
             kept = kept ||
                    entry.path().filename().string().starts_with(std::string(kRecord) + ".damaged");
         EXPECT_TRUE(kept);
+        // The next save moment (a round won) replaces the damaged record with a readable one.
+        BricksBreaker::GameLogicBricksBreaker::RoundComplitedEvent.Raise(2, 1);
         EXPECT_TRUE(SaveStorage::TryLoad<GameDataBricksBreaker>(kRecord, true).has_value());
     }
 }
