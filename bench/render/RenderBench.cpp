@@ -5,12 +5,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "engine/core/Application.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/sdl/SdlPlatform.h"
@@ -22,6 +24,13 @@
 namespace {
 
 std::unique_ptr<engine::PlatformBackend> g_platform;
+
+// Per quality level: milliseconds of a whole frame (tick and present) and its draw calls.
+struct FrameFigures {
+    double ms = 0;
+    int drawCalls = 0;
+};
+std::map<int, FrameFigures> g_figures;
 
 void BM_Frame(benchmark::State& state) {
     engine::Application::SetQualityLevel(static_cast<int>(state.range(0)));
@@ -72,6 +81,8 @@ void BM_Frame(benchmark::State& state) {
     state.counters["particles"] = stats.particles;
     state.counters["ui_quads"] = stats.uiQuads;
     state.counters["draw_calls"] = stats.drawCalls;
+    g_figures[static_cast<int>(state.range(0))] = {(tickSeconds + presentSeconds) / n * 1e3,
+                                                   stats.drawCalls};
     state.SetLabel(engine::Application::QualityLevelNames()[static_cast<size_t>(state.range(0))]);
     g_platform->Uninstall();
 }
@@ -94,7 +105,20 @@ int main(int argc, char** argv) {
         std::printf("bench_render skipped: no OpenGL 3.3 window on %s\n", display->Name().c_str());
         return 0;
     }
-    benchmark::RunSpecifiedBenchmarks();
+    const int defaultQuality = engine::Application::QualityLevel();
+    benchmark::ConsoleReporter reporter(benchmark::ConsoleReporter::OO_Tabular);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto names = engine::Application::QualityLevelNames();
+    for (const auto& [level, f] : g_figures) {
+        const std::string name(names[static_cast<size_t>(level)]);
+        std::printf("frame render %s %s ms\n", name.c_str(), engine::FormatFixed(f.ms, 2).c_str());
+        std::printf("draw_calls render %s %d\n", name.c_str(), f.drawCalls);
+    }
+    // The default quality's figures under the plain names.
+    if (const auto it = g_figures.find(defaultQuality); it != g_figures.end()) {
+        std::printf("frame render %s ms\n", engine::FormatFixed(it->second.ms, 2).c_str());
+        std::printf("draw_calls render %d\n", it->second.drawCalls);
+    }
     benchmark::Shutdown();
     g_platform.reset();
     return 0;

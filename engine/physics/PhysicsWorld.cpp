@@ -182,13 +182,17 @@ void Place(PhysicsWorld::Impl& w, Body& body, const btTransform& t, bool telepor
     btRigidBody& rigid = *body.rigid;
     rigid.setWorldTransform(t);
     if (teleport) rigid.setInterpolationWorldTransform(t);
-    rigid.updateInertiaTensor();
+    // Only a dynamic body turns its inertia with it (a kind change rebuilds the settings).
+    if (body.def.kind == BodyKind::Dynamic) rigid.updateInertiaTensor();
     if (!body.inWorld) return;
     w.queryTrees->Touch(body);
-    if (!teleport && body.def.kind == BodyKind::Kinematic)
+    if (!body.inSolver) {
+        // Outside the solver its box lives in the cast trees only.
+    } else if (!teleport && body.def.kind == BodyKind::Kinematic) {
         w.MarkAabbStale(body);
-    else
+    } else {
         w.world->updateSingleAabb(&rigid);
+    }
     w.Wake(body);
 }
 
@@ -439,10 +443,12 @@ void PhysicsWorld::SetLayerCollision(int layerA, int layerB, bool collide) {
         Body* body = slot.body.get();
         if (!body || !body->inWorld || (body->def.layer != layerA && body->def.layer != layerB))
             continue;
-        body->rigid->getBroadphaseHandle()->m_collisionFilterMask =
-            int(w.layerMasks[body->def.layer]);
+        if (body->inSolver)
+            body->rigid->getBroadphaseHandle()->m_collisionFilterMask =
+                int(w.layerMasks[body->def.layer]);
         affected.push_back(body);
     }
+    w.membershipStale = true;
     if (!collide) {
         w.DropFilteredPairs();
         return;
@@ -466,9 +472,13 @@ void PhysicsWorld::Step(float dt) {
     }
     Impl& w = *_impl;
     w.ApplyPendingTorques(dt);
+    w.UpdateSolverMembership();
     w.FlushAabbs();
+    w.SaveCastKinematics(dt);
     w.world->stepSimulation(dt, 0);
     w.AfterStep();
+    w.CastContacts();
+    w.UpdateCastActivation(dt);
     w.TrackContacts();
 }
 

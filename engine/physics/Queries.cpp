@@ -240,25 +240,18 @@ void Reached(const Body& body, Vec3 center, float radius, std::vector<ShapeOverl
     }
 }
 
-class OverlapGather : public btBroadphaseAabbCallback {
-public:
-    OverlapGather(Vec3 center, float radius, uint32_t mask, QueryTriggers triggers,
-                  std::vector<ShapeOverlap>& out)
-        : _center(center), _radius(radius), _mask(mask), _triggers(triggers), _out(out) {}
+// The cast trees hold every body in the world, in the solver or not.
+struct OverlapGather {
+    Vec3 center;
+    float radius;
+    uint32_t mask;
+    QueryTriggers triggers;
+    std::vector<ShapeOverlap>& out;
 
-    bool process(const btBroadphaseProxy* proxy) override {
-        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        const Body& body = *static_cast<const Body*>(object->getUserPointer());
-        if (Accepts(body, _mask, _triggers)) Reached(body, _center, _radius, _out);
-        return true;
+    static void Visit(void* context, const Body& body) {
+        auto& g = *static_cast<OverlapGather*>(context);
+        if (Accepts(body, g.mask, g.triggers)) Reached(body, g.center, g.radius, g.out);
     }
-
-private:
-    Vec3 _center;
-    float _radius;
-    uint32_t _mask;
-    QueryTriggers _triggers;
-    std::vector<ShapeOverlap>& _out;
 };
 
 // Shapes reached, by slot and then shape order.
@@ -270,8 +263,9 @@ void Overlap(const PhysicsWorld::Impl& w, Vec3 center, float radius, uint32_t ma
         return;
     }
     w.FlushAabbs();
-    OverlapGather gather(center, radius, mask, triggers, out);
-    w.broadphase->aabbTest(ToBt(center - Vec3(radius)), ToBt(center + Vec3(radius)), gather);
+    OverlapGather gather{center, radius, mask, triggers, out};
+    w.queryTrees->Overlap(mask, center - Vec3(radius), center + Vec3(radius), &OverlapGather::Visit,
+                          &gather);
     std::sort(out.begin(), out.end(), [](const ShapeOverlap& a, const ShapeOverlap& b) {
         return a.body.index != b.body.index ? a.body.index < b.body.index : a.shape < b.shape;
     });

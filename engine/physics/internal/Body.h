@@ -35,6 +35,11 @@ struct Body {
     BodyDef def;         // current settings; position and rotation live in the solver body
     Vec3 shapeScale{1};  // def.scale with each component clamped for the shapes
     bool inWorld = false;
+    // In the solver's world and broad phase. A kinematic body that meets no dynamic one stays
+    // out: its touches are found through the cast trees (see CastContacts).
+    bool inSolver = false;
+    bool countedDynamic = false;  // counted in the world's dynamic bodies of `countedLayer`
+    uint8_t countedLayer = 0;
     bool aabbStale = false;  // moved as a kinematic target; broad-phase box not yet updated
     btDbvtNode* queryLeaf = nullptr;  // entry in the cast tree of its layer while in the world
     uint8_t queryLayer = 0;           // layer of that tree

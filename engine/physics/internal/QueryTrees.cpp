@@ -4,6 +4,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <bit>
 
 #include "engine/physics/internal/Body.h"
 #include "engine/physics/internal/Convert.h"
@@ -16,14 +17,19 @@ struct QueryTrees::Storage {
         std::vector<Body*> stale;
     };
     std::array<Layer, 32> layers;
+    uint32_t filled = 0;  // layers whose tree holds a body
+    uint32_t stale = 0;   // layers with boxes to refresh
     btAlignedObjectArray<const btDbvtNode*> stack;
 };
 
 namespace {
 
 btDbvtVolume BoxOf(const Body& body) {
-    const btBroadphaseProxy* proxy = body.rigid->getBroadphaseHandle();
-    return btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
+    if (const btBroadphaseProxy* proxy = body.rigid->getBroadphaseHandle())
+        return btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
+    Vec3 lo, hi;
+    QueryTrees::CastBox(body, lo, hi);
+    return btDbvtVolume::FromMM(ToBt(lo), ToBt(hi));
 }
 
 struct LeafVisit : btDbvt::ICollide {
@@ -43,6 +49,7 @@ void QueryTrees::Add(Body& body) {
     if (body.queryLeaf) return;
     body.queryLayer = body.def.layer;
     body.queryLeaf = _s->layers[body.queryLayer].tree.insert(BoxOf(body), &body);
+    _s->filled |= 1u << body.queryLayer;
 }
 
 void QueryTrees::Remove(Body& body) {
@@ -54,12 +61,58 @@ void QueryTrees::Remove(Body& body) {
     }
     layer.tree.remove(body.queryLeaf);
     body.queryLeaf = nullptr;
+    if (!layer.tree.m_root) _s->filled &= ~(1u << body.queryLayer);
 }
 
 void QueryTrees::Touch(Body& body) {
     if (!body.queryLeaf || body.queryStale) return;
     body.queryStale = true;
     _s->layers[body.queryLayer].stale.push_back(&body);
+    _s->stale |= 1u << body.queryLayer;
+}
+
+void QueryTrees::CastBox(const Body& body, Vec3& lo, Vec3& hi) {
+    btVector3 a, b;
+    body.rigid->getCollisionShape()->getAabb(body.rigid->getWorldTransform(), a, b);
+    const float pad = std::max(float(gContactBreakingThreshold), body.def.contactOffset);
+    lo = ToVec3(a) - Vec3(pad);
+    hi = ToVec3(b) + Vec3(pad);
+}
+
+void QueryTrees::Refresh(int l) {
+    if (((_s->stale >> l) & 1u) == 0) return;
+    _s->stale &= ~(1u << l);
+    Storage::Layer& layer = _s->layers[size_t(l)];
+    for (Body* body : layer.stale) {
+        body->queryStale = false;
+        btDbvtVolume box = BoxOf(*body);
+        layer.tree.update(body->queryLeaf, box);
+    }
+    layer.stale.clear();
+}
+
+void QueryTrees::Overlap(uint32_t mask, Vec3 lo, Vec3 hi, Visit visit, void* context) {
+    const btDbvtVolume box = btDbvtVolume::FromMM(ToBt(lo), ToBt(hi));
+    auto& stack = _s->stack;
+    for (uint32_t bits = mask & _s->filled; bits != 0; bits &= bits - 1) {
+        const int l = std::countr_zero(bits);
+        Refresh(l);
+        const btDbvt& tree = _s->layers[size_t(l)].tree;
+        if (!tree.m_root) continue;
+        stack.resize(0);
+        stack.push_back(tree.m_root);
+        while (stack.size() > 0) {
+            const btDbvtNode* node = stack[stack.size() - 1];
+            stack.pop_back();
+            if (!Intersect(node->volume, box)) continue;
+            if (node->isinternal()) {
+                stack.push_back(node->childs[0]);
+                stack.push_back(node->childs[1]);
+            } else {
+                visit(context, *static_cast<const Body*>(node->data));
+            }
+        }
+    }
 }
 
 void QueryTrees::Cast(uint32_t mask, Vec3 from, Vec3 dir, float length, float pad, Visit visit,
@@ -74,15 +127,10 @@ void QueryTrees::Cast(uint32_t mask, Vec3 from, Vec3 dir, float length, float pa
     LeafVisit policy;
     policy.visit = visit;
     policy.context = context;
-    for (int l = 0; l < 32; ++l) {
-        if (((mask >> l) & 1u) == 0) continue;
+    for (uint32_t bits = mask & _s->filled; bits != 0; bits &= bits - 1) {
+        const int l = std::countr_zero(bits);
+        Refresh(l);
         Storage::Layer& layer = _s->layers[size_t(l)];
-        for (Body* body : layer.stale) {
-            body->queryStale = false;
-            btDbvtVolume box = BoxOf(*body);
-            layer.tree.update(body->queryLeaf, box);
-        }
-        layer.stale.clear();
         if (!layer.tree.m_root) continue;
         layer.tree.rayTestInternal(layer.tree.m_root, rayFrom, rayTo, inverse, signs, length,
                                    btVector3(-pad, -pad, -pad), btVector3(pad, pad, pad), _s->stack,

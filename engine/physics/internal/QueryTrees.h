@@ -20,7 +20,7 @@ public:
     QueryTrees(const QueryTrees&) = delete;
     QueryTrees& operator=(const QueryTrees&) = delete;
 
-    // The body entered or left the solver world (its broad-phase box is current).
+    // The body entered or left the world (in the solver, its broad-phase box is current).
     void Add(Body& body);
     void Remove(Body& body);
     // Its box may have changed since the last cast.
@@ -32,7 +32,16 @@ public:
     void Cast(uint32_t mask, Vec3 from, Vec3 dir, float length, float pad, Visit visit,
               void* context);
 
+    // Calls `visit` for each body of the mask whose box meets the box from `lo` to `hi`.
+    void Overlap(uint32_t mask, Vec3 lo, Vec3 hi, Visit visit, void* context);
+
+    // Box of a body outside the solver: its shapes' box, padded like a broad-phase entry and
+    // out to its contact offset, so two such boxes meet whenever the pair may touch.
+    static void CastBox(const Body& body, Vec3& lo, Vec3& hi);
+
 private:
+    void Refresh(int layer);
+
     struct Storage;
     std::unique_ptr<Storage> _s;
 };

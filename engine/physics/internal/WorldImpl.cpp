@@ -65,23 +65,29 @@ public:
         return manifold;
     }
 
-private:
-    static void NearPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
-                         const btDispatcherInfo& info) {
-        auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-        auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    // The narrow phase of one pair; `algorithm` is made on first use and kept with the pair.
+    static void Collide(btCollisionObject* o0, btCollisionObject* o1,
+                        btCollisionAlgorithm*& algorithm, btCollisionDispatcher& dispatcher,
+                        const btDispatcherInfo& info) {
         if (!dispatcher.needsCollision(o0, o1)) return;
         btCollisionObjectWrapper w0(nullptr, o0->getCollisionShape(), o0, o0->getWorldTransform(),
                                     -1, -1);
         btCollisionObjectWrapper w1(nullptr, o1->getCollisionShape(), o1, o1->getWorldTransform(),
                                     -1, -1);
-        if (!pair.m_algorithm)
-            pair.m_algorithm =
-                dispatcher.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
-        if (!pair.m_algorithm) return;
+        if (!algorithm)
+            algorithm = dispatcher.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+        if (!algorithm) return;
         btManifoldResult result(&w0, &w1);
         result.m_closestPointDistanceThreshold = OffsetOf(o0) + OffsetOf(o1);
-        pair.m_algorithm->processCollision(&w0, &w1, info, &result);
+        algorithm->processCollision(&w0, &w1, info, &result);
+    }
+
+private:
+    static void NearPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                         const btDispatcherInfo& info) {
+        Collide(static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject),
+                static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject), pair.m_algorithm,
+                dispatcher, info);
     }
 };
 
@@ -95,6 +101,7 @@ PhysicsWorld::Impl::Impl(const PhysicsWorldDef& def) : gravity(def.gravity) {
     config = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<physics_internal::ContactDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
+    castDispatcher = std::make_unique<physics_internal::ContactDispatcher>(config.get());
     filter = std::make_unique<physics_internal::LayerFilter>();
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
@@ -106,8 +113,10 @@ PhysicsWorld::Impl::Impl(const PhysicsWorldDef& def) : gravity(def.gravity) {
 }
 
 PhysicsWorld::Impl::~Impl() {
+    for (auto& [key, pair] : castPairs) DropCastPair(pair.algorithm);
+    castPairs.clear();
     for (Slot& slot : slots)
-        if (slot.body && slot.body->inWorld) world->removeRigidBody(slot.body->rigid.get());
+        if (slot.body && slot.body->inSolver) world->removeRigidBody(slot.body->rigid.get());
 }
 
 Body* PhysicsWorld::Impl::Find(BodyHandle handle) const {
@@ -128,8 +137,18 @@ Body* PhysicsWorld::Impl::FindForChange(BodyHandle handle, const char* call) con
 void PhysicsWorld::Impl::AddToWorld(Body& body) {
     if (body.inWorld) return;
     const uint32_t layer = body.def.layer;
-    world->addRigidBody(body.rigid.get(), int(1u << layer), int(layerMasks[layer]));
+    // Kind and layer may change while out of the world: the count keeps what it was given.
+    body.countedDynamic = body.def.kind == BodyKind::Dynamic;
+    body.countedLayer = uint8_t(layer);
+    if (body.countedDynamic && dynamicCount[layer]++ == 0) {
+        dynamicLayers |= 1u << layer;
+        membershipStale = true;
+    }
     body.inWorld = true;
+    if (WantsSolver(body))
+        JoinSolver(body);
+    else
+        castBodies.push_back(&body);
     queryTrees->Add(body);
     Wake(body);
 }
@@ -137,11 +156,16 @@ void PhysicsWorld::Impl::AddToWorld(Body& body) {
 void PhysicsWorld::Impl::RemoveFromWorld(Body& body, bool endPairs) {
     if (!body.inWorld) return;
     queryTrees->Remove(body);
-    world->removeRigidBody(body.rigid.get());
+    if (body.inSolver)
+        LeaveSolver(body);
+    else
+        std::erase(castBodies, &body);
+    DropCastPairs(body);
     body.inWorld = false;
-    if (body.aabbStale) {
-        std::erase(staleAabbs, &body);
-        body.aabbStale = false;
+    const uint32_t layer = body.countedLayer;
+    if (body.countedDynamic && --dynamicCount[layer] == 0) {
+        dynamicLayers &= ~(1u << layer);
+        membershipStale = true;
     }
     std::erase(pendingSpin, &body);
     body.pendingSpin = Vec3(0.0f);
@@ -151,6 +175,150 @@ void PhysicsWorld::Impl::RemoveFromWorld(Body& body, bool endPairs) {
         const uint32_t lo = uint32_t(key >> 32), hi = uint32_t(key);
         if (lo != index && hi != index) return false;
         endedBeforeStep.push_back(MakeEvent(*slots[lo].body, *slots[hi].body));
+        return true;
+    });
+}
+
+bool PhysicsWorld::Impl::WantsSolver(const Body& body) const {
+    return body.def.kind != BodyKind::Kinematic ||
+           (layerMasks[body.def.layer] & dynamicLayers) != 0;
+}
+
+void PhysicsWorld::Impl::JoinSolver(Body& body) {
+    if (body.inSolver) return;
+    const uint32_t layer = body.def.layer;
+    world->addRigidBody(body.rigid.get(), int(1u << layer), int(layerMasks[layer]));
+    body.inSolver = true;
+}
+
+void PhysicsWorld::Impl::LeaveSolver(Body& body) {
+    if (!body.inSolver) return;
+    world->removeRigidBody(body.rigid.get());
+    body.inSolver = false;
+    if (body.aabbStale) {
+        std::erase(staleAabbs, &body);
+        body.aabbStale = false;
+    }
+}
+
+void PhysicsWorld::Impl::UpdateSolverMembership() {
+    if (!membershipStale) return;
+    membershipStale = false;
+    for (Slot& slot : slots) {
+        Body* body = slot.body.get();
+        if (!body || !body->inWorld || body->def.kind != BodyKind::Kinematic) continue;
+        const bool wanted = WantsSolver(*body);
+        if (wanted == body->inSolver) continue;
+        // Its pairs are found anew on the other side from this step on.
+        DropCastPairs(*body);
+        if (wanted) {
+            std::erase(castBodies, body);
+            JoinSolver(*body);
+        } else {
+            LeaveSolver(*body);
+            castBodies.push_back(body);
+        }
+        queryTrees->Touch(*body);
+    }
+}
+
+void PhysicsWorld::Impl::SaveCastKinematics(float dt) {
+    for (Body* body : castBodies) {
+        btRigidBody& rigid = *body->rigid;
+        if (rigid.getActivationState() == ISLAND_SLEEPING) continue;
+        const btTransform& from = rigid.getInterpolationWorldTransform();
+        const btTransform& to = rigid.getWorldTransform();
+        if (from.getBasis() != to.getBasis()) {
+            rigid.saveKinematicState(dt);
+            continue;
+        }
+        // Most of them only travel: the turn, the costly part, is nil.
+        const btVector3 velocity = (to.getOrigin() - from.getOrigin()) / dt;
+        rigid.setLinearVelocity(velocity);
+        rigid.setAngularVelocity(btVector3(0, 0, 0));
+        rigid.setInterpolationLinearVelocity(velocity);
+        rigid.setInterpolationAngularVelocity(btVector3(0, 0, 0));
+        rigid.setInterpolationWorldTransform(to);
+    }
+}
+
+void PhysicsWorld::Impl::UpdateCastActivation(float dt) {
+    for (Body* body : castBodies) {
+        btRigidBody& rigid = *body->rigid;
+        rigid.updateDeactivation(dt);
+        if (rigid.wantsSleeping())
+            rigid.setActivationState(ISLAND_SLEEPING);
+        else if (rigid.getActivationState() != DISABLE_DEACTIVATION)
+            rigid.setActivationState(ACTIVE_TAG);
+    }
+}
+
+void PhysicsWorld::Impl::DropCastPair(btCollisionAlgorithm* algorithm) {
+    if (!algorithm) return;
+    algorithm->~btCollisionAlgorithm();
+    castDispatcher->freeCollisionAlgorithm(algorithm);
+}
+
+void PhysicsWorld::Impl::DropCastPairs(const Body& body) {
+    std::erase_if(castPairs, [&](const auto& entry) {
+        const CastPair& pair = entry.second;
+        if (pair.a != &body && pair.b != &body) return false;
+        DropCastPair(pair.algorithm);
+        return true;
+    });
+}
+
+namespace {
+
+struct CastCandidates {
+    const Body* self;
+    std::vector<Body*>* out;
+    static void Visit(void* context, const Body& other) {
+        auto& c = *static_cast<CastCandidates*>(context);
+        // A pair of two awake bodies outside the solver is taken from its lower slot only.
+        if (&other == c.self || (!other.inSolver && other.rigid->isActive() &&
+                                 other.handle.index < c.self->handle.index))
+            return;
+        c.out->push_back(const_cast<Body*>(&other));
+    }
+};
+
+}  // namespace
+
+void PhysicsWorld::Impl::CastContacts() {
+    const uint32_t stamp = ++castStamp;
+    const btDispatcherInfo& info = world->getDispatchInfo();
+    // As in the solver, a pair with both bodies asleep is not examined; only awake bodies look.
+    for (Body* self : castBodies) {
+        if (self->def.shapes.empty() || !self->rigid->isActive()) continue;
+        Vec3 lo, hi;
+        physics_internal::QueryTrees::CastBox(*self, lo, hi);
+        castScratch.clear();
+        CastCandidates candidates{self, &castScratch};
+        queryTrees->Overlap(layerMasks[self->def.layer], lo, hi, &CastCandidates::Visit,
+                            &candidates);
+        for (Body* other : castScratch) {
+            if (other->def.shapes.empty()) continue;
+            if ((layerMasks[other->def.layer] & (1u << self->def.layer)) == 0) continue;
+            Body* a = self->handle.index < other->handle.index ? self : other;
+            Body* b = a == self ? other : self;
+            CastPair& pair =
+                castPairs
+                    .try_emplace(physics_internal::PairKey(a->handle.index, b->handle.index),
+                                 CastPair{a, b})
+                    .first->second;
+            pair.seen = stamp;
+            physics_internal::ContactDispatcher::Collide(a->rigid.get(), b->rigid.get(),
+                                                         pair.algorithm, *castDispatcher, info);
+        }
+    }
+    // Pairs whose boxes parted are dropped, as the broad phase drops its pairs; a pair of two
+    // sleepers keeps its points until either body wakes.
+    std::erase_if(castPairs, [&](const auto& entry) {
+        const CastPair& pair = entry.second;
+        if (pair.seen == stamp || (!pair.a->rigid->isActive() && !pair.b->rigid->isActive()))
+            return false;
+        DropCastPair(entry.second.algorithm);
         return true;
     });
 }
@@ -165,6 +333,10 @@ struct WakeInBox : btBroadphaseAabbCallback {
         return true;
     }
 };
+
+void WakeCast(void*, const Body& body) {
+    if (!body.inSolver && body.def.kind != BodyKind::Static) body.rigid->activate(true);
+}
 
 }  // namespace
 
@@ -181,6 +353,9 @@ void PhysicsWorld::Impl::Wake(Body& body) {
     rigid.getAabb(lo, hi);
     WakeInBox wake;
     broadphase->aabbTest(lo, hi, wake);
+    if (!castBodies.empty())
+        queryTrees->Overlap(kAllLayers, physics_internal::ToVec3(lo), physics_internal::ToVec3(hi),
+                            &WakeCast, nullptr);
 }
 
 void PhysicsWorld::Impl::ApplySettings(Body& body) {
@@ -273,7 +448,7 @@ void PhysicsWorld::Impl::MarkAabbStale(Body& body) {
 void PhysicsWorld::Impl::FlushAabbs() const {
     for (Body* body : staleAabbs) {
         body->aabbStale = false;
-        world->updateSingleAabb(body->rigid.get());
+        if (body->inSolver) world->updateSingleAabb(body->rigid.get());
     }
     staleAabbs.clear();
 }
@@ -323,20 +498,23 @@ void PhysicsWorld::Impl::TrackContacts() {
     endedContacts.swap(endedBeforeStep);
     endedBeforeStep.clear();
 
-    btDispatcher* pairs = world->getDispatcher();
-    const int count = pairs->getNumManifolds();
     manifoldRefs.clear();
-    for (int i = 0; i < count; ++i) {
-        const btPersistentManifold* m = pairs->getManifoldByIndexInternal(i);
-        const int points = m->getNumContacts();
-        if (points == 0) continue;
-        float depth = m->getContactPoint(0).getDistance();
-        for (int p = 1; p < points; ++p)
-            depth = std::min(depth, m->getContactPoint(p).getDistance());
-        const Body* a = physics_internal::BodyOf(m->getBody0());
-        const Body* b = physics_internal::BodyOf(m->getBody1());
-        manifoldRefs.push_back(
-            {physics_internal::PairKey(a->handle.index, b->handle.index), i, depth});
+    for (const btDispatcher* pairs : {static_cast<const btDispatcher*>(dispatcher.get()),
+                                      static_cast<const btDispatcher*>(castDispatcher.get())}) {
+        const int count = pairs->getNumManifolds();
+        for (int i = 0; i < count; ++i) {
+            const btPersistentManifold* m =
+                const_cast<btDispatcher*>(pairs)->getManifoldByIndexInternal(i);
+            const int points = m->getNumContacts();
+            if (points == 0) continue;
+            float depth = m->getContactPoint(0).getDistance();
+            for (int p = 1; p < points; ++p)
+                depth = std::min(depth, m->getContactPoint(p).getDistance());
+            const Body* a = physics_internal::BodyOf(m->getBody0());
+            const Body* b = physics_internal::BodyOf(m->getBody1());
+            manifoldRefs.push_back(
+                {physics_internal::PairKey(a->handle.index, b->handle.index), m, depth});
+        }
     }
     // One entry per pair (compounds make several manifolds), its deepest manifold first.
     std::sort(manifoldRefs.begin(), manifoldRefs.end(),
@@ -365,7 +543,7 @@ void PhysicsWorld::Impl::TrackContacts() {
         if (was) continue;
 
         ContactEvent e = MakeEvent(a, b);
-        const btPersistentManifold* m = pairs->getManifoldByIndexInternal(deepest.manifold);
+        const btPersistentManifold* m = deepest.manifold;
         int best = 0;
         for (int p = 1; p < m->getNumContacts(); ++p)
             if (m->getContactPoint(p).getDistance() < m->getContactPoint(best).getDistance())

@@ -2,14 +2,17 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/internal/Body.h"
 
+class btCollisionAlgorithm;
 class btDbvtBroadphase;
 class btDefaultCollisionConfiguration;
 class btDiscreteDynamicsWorld;
+class btPersistentManifold;
 class btSequentialImpulseConstraintSolver;
 
 namespace engine::physics_internal {
@@ -44,6 +47,21 @@ struct PhysicsWorld::Impl {
     void MarkAabbStale(physics_internal::Body& body);
     void FlushAabbs() const;
 
+    // Whether the body needs the solver: dynamic and static bodies do, kinematic ones only
+    // while a dynamic body lives on a layer they meet (they have nothing else to push).
+    bool WantsSolver(const physics_internal::Body& body) const;
+    void JoinSolver(physics_internal::Body& body);
+    void LeaveSolver(physics_internal::Body& body);
+    // Moves kinematic bodies in or out of the solver after dynamic layers or the matrix changed.
+    void UpdateSolverMembership();
+    // Kinematic bodies outside the solver: velocities from their moves before the step, their
+    // touches found through the cast trees and their sleep after it, as the solver does.
+    void SaveCastKinematics(float dt);
+    void CastContacts();
+    void UpdateCastActivation(float dt);
+    void DropCastPairs(const physics_internal::Body& body);
+    void DropCastPair(btCollisionAlgorithm* algorithm);
+
     void ApplyPendingTorques(float dt);
     void CapSpin(physics_internal::Body& body);
     void AfterStep();
@@ -53,6 +71,8 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btDefaultCollisionConfiguration> config;
     std::unique_ptr<physics_internal::ContactDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
+    // Manifolds of the pairs found through the cast trees, kept apart from the solver's.
+    std::unique_ptr<physics_internal::ContactDispatcher> castDispatcher;
     std::unique_ptr<physics_internal::LayerFilter> filter;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
     std::unique_ptr<btDiscreteDynamicsWorld> world;
@@ -67,6 +87,20 @@ struct PhysicsWorld::Impl {
     std::array<uint32_t, 32> layerMasks{};
     Vec3 gravity{0.0f};
 
+    std::array<int, 32> dynamicCount{};  // dynamic bodies in the world, per layer
+    uint32_t dynamicLayers = 0;          // layers where that count is above zero
+    bool membershipStale = false;
+    std::vector<physics_internal::Body*> castBodies;  // in the world, out of the solver
+    struct CastPair {
+        physics_internal::Body* a;  // lower slot
+        physics_internal::Body* b;
+        btCollisionAlgorithm* algorithm = nullptr;
+        uint32_t seen = 0;
+    };
+    std::unordered_map<uint64_t, CastPair> castPairs;  // by pair key
+    uint32_t castStamp = 0;
+    std::vector<physics_internal::Body*> castScratch;
+
     // Bodies with torque or angular acceleration waiting for the next step.
     std::vector<physics_internal::Body*> pendingSpin;
 
@@ -75,7 +109,7 @@ struct PhysicsWorld::Impl {
     std::vector<uint64_t> touchingNext;
     struct ManifoldRef {
         uint64_t key;
-        int manifold;
+        const btPersistentManifold* manifold;
         float depth;  // least point distance, units (negative: overlap)
     };
     std::vector<ManifoldRef> manifoldRefs;

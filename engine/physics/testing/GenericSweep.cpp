@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/physics/internal/Convert.h"
+#include "engine/physics/internal/QueryTrees.h"
 #include "engine/physics/internal/WorldImpl.h"
 
 namespace engine::physics_testing {
@@ -12,19 +13,24 @@ namespace {
 
 using physics_internal::Body;
 
-struct Closest : btCollisionWorld::ClosestConvexResultCallback {
-    Closest(const btVector3& from, const btVector3& to, uint32_t mask, QueryTriggers triggers)
-        : ClosestConvexResultCallback(from, to), _mask(mask), _triggers(triggers) {}
+// Bodies outside the solver have no broad-phase entry, so the candidates come from the cast
+// trees (which hold every body) and each goes through the generic sweep of one object.
+struct Sweep {
+    btCollisionWorld::ClosestConvexResultCallback result;
+    const btConvexShape* shape;
+    btTransform from, to;
+    QueryTriggers triggers;
+    float allowedPenetration;
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        const Body& body = *static_cast<const Body*>(object->getUserPointer());
-        return ((_mask >> body.def.layer) & 1u) != 0 &&
-               (_triggers == QueryTriggers::Hit || !body.def.isTrigger);
+    static void Visit(void* context, const Body& body) {
+        auto& s = *static_cast<Sweep*>(context);
+        if (s.result.m_closestHitFraction == 0.0f) return;
+        if (s.triggers == QueryTriggers::Ignore && body.def.isTrigger) return;
+        btCollisionObject* object = body.rigid.get();
+        btCollisionWorld::objectQuerySingle(
+            s.shape, s.from, s.to, object, object->getCollisionShape(), object->getWorldTransform(),
+            s.result, s.allowedPenetration);
     }
-
-    uint32_t _mask;
-    QueryTriggers _triggers;
 };
 
 }  // namespace
@@ -39,11 +45,13 @@ std::optional<CastHit> GenericSphereSweep(const PhysicsWorld& world, Vec3 origin
     const btVector3 from = physics_internal::ToBt(origin),
                     to = physics_internal::ToBt(origin + d * reach);
     btSphereShape sphere(radius);
-    Closest result(from, to, layerMask, triggers);
     const btQuaternion none(0, 0, 0, 1);
-    world.Internals().FlushAabbs();
-    world.Internals().world->convexSweepTest(&sphere, btTransform(none, from),
-                                             btTransform(none, to), result);
+    const PhysicsWorld::Impl& w = world.Internals();
+    w.FlushAabbs();
+    Sweep sweep{{from, to}, &sphere, btTransform(none, from), btTransform(none, to),
+                triggers,   0.0f};
+    w.queryTrees->Cast(layerMask, origin, d, reach, radius, &Sweep::Visit, &sweep);
+    const auto& result = sweep.result;
     if (!result.hasHit()) return std::nullopt;
     const Body& body = *static_cast<const Body*>(result.m_hitCollisionObject->getUserPointer());
     return CastHit{physics_internal::ToVec3(result.m_hitPointWorld),
