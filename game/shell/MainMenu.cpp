@@ -151,7 +151,7 @@ MainMenu& BuildMainMenu(engine::World& world, const std::vector<MainMenuGame>& g
     ui::CreateText(root, {.name = "Version",
                           .layout = ui::Pinned({1, 0}, {320, 40}, {-24, 16}),
                           .text = "v" + engine::Application::Version(),
-                          .fontSize = 22,
+                          .fontSize = HudLayout::kMinFontSize,
                           .color = ShellStyle::kTextMuted,
                           .alignment = engine::TextAlignment::LowerRight});
 

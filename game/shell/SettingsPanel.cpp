@@ -23,7 +23,8 @@ namespace ui = engine::ui;
 
 namespace {
 constexpr engine::Vec2 kCardSize{640, 640};   // canvas units
-constexpr float kLabelX = -170;               // canvas units, centre of a row's label
+constexpr float kLabelX = -180;               // canvas units, centre of a row's label
+constexpr float kLabelWidth = 200;            // canvas units: ends clear of the controls
 constexpr float kControlX = 45;               // canvas units, centre of a row's control
 constexpr float kValueX = 245;                // canvas units, centre of a row's value text
 constexpr engine::Vec2 kSliderSize{240, 12};  // canvas units
@@ -84,7 +85,7 @@ std::string LevelName(float level) {
 
 engine::Text& RowLabel(engine::Transform& card, const char* text, float y) {
     return ui::CreateText(card, {.name = std::string(text) + " Label",
-                                 .layout = ui::Centered({230, 56}, {kLabelX, y}),
+                                 .layout = ui::Centered({kLabelWidth, 56}, {kLabelX, y}),
                                  .text = text,
                                  .fontSize = 30,
                                  .color = ShellStyle::kTextLight,
