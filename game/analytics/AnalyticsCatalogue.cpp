@@ -65,7 +65,7 @@ void MoreGamesLink(std::string_view linkName) {
 }
 
 std::string ButtonClickEventName(std::string_view placement, std::string_view elementName) {
-    return "click_" + std::string(placement) + "_" + AsciiLower(elementName);
+    return "click_" + AnalyticsName(placement) + "_" + AnalyticsName(elementName);
 }
 
 void TotalPlaytime(int32_t minutesTotal) {

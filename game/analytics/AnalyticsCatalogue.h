@@ -27,7 +27,8 @@ void HighscoreReached(int64_t threshold);
 std::string HighscoreShortForm(int64_t threshold);
 void MoreGamesLink(std::string_view linkName);  // "more_games_link_<name>"
 
-// Interface clicks: "click_<placement>_<element name in ASCII lower case>".
+// Interface clicks: "click_<placement>_<element name>", both as AnalyticsName writes them
+// ("click_hud_main_menu").
 std::string ButtonClickEventName(std::string_view placement, std::string_view elementName);
 
 // Playtime and sessions.

@@ -105,11 +105,18 @@ void Block::ApplySkin() {
     _renderer = skin < _skinRenderers.size() ? _skinRenderers[skin]
                 : _skinRenderers.empty()     ? nullptr
                                              : _skinRenderers.front();
+    // Clones made under another skin carry that skin's label colour: the numbers follow too.
+    if (manager) SetLabelColor(manager->Skin().LabelColorOf(_index));
     if (!_renderer) return;
     if (manager)
         SetColor(_isEmptyBlock ? manager->Skin().EmptyBlockColor()
                                : manager->Skin().ColorOf(_index));
     _renderer->SetEnabled(true);
+}
+
+void Block::SetLabelColor(engine::Color color) {
+    for (auto* label : _stackText)
+        if (label) label->SetColor(color);
 }
 
 void Block::SetBlockValue(int index) {
@@ -121,8 +128,10 @@ void Block::SetBlockValue(int index) {
     }
     _isEmptyBlock = false;
     _index = index;
-    if (const SkinManager* manager = SkinManager::Instance())
+    if (const SkinManager* manager = SkinManager::Instance()) {
         SetColor(manager->Skin().ColorOf(index));
+        SetLabelColor(manager->Skin().LabelColorOf(index));
+    }
     const std::string text = engine::FormatInt(Skin::Numbers()[static_cast<size_t>(index)]);
     for (auto* label : _stackText)
         if (label) label->SetText(text);

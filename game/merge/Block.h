@@ -65,6 +65,7 @@ protected:
 private:
     void ApplySkin();
     void SetColor(engine::Color color);
+    void SetLabelColor(engine::Color color);
     engine::Color GetColor() const;
     float MergeBlocksTime();
     void StartMerge(Item& partner);

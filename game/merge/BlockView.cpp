@@ -27,7 +27,10 @@ void BlockView::SetBlockValue() {
         if (auto* r = _renderer.Get()) r->SetColor(_skin->ColorOf(index));
     const std::string text = engine::FormatInt(Skin::Numbers()[static_cast<size_t>(index)]);
     for (auto& label : _stackText)
-        if (label) label->SetText(text);
+        if (label) {
+            label->SetText(text);
+            if (_skin) label->SetColor(_skin->LabelColorOf(index));
+        }
 }
 
 void BlockView::SetBlockNumber() {

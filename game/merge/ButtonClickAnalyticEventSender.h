@@ -6,7 +6,8 @@
 #include "engine/ui/PointerHandler.h"
 
 // Reports primary-button clicks on its interface element as "click_<placement>_<element
-// name in lower case>"; the name is made at the first click and kept.
+// name>", written in lower case with underscores ("Main Menu" -> "main_menu"); the name is
+// made at the first click and kept.
 class ButtonClickAnalyticEventSender : public engine::Component, public engine::PointerHandler {
 public:
     explicit ButtonClickAnalyticEventSender(std::string placement)

@@ -9,6 +9,7 @@
 #include "engine/render/ParticleBurst.h"
 #include "engine/render/TextMesh.h"
 #include "game/merge/Block.h"
+#include "game/merge/Contrast.h"
 #include "game/merge/Dynamite.h"
 #include "game/merge/Skin.h"
 #include "game/merge/UniqueBlock.h"
@@ -73,7 +74,9 @@ std::shared_ptr<const engine::Template> BlockTemplate(const std::vector<BlockLoo
 
 std::shared_ptr<const engine::Template> DynamiteTemplate(const SkinAsset& asset,
                                                          const ItemTemplateSettings& s) {
-    const engine::Color color = asset.dynamiteColor, labelColor = asset.labelColor;
+    const engine::Color color = asset.dynamiteColor;
+    const engine::Color labelColor =
+        contrast::ReadableOn(color, asset.labelColor, asset.altLabelColor);
     return std::make_shared<const engine::Template>(engine::Template{
         "Dynamite", [color, labelColor, s](engine::SceneObject& root) {
             engine::SceneObject& view = AddView(root, s.halfExtents);
@@ -91,7 +94,7 @@ std::shared_ptr<const engine::Template> UniqueBlockTemplate(const SkinAsset& ass
                                                             const ItemTemplateSettings& s) {
     const engine::Color color = asset.uniqueBlockColor;
     const engine::Color labelColor =
-        asset.colors.empty() ? asset.emptyBlockColor : asset.colors.front();
+        contrast::ReadableOn(color, asset.labelColor, asset.altLabelColor);
     const engine::PrimitiveShape shape = asset.blockShape;
     return std::make_shared<const engine::Template>(engine::Template{
         "UniqueBlock", [color, labelColor, shape, s](engine::SceneObject& root) {
@@ -103,11 +106,49 @@ std::shared_ptr<const engine::Template> UniqueBlockTemplate(const SkinAsset& ass
         }});
 }
 
+engine::ParticleBurst* AddBurst(engine::SceneObject& root, const char* name,
+                                const engine::ParticleBurst::Settings& settings) {
+    engine::SceneObject& part = root.GetWorld().CreateObject(name, &root.GetTransform());
+    return part.AddComponent<engine::ParticleBurst>(settings);
+}
+
+// Sparks in the explosion's colour; a blast adds smoke, a flash and fire, drawn in that
+// order below the sparks. Smoke rises slowly and swells and outlasts the fire; the flash
+// is gone in a sixth of a second.
 std::shared_ptr<const engine::Template> ExplosionTemplate() {
     return std::make_shared<const engine::Template>(engine::Template{
         "Explosion", [](engine::SceneObject& root) {
-            root.AddComponent<engine::ParticleBurst>(engine::ParticleBurst::Settings{.count = 24});
-            root.AddComponent<FXExplosion>();
+            std::vector<engine::ParticleBurst*> blast;
+            blast.push_back(AddBurst(root, "Smoke",
+                                     {.count = 16,
+                                      .color = {0.24f, 0.23f, 0.24f, 0.62f},
+                                      .speed = 1.5f,
+                                      .speedJitter = 0.5f,
+                                      .lifetime = 1.5f,
+                                      .lifetimeJitter = 0.3f,
+                                      .gravity = -1.1f,
+                                      .size = 0.9f,
+                                      .endSize = 2.6f}));
+            blast.push_back(AddBurst(root, "Flash",
+                                     {.count = 4,
+                                      .color = {1.0f, 0.84f, 0.38f, 0.85f},
+                                      .speed = 0.5f,
+                                      .lifetime = 0.16f,
+                                      .lifetimeJitter = 0.1f,
+                                      .gravity = 0,
+                                      .size = 1.5f,
+                                      .endSize = 1.8f}));
+            blast.push_back(AddBurst(root, "Fire",
+                                     {.count = 26,
+                                      .color = {1.0f, 0.45f, 0.08f, 1},
+                                      .speed = 5.0f,
+                                      .lifetime = 0.5f,
+                                      .gravity = 2.5f,
+                                      .size = 0.55f,
+                                      .endSize = 0.25f}));
+            root.AddComponent<engine::ParticleBurst>(engine::ParticleBurst::Settings{
+                .count = 30, .speed = 4.5f, .lifetime = 0.75f, .size = 0.24f, .endSize = 0.35f});
+            root.AddComponent<FXExplosion>()->SetBlastBursts(std::move(blast));
         }});
 }
 
@@ -128,6 +169,8 @@ std::vector<std::shared_ptr<const Skin>> MakeSkins(const std::vector<SkinAsset>&
             .explosionTemplate = ExplosionTemplate(),
             .colors = a.colors,
             .emptyBlockColor = a.emptyBlockColor,
+            .labelColor = a.labelColor,
+            .altLabelColor = a.altLabelColor,
             .destroyAudioClips = Clips(a.destroySounds),
             .impactAudioClips = Clips(a.impactSounds),
             .bombExplosionAudioClips = Clips(a.bombExplosionSounds),

@@ -1,6 +1,7 @@
 #include "game/merge/Skin.h"
 
 #include "engine/core/Random.h"
+#include "game/merge/Contrast.h"
 
 namespace {
 
@@ -25,6 +26,8 @@ Skin::Skin(SkinDef def)
       _explosionTemplate(OrBare(std::move(def.explosionTemplate), "Explosion")),
       _colors(std::move(def.colors)),
       _emptyBlockColor(def.emptyBlockColor),
+      _labelColor(def.labelColor),
+      _altLabelColor(def.altLabelColor),
       _destroyAudioClips(std::move(def.destroyAudioClips)),
       _impactAudioClips(std::move(def.impactAudioClips)),
       _bombExplosionAudioClips(std::move(def.bombExplosionAudioClips)),
@@ -42,6 +45,10 @@ const std::array<int, kNumbersCount>& Skin::Numbers() {
 engine::Color Skin::ColorOf(int index) const {
     if (index < 0 || index >= static_cast<int>(_colors.size())) return _emptyBlockColor;
     return _colors[static_cast<size_t>(index)];
+}
+
+engine::Color Skin::LabelColorOn(engine::Color face) const {
+    return contrast::ReadableOn(face, _labelColor, _altLabelColor);
 }
 
 engine::AudioClipPtr Skin::DestroyBlockClip() const {

@@ -22,6 +22,8 @@ struct SkinDef {
     std::shared_ptr<const engine::Template> explosionTemplate;
     std::vector<engine::Color> colors;  // colour of value index i is element i
     engine::Color emptyBlockColor{0.62f, 0.64f, 0.67f, 1};
+    engine::Color labelColor{1, 1, 1, 1};                 // numbers and marks, where it reads well
+    engine::Color altLabelColor{0.17f, 0.18f, 0.26f, 1};  // where the first one does not
     std::vector<engine::AudioClipPtr> destroyAudioClips;
     std::vector<engine::AudioClipPtr> impactAudioClips;
     std::vector<engine::AudioClipPtr> bombExplosionAudioClips;
@@ -42,6 +44,11 @@ public:
     engine::Color EmptyBlockColor() const { return _emptyBlockColor; }
     // Colors[index], or the empty-block colour when the table holds no entry for it.
     engine::Color ColorOf(int index) const;
+    // The colour a number or mark is printed in on `face`: the skin's label colour, or its
+    // alternative where that one would not stand out (see contrast::ReadableOn).
+    engine::Color LabelColorOn(engine::Color face) const;
+    // The colour of the number on a block of value `index`.
+    engine::Color LabelColorOf(int index) const { return LabelColorOn(ColorOf(index)); }
 
     // A template without a builder makes bare objects; never null.
     const engine::Template& BlockTemplate() const { return *_blockTemplate; }
@@ -63,6 +70,8 @@ private:
     std::shared_ptr<const engine::Template> _explosionTemplate;
     std::vector<engine::Color> _colors;
     engine::Color _emptyBlockColor;
+    engine::Color _labelColor;
+    engine::Color _altLabelColor;
     std::vector<engine::AudioClipPtr> _destroyAudioClips;
     std::vector<engine::AudioClipPtr> _impactAudioClips;
     std::vector<engine::AudioClipPtr> _bombExplosionAudioClips;

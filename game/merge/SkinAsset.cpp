@@ -108,8 +108,8 @@ bool ReadSkin(const Json& j, SkinAsset& skin, std::string& error) {
     }
     if (!r.Color("emptyBlockColor", skin.emptyBlockColor) ||
         !r.Color("damageColor", skin.damageColor) || !r.Color("labelColor", skin.labelColor) ||
-        !r.Color("boardColor", skin.boardColor) || !r.Color("wallColor", skin.wallColor) ||
-        !r.Color("dynamiteColor", skin.dynamiteColor) ||
+        !r.Color("altLabelColor", skin.altLabelColor) || !r.Color("boardColor", skin.boardColor) ||
+        !r.Color("wallColor", skin.wallColor) || !r.Color("dynamiteColor", skin.dynamiteColor) ||
         !r.Color("uniqueBlockColor", skin.uniqueBlockColor))
         return false;
     if (!j.contains("sounds")) return true;

@@ -16,7 +16,9 @@ struct SkinAsset {
     std::vector<engine::Color> colors;  // per value index
     engine::Color emptyBlockColor{0.62f, 0.64f, 0.67f, 1};
     engine::Color damageColor{1, 1, 1, 1};  // merging blocks fade to it
-    engine::Color labelColor{1, 1, 1, 1};
+    engine::Color labelColor{1, 1, 1, 1};   // the numbers' colour where it reads well
+    // The numbers' colour on faces the first one does not stand out from.
+    engine::Color altLabelColor{0.17f, 0.18f, 0.26f, 1};
     engine::Color boardColor{0.9f, 0.88f, 0.84f, 1};
     engine::Color wallColor{0.75f, 0.72f, 0.68f, 1};
     engine::Color dynamiteColor{0.85f, 0.2f, 0.15f, 1};

@@ -49,6 +49,7 @@ const ::Skin* CurrentSkin() {
 Spawner::Spawner(const Settings& settings)
     : _spawnDelay(settings.spawnDelay),
       _turnSpeed(settings.turnSpeed),
+      _keySlideSpeed(settings.keySlideSpeed),
       _offsetEdge(settings.offsetEdge),
       _maxIndexBlockForSpawn(settings.maxIndexBlockForSpawn),
       _isTouch(settings.isTouch) {}
@@ -121,14 +122,28 @@ void Spawner::OnFrame() {
     ReadInput();
 }
 
+bool Spawner::IsBoardSelected() const {
+    const engine::EventSystem* events = engine::EventSystem::Current();
+    const engine::SceneObject* selected = events ? events->CurrentSelected() : nullptr;
+    // The board's keyboard focus is an element inside the touch panel.
+    for (const engine::Transform* t = selected ? &selected->GetTransform() : nullptr; t;
+         t = t->Parent())
+        if (_touchPanel.Is(&t->Owner())) return true;
+    return false;
+}
+
 void Spawner::ReadInput() {
     Item* current = CurrentBlock();
     if (!current || IsLeaving(*current)) return;
+    // Paused: a release (or a drag) that began before the pause does not reach the board.
+    if (engine::Time::TimeScale() <= 0) return;
+    if (IsBoardSelected()) ReadKeys();
+    // Pointers only once a press on the board itself selected it: a press that began on
+    // another control never drags or shoots.
     const engine::EventSystem* events = engine::EventSystem::Current();
-    const engine::SceneObject* selected = events ? events->CurrentSelected() : nullptr;
-    const bool onTouchPanel = _touchPanel.Is(selected);
+    if (!CurrentBlock() || !_touchPanel.Is(events ? events->CurrentSelected() : nullptr)) return;
     if (_isTouch) {
-        if (engine::Input::TouchCount() != 1 || !onTouchPanel) return;
+        if (engine::Input::TouchCount() != 1) return;
         const engine::Touch touch = engine::Input::GetTouch(0);
         if (touch.phase == engine::TouchPhase::Ended)
             ShootCurrent();
@@ -136,26 +151,58 @@ void Spawner::ReadInput() {
             SlideTo(touch.position);
         return;
     }
-    if (!onTouchPanel) return;
     if (engine::Input::GetMouseButtonUp(0))
         ShootCurrent();
     else if (engine::Input::GetMouseButton(0))
         SlideTo(engine::Input::MousePosition());
 }
 
-void Spawner::SlideTo(engine::Vec2 screenPoint) {
+void Spawner::ReadKeys() {
+    using engine::Input;
+    using engine::Key;
+    const bool left =
+        Input::GetKey(Key::Left) || Input::GetKey(Key::A) || Input::GetKey(Key::PadLeft);
+    const bool right =
+        Input::GetKey(Key::Right) || Input::GetKey(Key::D) || Input::GetKey(Key::PadRight);
+    if (left != right) SlideToward(right ? _offsetEdge : -_offsetEdge, _keySlideSpeed);
+    if (Input::GetKeyDown(Key::Space)) ShootCurrent();
+}
+
+void Spawner::Launch() {
     Item* current = CurrentBlock();
+    if (!current || IsLeaving(*current) || engine::Time::TimeScale() <= 0) return;
+    ShootCurrent();
+}
+
+void Spawner::SlideTo(engine::Vec2 screenPoint) {
     engine::Camera* camera = MainCamera();
-    if (!current || !camera) return;
+    if (!CurrentBlock() || !camera) return;
     const engine::Ray ray = camera->ScreenPointToRay(screenPoint);
     const auto hit = engine::Physics::Raycast(ray.origin, ray.direction, engine::kMaxQueryDistance,
                                               kDefaultRaycastLayers);
-    if (!hit || !Finite(hit->point)) return;
+    float x = 0;
+    if (hit && Finite(hit->point)) {
+        x = hit->point.x;
+        _aimPlaneY = hit->point.y;
+    } else {
+        // Beyond the board's edge the ray meets no floor: follow the pointer on the floor's
+        // plane instead, so the item holds at the line's end and comes back with the pointer.
+        if (!(std::abs(ray.direction.y) > 1e-6f)) return;
+        const float distance = (_aimPlaneY - ray.origin.y) / ray.direction.y;
+        const engine::Vec3 point = ray.GetPoint(distance);
+        if (!(distance > 0) || !Finite(point)) return;
+        x = point.x;
+    }
+    SlideToward(x, _turnSpeed);
+}
+
+void Spawner::SlideToward(float x, float speed) {
+    Item* current = CurrentBlock();
+    if (!current) return;
     engine::Transform& t = current->GetTransform();
     const engine::Vec3 position = t.Position();
-    const engine::Vec3 target(std::clamp(hit->point.x, -_offsetEdge, _offsetEdge), position.y,
-                              position.z);
-    const float step = _turnSpeed * engine::Time::DeltaTime();
+    const engine::Vec3 target(std::clamp(x, -_offsetEdge, _offsetEdge), position.y, position.z);
+    const float step = speed * engine::Time::DeltaTime();
     const engine::Vec3 toTarget = target - position;
     const float distance = glm::length(toTarget);
     if (distance <= 0) return;

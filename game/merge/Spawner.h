@@ -24,11 +24,16 @@ class ScenePool;
 // position, slides it along the launch line while the player drags on the touch panel,
 // shoots it on release and puts the next item in place after a delay. It owns the pool
 // every item of the board comes from.
+// Keys, while the board (the touch panel, or an element inside it) is selected: Left/Right,
+// A/D or the pad's directions slide the waiting item, Space shoots it; Launch() is the
+// board's own confirm (Return, the pad's south button). While game time stands still
+// (paused) no press, drag, release or key moves or shoots anything.
 class Spawner : public engine::Component {
 public:
     struct Settings {
         float spawnDelay = 1.0f;        // s between a shot and the next item
         float turnSpeed = 14.0f;        // units/s of the sideways slide
+        float keySlideSpeed = 3.5f;     // units/s of the slide while a direction key is held
         float offsetEdge = 1.8f;        // units: the item's X stays within ±offsetEdge
         int maxIndexBlockForSpawn = 4;  // highest value index of a new block (32)
         bool isTouch = true;            // touch input (the mouse acts as one touch)
@@ -65,6 +70,8 @@ public:
     // A block of 8192 on the launcher, the waiting item set aside.
     void SetMaxBlockAtStart();
     void SetTouch(bool touch) { _isTouch = touch; }
+    // Shoots the waiting item as a release on the board does; nothing while paused.
+    void Launch();
 
     // The waiting item (null while counting down or laying out) and the set-aside block.
     Item* CurrentBlock() const { return _currentBlock.Active(); }
@@ -84,6 +91,11 @@ private:
     T* Take(const engine::Template& templ, engine::Vec3 position, engine::Quat rotation);
     void ReadInput();
     void SlideTo(engine::Vec2 screenPoint);
+    // Moves the waiting item along the launch line toward `x` (clamped to the line's ends)
+    // at up to `speed` units/s.
+    void SlideToward(float x, float speed);
+    void ReadKeys();
+    bool IsBoardSelected() const;
     void ShootCurrent();
     void CheckStart();
     void StartCountdown();
@@ -101,6 +113,8 @@ private:
 
     float _spawnDelay = 1.0f;
     float _turnSpeed = 14.0f;
+    float _keySlideSpeed = 3.5f;
+    float _aimPlaneY = 0;  // units: height of the last board point a drag ray met
     float _offsetEdge = 1.8f;
     int _maxIndexBlockForSpawn = 4;
     engine::Ref<engine::Component> _gameProgress;

@@ -6,10 +6,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/ScenePool.h"
+#include "engine/render/Camera.h"
 #include "engine/services/Vibration.h"
 #include "game/merge/Block.h"
 #include "game/merge/Dynamite.h"
 #include "game/merge/SkinManager.h"
+#include "game/merge/fx/CameraShake.h"
 #include "game/merge/fx/FXExplosion.h"
 #include "game/merge/progress/Combo.h"
 
@@ -47,9 +49,11 @@ void FXSpawner::PlayExplosion(int index, engine::Vec3 point) {
             std::clamp(1.0f + kPitchPerCombo * float(Combo::CurrentCombo()), 1.0f, kMaxPitch));
 
     const bool blast = index < 0 || index + 1 >= static_cast<int>(skin.Colors().size());
-    if (fx)
+    if (fx) {
         fx->SetMaterialColor(blast ? skin.EmptyBlockColor()
                                    : skin.Colors()[static_cast<size_t>(index + 1)]);
+        fx->SetBlast(blast);
+    }
     // An empty clip list plays nothing.
     if (const engine::AudioClipPtr clip =
             blast ? skin.BombExplosionClip() : skin.DestroyBlockClip();
@@ -63,4 +67,8 @@ void FXSpawner::PlayExplosion(int index, engine::Vec3 point) {
         _pool->Return(clone);
     }
     engine::Vibration::VibratePop();
+    // A blast shakes the view too (the shake follows the vibration switch).
+    if (blast)
+        if (engine::Camera* camera = engine::Camera::Main())
+            if (auto* shake = camera->Owner().GetComponent<CameraShake>()) shake->Shake();
 }

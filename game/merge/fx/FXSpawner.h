@@ -12,7 +12,8 @@ class ScenePool;
 
 // Plays an explosion for every merge and dynamite hit: a pooled particle burst in the
 // colour of the value the merge made (the empty-block colour for dynamite), a sound
-// pitched up by the running combo, and a short vibration.
+// pitched up by the running combo, and a short vibration. A blast (dynamite, or a value
+// beyond the skin's colours) adds fire and smoke and shakes the main camera's CameraShake.
 class FXSpawner : public engine::Component {
 public:
     static constexpr float kMergeOffsetZ = -0.5f;  // units: nearer the launcher than the blocks

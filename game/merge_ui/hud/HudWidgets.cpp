@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UiBuilders.h"
 #include "game/merge/ButtonClickAnalyticEventSender.h"
+#include "game/shell/HudLayout.h"
 #include "game/shell/ShellStyle.h"
 #include "game/shell/ShellWidgets.h"
 
@@ -56,8 +57,11 @@ engine::Image& ItemIcon(engine::Transform& parent, const std::string& name,
                    {.name = "Mark",
                     .layout = ui::Stretch(),
                     .text = mark,
-                    .fontSize = std::min(layout.sizeDelta.x, layout.sizeDelta.y) *
-                                (mark.size() > 2 ? 0.35f : 0.42f),
+                    .fontSize = std::max(HudLayout::kMinFontSize,
+                                         std::min(layout.sizeDelta.x, layout.sizeDelta.y) *
+                                             (mark.size() > 2   ? 0.35f
+                                              : mark.size() > 1 ? 0.42f
+                                                                : 0.75f)),
                     .color = markColor});
     return tile;
 }

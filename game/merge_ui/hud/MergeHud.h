@@ -1,11 +1,13 @@
 #pragma once
 
+class BoardFocus;
 class DeadZone;
 class FXSpawner;
 class GameProgress;
 class PausePanel;
 class PopUpEnabler;
 class Spawner;
+class StockButtonView;
 class UI_Viewer;
 namespace engine {
 class Button;
@@ -26,9 +28,11 @@ struct MergeProgressLinks {
 };
 
 // The interface's parts that tests, bots and the scene reach by hand. Buttons are named
-// as their fields ("Dynamite", "Continue", "Pause" ...), so they can be found by name.
+// ("Dynamite", "Wildcard", "Skin", "Pause Button", "Continue", "Resume" ...), so they can be
+// found by name.
 struct MergeHudViews {
     engine::SceneObject* touchPanel = nullptr;     // takes the presses on the board
+    BoardFocus* boardFocus = nullptr;              // the board as the keyboard selects it
     engine::SceneObject* gameOverPanel = nullptr;  // starts inactive; the dead zone opens it
     engine::SceneObject* pausePanel = nullptr;     // starts inactive; open while paused
     engine::SceneObject* gameServicesButtons = nullptr;
@@ -40,10 +44,13 @@ struct MergeHudViews {
     engine::Text* uniqueCount = nullptr;
     engine::Button* dynamite = nullptr;  // arms dynamite on the launcher
     engine::Button* wildcard = nullptr;  // arms a wildcard block
+    StockButtonView* dynamiteView = nullptr;
+    StockButtonView* wildcardView = nullptr;
     engine::Button* pauseButton = nullptr;
     engine::Button* resume = nullptr;
     engine::Button* restart = nullptr;  // on the game-over panel
     engine::Button* continueButton = nullptr;
+    engine::Button* mainMenu = nullptr;  // on the game-over panel
 };
 
 struct MergeProgressParts {
@@ -57,6 +64,9 @@ struct MergeProgressParts {
 // arm and offer buttons, the pop-ups, the game-over and pause panels. Links the launcher
 // (progress, touch panel) and the dead zone (game-over panel). Call after the board, the
 // launcher and the dead zone exist.
+// The HUD follows the layout rule of HudLayout.h: every part is pinned to an edge or a
+// corner and fits a 720-unit-wide portrait canvas and a 720-unit-high landscape one, with
+// the top-left corner left to the shell's settings button.
 MergeProgressParts AddMergeProgressAndHud(engine::World& world, const MergeProgressLinks& links);
 
 }  // namespace scenes

@@ -7,14 +7,16 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UiBuilders.h"
 #include "game/merge/DeadZone.h"
+#include "game/merge/progress/GameProgress.h"
+#include "game/merge_ui/BoardFreeze.h"
 #include "game/merge_ui/GameOverPanel.h"
 #include "game/merge_ui/UI_GameOverPanel.h"
 #include "game/merge_ui/UI_PopUpAnimator.h"
 #include "game/merge_ui/hud/HudControls.h"
 #include "game/merge_ui/hud/HudWidgets.h"
+#include "game/shell/BackHandler.h"
 #include "game/shell/CanvasFit.h"
 #include "game/shell/GameLogic.h"
-#include "game/shell/PausePanel.h"
 #include "game/shell/ShellStyle.h"
 #include "game/shell/ShellWidgets.h"
 
@@ -25,11 +27,12 @@ namespace ui = engine::ui;
 using engine::Vec2;
 
 constexpr int kPanelsSortOrder = 5;  // above the HUD, below the shell's canvases
-constexpr Vec2 kGameOverCard{600, 480};
-constexpr Vec2 kPauseCard{500, 440};
-constexpr Vec2 kPanelButton{250, 86};
-constexpr float kRowLabelX = -130;  // canvas units from the card's centre
-constexpr float kRowValueX = 130;
+constexpr Vec2 kGameOverCard{600, 560};
+constexpr Vec2 kPanelButton{260, 86};
+constexpr Vec2 kLeaveButton{260, 64};
+constexpr float kRowLabelX = -135;  // canvas units from the card's centre
+constexpr float kRowValueX = 135;
+constexpr Vec2 kRowSize{262, 52};
 
 // Zooms in each time it opens and stays.
 const UI_PopUpAnimator::Settings kAppear{.zoomOut = false, .punch = false};
@@ -47,13 +50,13 @@ engine::Transform& DimmedCard(engine::Transform& root, const char* name, Vec2 ca
 
 engine::Text& TotalRow(engine::Transform& card, const char* label, float y) {
     hud::Label(card, {.name = std::string(label) + " Label",
-                      .layout = ui::Centered({260, 52}, {kRowLabelX, y}),
+                      .layout = ui::Centered(kRowSize, {kRowLabelX, y}),
                       .text = label,
                       .fontSize = 28,
                       .color = ShellStyle::kTextMuted,
                       .alignment = engine::TextAlignment::MiddleLeft});
     return hud::Label(card, {.name = std::string(label) + " Value",
-                             .layout = ui::Centered({260, 52}, {kRowValueX, y}),
+                             .layout = ui::Centered(kRowSize, {kRowValueX, y}),
                              .text = "0",
                              .fontSize = 40,
                              .alignment = engine::TextAlignment::MiddleRight});
@@ -66,6 +69,13 @@ void Restart() {
         engine::Log::Warning("merge scene: no shell to restart the game");
 }
 
+void Leave() {
+    if (GameLogic* shell = GameLogic::Instance())
+        shell->OnMainMenuExit();
+    else
+        engine::Log::Warning("merge scene: no shell to leave the game for");
+}
+
 }  // namespace
 
 MergePanels BuildMergePanels(engine::World& world, HudControls& controls, DeadZone* deadZone,
@@ -76,24 +86,31 @@ MergePanels BuildMergePanels(engine::World& world, HudControls& controls, DeadZo
 
     engine::Transform& over = DimmedCard(root, "GameOverPanel", kGameOverCard, panels.gameOver);
     hud::Label(over, {.name = "Title",
-                      .layout = ui::Centered({560, 90}, {0, 170}),
+                      .layout = ui::Centered({560, 90}, {0, 205}),
                       .text = "GAME OVER",
                       .fontSize = 64});
-    engine::Text& score = TotalRow(over, "SCORE", 80);
-    engine::Text& best = TotalRow(over, "BEST", 20);
-    engine::Text& biggest = TotalRow(over, "BIGGEST BLOCK", -40);
+    engine::Text& score = TotalRow(over, "SCORE", 115);
+    engine::Text& best = TotalRow(over, "BEST", 55);
+    engine::Text& biggest = TotalRow(over, "BIGGEST BLOCK", -5);
     panels.continueButton = &hud::Button(over, {.name = "Continue",
-                                                .layout = ui::Centered(kPanelButton, {-140, -160}),
+                                                .layout = ui::Centered(kPanelButton, {-140, -110}),
                                                 .color = ShellStyle::kAccentAlt,
                                                 .label = "CONTINUE",
                                                 .fontSize = 30,
-                                                .caption = "CLEAR THE ZONE"});
+                                                .caption = "CLEAR THE ZONE",
+                                                .captionSize = 24});
     panels.restart = &hud::Button(over, {.name = "Restart",
-                                         .layout = ui::Centered(kPanelButton, {140, -160}),
+                                         .layout = ui::Centered(kPanelButton, {140, -110}),
                                          .color = ShellStyle::kAccent,
                                          .label = "RESTART",
                                          .fontSize = 30,
-                                         .caption = "A NEW GAME"});
+                                         .caption = "A NEW GAME",
+                                         .captionSize = 24});
+    panels.mainMenu = &hud::Button(over, {.name = "Game Over Main Menu",
+                                          .layout = ui::Centered(kLeaveButton, {0, -215}),
+                                          .color = ShellStyle::kTrack,
+                                          .label = "MAIN MENU",
+                                          .fontSize = 28});
     panels.restart->Owner().AddComponent<UI_PopUpAnimator>(kAppear);
     panels.restart->Owner().SetActive(false);
     panels.gameOver->SetActive(false);
@@ -102,6 +119,8 @@ MergePanels BuildMergePanels(engine::World& world, HudControls& controls, DeadZo
                                 .highScoreText = &best,
                                 .maxBlockText = &biggest,
                                 .buttonRestart = &panels.restart->Owner()});
+    // Nothing merges or scores behind the totals once they are up.
+    panels.gameOver->AddComponent<BoardFreeze>();
     auto* settings = panels.gameOver->AddComponent<GameOverPanel>(deadZone, adsErrorPopUp);
     const engine::Ref<GameOverPanel> overSettings(settings);
     const engine::Ref<engine::SceneObject> overPanel(panels.gameOver);
@@ -110,54 +129,27 @@ MergePanels BuildMergePanels(engine::World& world, HudControls& controls, DeadZo
             zone->ClearZone();
         if (overPanel) overPanel->SetActive(false);
     });
-    controls.Bind(*panels.restart, [] { Restart(); });
-
-    engine::Transform& pause = DimmedCard(root, "PausePanel", kPauseCard, panels.pause);
-    hud::Label(pause, {.name = "Title",
-                       .layout = ui::Centered({460, 90}, {0, 150}),
-                       .text = "PAUSED",
-                       .fontSize = 64});
-    panels.resume = &hud::Button(pause, {.name = "Resume",
-                                         .layout = ui::Centered({300, 86}, {0, 40}),
-                                         .color = ShellStyle::kAccentAlt,
-                                         .label = "RESUME",
-                                         .fontSize = 34});
-    engine::SceneObject& actions = world.CreateObject("PauseActions", &pause);
-    actions.AddComponent<engine::RectTransform>()->SetLayout(ui::Centered({300, 180}, {0, -122}));
-    engine::Button& restart =
-        hud::Button(actions.GetTransform(), {.name = "Pause Restart",
-                                             .layout = ui::Pinned({0.5f, 1}, {300, 78}),
-                                             .color = ShellStyle::kAccent,
-                                             .label = "RESTART",
-                                             .fontSize = 30});
-    engine::Button& leave =
-        hud::Button(actions.GetTransform(), {.name = "Main Menu",
-                                             .layout = ui::Pinned({0.5f, 0}, {300, 78}),
-                                             .color = ShellStyle::kTrack,
-                                             .label = "MAIN MENU",
-                                             .fontSize = 30});
-    actions.AddComponent<UI_PopUpAnimator>(kAppear);
-    actions.SetActive(false);
-    panels.pause->SetActive(false);
-    panels.pauseComponent = panels.pause->AddComponent<PausePanel>(&actions);
-
-    const engine::Ref<engine::SceneObject> pausePanel(panels.pause);
-    const auto close = [pausePanel] {
-        if (pausePanel) pausePanel->SetActive(false);
-    };
-    controls.Bind(*panels.resume, close);
-    // Game time runs again before the shell reloads or leaves the scene.
-    controls.Bind(restart, [close] {
-        close();
+    controls.Bind(*panels.restart, [overPanel] {
+        if (overPanel) overPanel->SetActive(false);
         Restart();
     });
-    controls.Bind(leave, [close] {
-        close();
-        if (GameLogic* shell = GameLogic::Instance())
-            shell->OnMainMenuExit();
-        else
-            engine::Log::Warning("merge scene: no shell to leave the game for");
-    });
+    const auto leave = [overPanel] {
+        // Game time runs again before the shell leaves the scene.
+        if (overPanel) overPanel->SetActive(false);
+        Leave();
+    };
+    controls.Bind(*panels.mainMenu, leave);
+    // Escape takes the way out that loses nothing: the run is over and leaving keeps it.
+    panels.gameOver->AddComponent<BackHandler>(BackHandler::Kind::Panel, leave);
+
+    panels.pause =
+        BuildPauseMenu(world, root,
+                       {.canPause = [overPanel] { return !(overPanel && overPanel->ActiveSelf()); },
+                        .runUnderWay =
+                            [] {
+                                const GameProgress* progress = GameProgress::Agent();
+                                return progress && progress->Score() > 0;
+                            }});
     return panels;
 }
 

@@ -17,6 +17,7 @@
 #include "game/merge/SkinManager.h"
 #include "game/merge/SkinViewChanger.h"
 #include "game/merge/Storage.h"
+#include "game/merge/fx/CameraShake.h"
 #include "game/merge/progress/GameProgress.h"
 #include "game/merge_ui/hud/MergeHud.h"
 #include "game/scenes/merge/MergeStateDump.h"
@@ -127,6 +128,7 @@ void BuildMergeSceneWith(const MergeSceneDef& def) {
     cameraObject.GetTransform().SetPositionAndRotation(Vec3(0, 11.5f, launch.z - 6.0f), Pitch(44));
     cameraObject.AddComponent<engine::Camera>(
         engine::Camera::Settings{.fieldOfView = 52, .clearColor = {0.93f, 0.91f, 0.87f, 1}});
+    cameraObject.AddComponent<CameraShake>();
     engine::SceneObject& light = world.CreateObject("Light");
     light.GetTransform().SetRotation(glm::angleAxis(glm::radians(-25.0f), Vec3(0, 1, 0)) *
                                      Pitch(55));

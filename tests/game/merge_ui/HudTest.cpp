@@ -5,8 +5,11 @@
 #include "engine/core/Time.h"
 #include "engine/tween/scene/TweenSystem.h"
 #include "game/foundation/save/SaveIds.h"
+#include "game/merge/Block.h"
+#include "game/merge/Skin.h"
 #include "game/merge/progress/GameProgress.h"
 #include "game/merge/progress/ProgressLinks.h"
+#include "game/merge_ui/CountingLabel.h"
 #include "game/merge_ui/PopUpEnabler.h"
 #include "game/merge_ui/UI_GameOverPanel.h"
 #include "game/merge_ui/UI_Viewer.h"
@@ -253,6 +256,74 @@ TEST_F(GameOverTest, RestartButtonGoneBeforeItsDelayIsNotTouched) {
     world.Destroy(restart);  // the scene is reloaded by a restart within 2.5 s
     Run(2.0f);
     EXPECT_EQ(engine::Tweens().Count(), 0) << "no tween is left behind";
+}
+
+// The counters frame by frame: the best never shows less than the score, nothing counts
+// down, the largest block shows block values only, and all three end on the record.
+struct CountCase {
+    const char* name;
+    int score, highScore, maxIndex;
+};
+void PrintTo(const CountCase& c, std::ostream* os) {
+    *os << c.name;
+}
+class GameOverCounting : public GameOverTest, public ::testing::WithParamInterface<CountCase> {
+protected:
+    static int Number(const engine::Text& label) {
+        std::string digits = label.GetText();
+        std::erase(digits, ',');
+        return std::stoi(digits);
+    }
+};
+
+TEST_P(GameOverCounting, NeverShowsAnImpossibleValue) {
+    const CountCase& c = GetParam();
+    GameDataZentak record;
+    record.Score = c.score;
+    record.HighScore = c.highScore;
+    record.MaxFoundBlockIndex = c.maxIndex;
+    Open(record);
+    const std::set<int> values(Skin::Numbers().begin(), Skin::Numbers().end());
+    int lastScore = 0, lastBest = 0, lastBlock = 0;
+    for (int frame = 0; frame < testsupport::FramesIn(2.2f); ++frame) {
+        Frame();
+        const int shownScore = Number(score), shownBest = Number(best),
+                  shownBlock = Number(biggest);
+        ASSERT_GE(shownBest, shownScore) << "frame " << frame;
+        ASSERT_GE(shownScore, lastScore) << "frame " << frame;
+        ASSERT_GE(shownBest, lastBest) << "frame " << frame;
+        ASSERT_GE(shownBlock, lastBlock) << "frame " << frame;
+        ASSERT_TRUE(values.count(shownBlock)) << shownBlock << " is no block, frame " << frame;
+        lastScore = shownScore, lastBest = shownBest, lastBlock = shownBlock;
+    }
+    const GameProgress& progress = *GameProgress::Agent();
+    EXPECT_EQ(score.GetText(), CounterText(progress.Score(), CounterFormat::Grouped));
+    EXPECT_EQ(best.GetText(), CounterText(progress.HighScore(), CounterFormat::Grouped));
+    EXPECT_EQ(biggest.GetText(), CounterText(Skin::Numbers()[size_t(progress.MaxFoundBlockIndex())],
+                                             CounterFormat::Plain));
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, GameOverCounting,
+                         ::testing::Values(
+                             // name, score, high score, largest value index
+                             CountCase{"NewBestThisRun", 1476, 1476, 8},
+                             CountCase{"BestFromBefore", 1464, 50000, 9},
+                             CountCase{"BestJustAbove", 2000, 2004, 5},
+                             CountCase{"NothingScored", 0, 0, 0},
+                             CountCase{"LargeNumbers", 987654, 987654, 12}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(GameOverTest, TotalsFollowTheRecordIfItChangesWhileCounting) {
+    GameDataZentak record;
+    record.Score = 1464;
+    record.HighScore = 1464;
+    Open(record);
+    Run(0.3f);
+    // A merge that finished in the frame the panel opened.
+    Block::BlocksCollidedEvent.Raise(2, {0, 0.5f, 8});
+    Run(2.0f);
+    EXPECT_EQ(score.GetText(), "1,480");
+    EXPECT_EQ(best.GetText(), "1,480");
 }
 
 TEST_F(UiTest, PausePanelStopsGameTimeAndAlwaysRestoresIt) {

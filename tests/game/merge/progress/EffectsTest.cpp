@@ -2,9 +2,16 @@
 // pitch, the vibration, and the pooled effect going back when its particles are gone.
 #include <glm/geometric.hpp>
 
+#include <cmath>
+#include <map>
+
+#include "engine/core/Application.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ParticleBurst.h"
 #include "game/merge/Dynamite.h"
 #include "game/merge/SkinAsset.h"
+#include "game/merge/fx/CameraShake.h"
+#include "game/merge/fx/FXExplosion.h"
 #include "game/merge/fx/FXSpawner.h"
 #include "tests/game/merge/progress/ProgressFixture.h"
 
@@ -171,6 +178,136 @@ TEST_F(EffectsTest, DynamiteHittingAnEmptyBlockExplodesInTheEmptyColour) {
     Frame();
     EXPECT_EQ(LastSound()->voice.clip, kBomb);
 }
+
+// A dynamite blast is more than specks: fire, smoke and a flash around the debris, and
+// the smoke rises and lingers after the sparks are gone; a merge throws its sparks alone.
+// At the lowest picture quality every burst throws fewer particles.
+struct BurstCase {
+    const char* name;
+    bool blast;
+};
+void PrintTo(const BurstCase& c, std::ostream* os) {
+    *os << c.name;
+}
+class Burst : public EffectsTest, public ::testing::WithParamInterface<BurstCase> {
+protected:
+    ~Burst() override { engine::Application::SetQualityLevel(quality); }
+    // Particles of each burst of a fresh explosion, by burst name ("" for the sparks).
+    std::map<std::string, size_t> Explode() {
+        if (GetParam().blast)
+            Dynamite::DynamiteCollidedEvent.Raise({0, 0.5f, 6});
+        else
+            Merge(2, {0, 0.5f, 6});
+        std::map<std::string, size_t> counts;
+        engine::SceneObject* fx = LastExplosion();
+        if (!fx) return counts;
+        for (const auto* b : fx->GetComponentsInChildren<engine::ParticleBurst>())
+            counts[&b->Owner() == fx ? "" : b->Owner().Name()] = b->Particles().size();
+        return counts;
+    }
+    const int quality = engine::Application::QualityLevel();
+};
+
+TEST_P(Burst, BlastsAddFireSmokeAndFlashAndTheLowestQualityIsLighter) {
+    BuildOneSkin();
+    engine::Application::SetQualityLevel(int(engine::Application::QualityLevelNames().size()) - 1);
+    const auto full = Explode();
+    ASSERT_TRUE(RunUntil([&] { return effects->Pool().HandedOutAll().empty(); }, 4.0f));
+    engine::Application::SetQualityLevel(0);
+    const auto low = Explode();
+
+    ASSERT_GT(full.at(""), 0u) << "sparks in every explosion";
+    for (const char* part : {"Smoke", "Fire", "Flash"}) {
+        ASSERT_TRUE(full.count(part)) << part;
+        if (GetParam().blast)
+            EXPECT_GT(full.at(part), 0u) << part;
+        else
+            EXPECT_EQ(full.at(part), 0u) << part << " only for a blast";
+    }
+    for (const auto& [part, count] : full) {
+        const size_t expected =
+            count == 0
+                ? 0
+                : std::max<size_t>(1, size_t(std::lround(count * FXExplosion::kLowQualityShare)));
+        EXPECT_EQ(low.at(part), expected) << "\"" << part << "\" at the lowest quality";
+        if (count > 2) {
+            EXPECT_LT(low.at(part), count) << part;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, Burst,
+                         ::testing::Values(BurstCase{"Dynamite", true}, BurstCase{"Merge", false}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(EffectsTest, BlastSmokeRisesAndOutlivesTheSparks) {
+    BuildOneSkin();
+    Dynamite::DynamiteCollidedEvent.Raise({0, 0.5f, 6});
+    engine::SceneObject* fx = LastExplosion();
+    ASSERT_NE(fx, nullptr);
+    const engine::ParticleBurst* sparks = fx->GetComponent<engine::ParticleBurst>();
+    const engine::ParticleBurst* smoke = nullptr;
+    for (const auto* b : fx->GetComponentsInChildren<engine::ParticleBurst>())
+        if (b->Owner().Name() == "Smoke") smoke = b;
+    ASSERT_NE(smoke, nullptr);
+    const float startY = fx->GetTransform().Position().y;
+    ASSERT_TRUE(RunUntil([&] { return !sparks->IsPlaying(); }, 3.0f));
+    ASSERT_TRUE(smoke->IsPlaying()) << "the smoke is still there when the sparks are gone";
+    float meanY = 0;
+    for (const auto& particle : smoke->Particles()) meanY += particle.position.y;
+    EXPECT_GT(meanY / float(smoke->Particles().size()), startY) << "and it drifts up";
+}
+
+// The camera shakes for a blast, about where it stands, and settles back exactly; with the
+// player's vibration switch off it stays still, and a merge never shakes it.
+struct ShakeCase {
+    const char* name;
+    bool vibration;
+    bool blast;
+    bool shakes;
+};
+void PrintTo(const ShakeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+class Shake : public EffectsTest, public ::testing::WithParamInterface<ShakeCase> {
+protected:
+    ~Shake() override { engine::Vibration::SetEnabled(true); }
+};
+
+TEST_P(Shake, FollowsBlastsAndTheVibrationSwitch) {
+    const ShakeCase& c = GetParam();
+    BuildOneSkin();
+    engine::Vibration::SetEnabled(c.vibration);
+    engine::Camera* camera = engine::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    auto* shake = camera->Owner().GetComponent<CameraShake>();
+    ASSERT_NE(shake, nullptr);
+    const Vec3 rest = camera->GetTransform().Position();
+    if (c.blast)
+        Dynamite::DynamiteCollidedEvent.Raise({0, 0.5f, 6});
+    else
+        Merge(3, {0, 0.5f, 6});
+    float furthest = 0;
+    for (int i = 0; i < 10; ++i) {
+        Frame();
+        furthest = std::max(furthest, glm::distance(camera->GetTransform().Position(), rest));
+    }
+    if (c.shakes)
+        EXPECT_GT(furthest, 0.02f);
+    else
+        EXPECT_EQ(furthest, 0.0f);
+    Run(1.0f);
+    EXPECT_FALSE(shake->IsShaking());
+    EXPECT_EQ(camera->GetTransform().Position(), rest) << "back where it stood";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Shake,
+                         ::testing::Values(
+                             // name, vibration on, blast, shakes
+                             ShakeCase{"BlastWithVibration", true, true, true},
+                             ShakeCase{"BlastWithoutVibration", false, true, false},
+                             ShakeCase{"MergeWithVibration", true, false, false}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace progresstest

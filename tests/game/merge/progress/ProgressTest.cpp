@@ -249,8 +249,13 @@ TEST_P(BadRecord, LoadsAsANewGameWithOneLogLine) {
     EXPECT_EQ(progress->ProgressData(), GameDataZentak{}) << "5 dynamite, 1 wildcard, no score";
     EXPECT_EQ(log.Count("GameData@Zentak'", engine::LogLevel::Error), 1)
         << "one error line for the record";
-    EXPECT_TRUE(std::filesystem::exists(SaveStorage::PathOf(SaveIds::GameDataZentak).string() +
-                                        ".damaged"));
+    // A copy of the damaged bytes is kept beside it ("<file>.damaged", perhaps numbered).
+    const auto file = SaveStorage::PathOf(SaveIds::GameDataZentak);
+    bool kept = false;
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path()))
+        kept = kept ||
+               entry.path().filename().string().starts_with(file.filename().string() + ".damaged");
+    EXPECT_TRUE(kept) << "no damaged copy beside " << file;
 }
 
 INSTANTIATE_TEST_SUITE_P(

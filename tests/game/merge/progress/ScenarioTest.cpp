@@ -110,7 +110,7 @@ TEST_F(Scenario, GameOverPanelOpensAfterTheCountdownAndContinueClearsTheZone) {
 
 TEST_F(Scenario, PauseStopsGameTimeAndResumeOrEscapeGoesOn) {
     run->Run(3.0f);
-    run->Click("Pause");
+    run->Click("Pause Button");
     ASSERT_NE(run->world->Find("PausePanel"), nullptr);
     EXPECT_EQ(engine::Time::TimeScale(), 0);
     const double paused = engine::Time::Now();
@@ -123,14 +123,54 @@ TEST_F(Scenario, PauseStopsGameTimeAndResumeOrEscapeGoesOn) {
     run->Run(0.5f);
     EXPECT_GT(engine::Time::Now(), paused);
 
-    run->Frame(false, [] { engine::Input::KeyEvent(engine::Key::Escape, true); });
-    run->Frame(false, [] { engine::Input::KeyEvent(engine::Key::Escape, false); });
-    EXPECT_EQ(engine::Time::TimeScale(), 0) << "Escape pauses";
+    const auto press = [this](engine::Key key) {
+        run->Frame(false, [key] { engine::Input::KeyEvent(key, true); });
+        run->Frame(false, [key] { engine::Input::KeyEvent(key, false); });
+    };
+    press(engine::Key::Escape);
+    ASSERT_NE(run->world->Find("PausePanel"), nullptr) << "Escape pauses";
+    EXPECT_EQ(engine::Time::TimeScale(), 0);
+    press(engine::Key::Escape);
+    EXPECT_EQ(run->world->Find("PausePanel"), nullptr) << "and Escape alone closes it again";
+    EXPECT_EQ(engine::Time::TimeScale(), 1);
+    press(engine::Key::Escape);
+    ASSERT_NE(run->world->Find("PausePanel"), nullptr);
     run->Run(1.6f);
     run->Click("Main Menu");
     EXPECT_EQ(engine::Time::TimeScale(), 1) << "game time runs again before the scene goes";
     ASSERT_TRUE(run->RunUntil([&] { return run->InMenu(); }));
     EXPECT_TRUE(SaveStorage::Exists(SaveIds::ZentakBlocksData)) << "leaving saved the board";
+}
+
+TEST_F(Scenario, RestartFromPauseAsksFirstOnceTheRunHasScored) {
+    run->Run(3.0f);
+    MergePair(2, 7);
+    ASSERT_TRUE(run->RunUntil([&] { return Progress().Score() > 0; }));
+    const int oldInstance = Progress().InstanceId();
+    run->Click("Pause Button");
+    run->Run(1.6f);
+    run->Click("Pause Restart");
+    ASSERT_NE(run->world->Find("No"), nullptr) << "a run under way is not thrown away at once";
+    run->Click("No");
+    run->Run(0.2f);
+    EXPECT_EQ(Progress().InstanceId(), oldInstance);
+    EXPECT_GT(Progress().Score(), 0);
+}
+
+TEST_F(Scenario, EscapeOnTheGameOverPanelLeavesForTheMenuAndKeepsTheRun) {
+    run->Run(2.5f);
+    run->Launcher()->CreateBlockFromSave(BlockData({1.8f, 0.5f, 1.6f}, 6));
+    const DeadZone* zone = run->world->FindComponent<DeadZone>();
+    ASSERT_TRUE(run->RunUntil([&] { return zone->IsGameOver(); }));
+    const int score = Progress().Score();
+    run->Frame(false, [] { engine::Input::KeyEvent(engine::Key::Escape, true); });
+    run->Frame(false, [] { engine::Input::KeyEvent(engine::Key::Escape, false); });
+    EXPECT_EQ(run->world->Find("PausePanel"), nullptr) << "no pause over the game-over panel";
+    ASSERT_TRUE(run->RunUntil([&] { return run->InMenu() && !GameProgress::Agent(); }));
+    EXPECT_EQ(engine::Time::TimeScale(), 1);
+    const auto record =
+        SaveStorage::Load<GameDataZentak>(SaveIds::GameDataZentak, GameDataZentak{}, true);
+    EXPECT_EQ(record.Score, score) << "the run was saved as it stood";
 }
 
 }  // namespace

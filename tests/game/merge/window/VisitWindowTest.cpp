@@ -140,7 +140,8 @@ protected:
     GameLogic::State State() const { return GameLogic::Instance()->CurrentState(); }
     // Drags the waiting item to `x` on the board and lets go, through the window's events.
     void Shoot(float x) {
-        const engine::Vec3 aim = engine::Camera::Main()->WorldToScreenPoint({x, 0, -0.6f});
+        // A floor point up the lane, clear of the waiting block and of the buttons below it.
+        const engine::Vec3 aim = engine::Camera::Main()->WorldToScreenPoint({x, 0, 1.5f});
         const engine::Vec2 to{aim.x, aim.y};
         engine::sdl::testing::PushMouseButton(_rig.Platform(), to, true);
         Frame();
@@ -204,9 +205,10 @@ TEST_P(VisitWindow, MenuGameShotsPauseResumeLeaveMenu) {
               0.3)
         << "the board replaced the menu";
     ExpectReadable("in game");
-    for (const char* a : {"ScoreCard", "Dynamite", "Wildcard", "Pause", "Skin", "Open Settings"})
+    for (const char* a :
+         {"ScoreCard", "Dynamite", "Wildcard", "Pause Button", "Skin", "Open Settings"})
         for (const char* b :
-             {"ScoreCard", "Dynamite", "Wildcard", "Pause", "Skin", "Open Settings"})
+             {"ScoreCard", "Dynamite", "Wildcard", "Pause Button", "Skin", "Open Settings"})
             if (std::string(a) < b) {
                 EXPECT_FALSE(Overlap(RectOf(a), RectOf(b))) << a << " and " << b;
             }
@@ -227,7 +229,7 @@ TEST_P(VisitWindow, MenuGameShotsPauseResumeLeaveMenu) {
     const engine::UiRect board{middle.x - boardWidth, near.y, 2 * boardWidth, far.y - near.y};
     EXPECT_GT(Changed(game, shots, board), 0.01) << "the shot blocks show on the board";
 
-    Click("Pause");
+    Click("Pause Button");
     ASSERT_NE(Find("PausePanel"), nullptr);
     EXPECT_EQ(engine::Time::TimeScale(), 0);
     Run(1.6f);  // leave and restart appear
@@ -248,7 +250,7 @@ TEST_P(VisitWindow, MenuGameShotsPauseResumeLeaveMenu) {
               Brightness(paused, {board.x + 8, board.y + board.height * 0.5f}) + 40)
         << "the dim is gone";
 
-    Click("Pause");
+    Click("Pause Button");
     Run(1.6f);
     Click("Main Menu");
     ASSERT_TRUE(

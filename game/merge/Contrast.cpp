@@ -1,0 +1,29 @@
+#include "game/merge/Contrast.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace contrast {
+namespace {
+float Linear(float channel) {
+    const float c = std::clamp(channel, 0.0f, 1.0f);
+    return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+}
+}  // namespace
+
+float RelativeLuminance(engine::Color color) {
+    return 0.2126f * Linear(color.r) + 0.7152f * Linear(color.g) + 0.0722f * Linear(color.b);
+}
+
+float Ratio(engine::Color a, engine::Color b) {
+    const float la = RelativeLuminance(a), lb = RelativeLuminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+engine::Color ReadableOn(engine::Color face, engine::Color preferred, engine::Color alternative) {
+    const float first = Ratio(face, preferred);
+    if (first >= kMinNumberContrast) return preferred;
+    return Ratio(face, alternative) > first ? alternative : preferred;
+}
+
+}  // namespace contrast
