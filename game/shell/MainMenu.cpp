@@ -149,7 +149,7 @@ MainMenu& BuildMainMenu(engine::World& world, const std::vector<MainMenuGame>& g
                           .fontSize = 34,
                           .color = ShellStyle::kTextMuted});
     ui::CreateText(root, {.name = "Version",
-                          .layout = ui::Pinned({1, 0}, {320, 40}, {-24, 16}),
+                          .layout = ui::Pinned({1, 0}, {160, 40}, {-24, 16}),
                           .text = "v" + engine::Application::Version(),
                           .fontSize = HudLayout::kMinFontSize,
                           .color = ShellStyle::kTextMuted,

@@ -116,12 +116,15 @@ TEST_P(GameSoundRouting, TheSlidersReachTheGamesSounds) {
     ASSERT_GT(effects, 1e-2f);
     ASSERT_GT(music, 1e-2f);
 
+    // A slider at 0 is -60 dB; a mix of several effects can peak a little above full
+    // scale, so "out of hearing" is 2e-3 (over 50 dB down).
+    constexpr float kOutOfHearing = 2e-3f;
     slider("Sound")->SetValue(0);
-    EXPECT_LT(loudest("SFX", 8), 1e-3f);
+    EXPECT_LT(loudest("SFX", 8), kOutOfHearing);
     EXPECT_GT(loudest("Music", 1), 1e-2f);
     slider("Sound")->SetValue(1);
     slider("Music")->SetValue(0);
-    EXPECT_LT(loudest("Music", 1), 1e-3f);
+    EXPECT_LT(loudest("Music", 1), kOutOfHearing);
     EXPECT_GT(loudest("SFX", 8), 1e-2f);
 }
 
