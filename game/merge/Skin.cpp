@@ -1,7 +1,7 @@
 #include "game/merge/Skin.h"
 
 #include "engine/core/Random.h"
-#include "game/merge/Contrast.h"
+#include "game/foundation/utils/Contrast.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/merge/Contrast.h"
+#include "game/foundation/utils/Contrast.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,25 +4,14 @@
 #include <cmath>
 #include <iterator>
 
+#include "game/foundation/utils/Contrast.h"
+
 namespace scenes::bricks {
 namespace {
 
 constexpr engine::Color kRamp[] = {{1.0f, 0.84f, 0.26f, 1},  {1.0f, 0.58f, 0.2f, 1},
                                    {0.96f, 0.32f, 0.26f, 1}, {0.9f, 0.25f, 0.55f, 1},
                                    {0.62f, 0.32f, 0.95f, 1}, {0.35f, 0.42f, 1.0f, 1}};
-
-float Linear(float channel) {
-    return channel <= 0.04045f ? channel / 12.92f : std::pow((channel + 0.055f) / 1.055f, 2.4f);
-}
-
-float Luminance(engine::Color c) {
-    return 0.2126f * Linear(c.r) + 0.7152f * Linear(c.g) + 0.0722f * Linear(c.b);
-}
-
-float Contrast(engine::Color a, engine::Color b) {
-    const float la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
-}
 
 }  // namespace
 
@@ -35,7 +24,8 @@ engine::Color HealthColor(int health) {
 }
 
 engine::Color NumberColor(engine::Color face) {
-    return Contrast(kDarkInk, face) >= Contrast(kLightInk, face) ? kDarkInk : kLightInk;
+    return contrast::Ratio(kDarkInk, face) >= contrast::Ratio(kLightInk, face) ? kDarkInk
+                                                                               : kLightInk;
 }
 
 }  // namespace scenes::bricks
