@@ -49,3 +49,4 @@ zentak_module(zentak_test_support   tests/support           USES engine_physics_
 zentak_module(zentak_demo_support   tests/support/demo      USES zentak_test_support game_shell)
 zentak_module(zentak_merge_support  tests/support/merge     USES zentak_test_support game_scene_merge)
 zentak_module(zentak_window_support tests/support/window    USES zentak_demo_support engine_platform_sdl)
+zentak_module(zentak_app_support    tests/support/app       USES zentak_window_support zentak_app)

@@ -37,6 +37,7 @@
 #include "game/shell/MainMenu.h"
 #include "game/shell/PausePanel.h"
 #include "tests/support/Services.h"
+#include "tests/support/app/AppInWindow.h"
 #include "tests/support/window/WindowRig.h"
 
 namespace {
@@ -58,55 +59,31 @@ void PrintTo(const WindowCase& c, std::ostream* os) {
 class BricksShellWindow : public ::testing::TestWithParam<WindowCase> {
 protected:
     void SetUp() override {
-        if (auto skip = _rig.Open(GetParam().width, GetParam().height, 2600, 1100))
+        if (auto skip = _app.Open(GetParam().width, GetParam().height, 2600, 1100))
             GTEST_SKIP() << *skip;
-        engine::Input::Reset();
-        GamePause::Reset();
-        engine::Random::InitState(9);
-        engine::Application::SetDataFolder(_data.Path());
-        app::ConfigureServices(_data.Path(), engine::AppConfig::Load(_data.Path()));
-        engine::Prefs::Open(_data.Path());
-        app::CommandLine cmd;
-        cmd.mode = app::CommandLine::Mode::Headless;  // no sound device
-        _world = std::make_unique<engine::World>();
-        app::InstallSystems(*_world, cmd);
-        _rig.Install(*_world);
-        std::string error;
-        ASSERT_TRUE(app::StartGame(*_world, cmd, _beforeFrame, error)) << error;
+        ASSERT_NO_FATAL_FAILURE(_app.Boot(9));
         ASSERT_TRUE(RunUntil([&] { return State() == GameLogic::State::MainMenu; }));
     }
-    void TearDown() override {
-        _rig.Close();
-        if (_world) _world->RunQuitSequence();
-        _world.reset();
-        engine::Prefs::Close();
-        engine::RemoteConfigService::ResetDefault();
-        engine::Time::SetTimeScale(1);
-        GamePause::Reset();
-    }
+    void TearDown() override { _app.Close(); }
 
-    void Frame() { _rig.Frame(*_world); }
-    void Run(float seconds) { _rig.Run(*_world, seconds); }
+    void Frame() { _app.Frame(); }
+    void Run(float seconds) { _app.Run(seconds); }
     bool RunUntil(const std::function<bool()>& done, int frames = 600) {
-        for (int i = 0; i < frames && !done(); ++i) {
-            Frame();
-            std::this_thread::sleep_for(std::chrono::microseconds(300));
-        }
-        return done();
+        return _app.RunUntil(done, frames);
     }
     engine::Bitmap Picture(const std::string& step) {
-        return _rig.Picture(*_world, "zentak-bricks-shell",
-                            std::string(GetParam().name) + "-" + step);
+        return _app.Rig().Picture(_app.World(), "zentak-bricks-shell",
+                                  std::string(GetParam().name) + "-" + step);
     }
-    GameLogic::State State() const { return GameLogic::Instance()->CurrentState(); }
-    engine::SceneObject* Find(const char* name) const { return _world->Find(name); }
+    GameLogic::State State() const { return _app.State(); }
+    engine::SceneObject* Find(const char* name) const { return _app.World().Find(name); }
     engine::Vec2 CenterOf(const engine::SceneObject& object) const {
         return object.GetComponent<engine::RectTransform>()->ScreenRect().Center();
     }
     void Click(engine::Vec2 at) {
-        engine::sdl::testing::PushMouseButton(_rig.Platform(), at, true);
+        engine::sdl::testing::PushMouseButton(_app.Rig().Platform(), at, true);
         Frame();
-        engine::sdl::testing::PushMouseButton(_rig.Platform(), at, false);
+        engine::sdl::testing::PushMouseButton(_app.Rig().Platform(), at, false);
         Frame();
     }
     void Click(const char* name) {
@@ -126,18 +103,18 @@ protected:
         return events ? events->CurrentSelected() : nullptr;
     }
     void OpenGame(int index) {
-        engine::Button* button = _world->FindComponent<MainMenu>()->ButtonFor(index);
+        engine::Button* button = _app.World().FindComponent<MainMenu>()->ButtonFor(index);
         ASSERT_NE(button, nullptr);
         Click(CenterOf(button->Owner()));
         ASSERT_TRUE(RunUntil([&] { return State() == GameLogic::State::InGame; }));
         Run(0.5f);
     }
     bool PauseOpen() const {
-        const PausePanel* panel = _world->FindComponent<PausePanel>(true);
+        const PausePanel* panel = _app.World().FindComponent<PausePanel>(true);
         return panel && panel->Owner().ActiveInHierarchy();
     }
     BricksBreaker::BallsSpawner* Launcher() const {
-        return _world->FindComponent<BricksBreaker::BallsSpawner>();
+        return _app.World().FindComponent<BricksBreaker::BallsSpawner>();
     }
     int Flying() const {
         int n = 0;
@@ -149,10 +126,7 @@ protected:
         return testsupport::WindowRig::ScreenOf(world);
     }
 
-    testsupport::TempFolder _data;
-    testsupport::WindowRig _rig;
-    std::unique_ptr<engine::World> _world;
-    std::function<void(engine::World&)> _beforeFrame;
+    testsupport::AppInWindow _app;
 };
 
 // Escape pauses the bricks game; MAIN MENU leaves it; the merge game opens from the menu
@@ -173,14 +147,14 @@ TEST_P(BricksShellWindow, PauseToMenuToMergeAndBack) {
     Picture("3-menu");
 
     OpenGame(kMergeIndex);
-    ASSERT_NE(_world->FindComponent<Spawner>(), nullptr) << "the merge game is up";
+    ASSERT_NE(_app.World().FindComponent<Spawner>(), nullptr) << "the merge game is up";
     Run(1.5f);
     Picture("4-merge");
     Key(Key::Escape);  // the merge game's own pause panel
     Run(1.6f);
     Click("Main Menu");
     ASSERT_TRUE(RunUntil([&] {
-        return State() == GameLogic::State::MainMenu && !_world->FindComponent<Spawner>();
+        return State() == GameLogic::State::MainMenu && !_app.World().FindComponent<Spawner>();
     }));
     EXPECT_EQ(engine::Time::TimeScale(), 1);
 }
@@ -193,23 +167,24 @@ TEST_P(BricksShellWindow, FingerFiresAStream) {
     ASSERT_NE(spawner, nullptr);
     ASSERT_NE(spawner->CurrentBall(), nullptr);
     const engine::Vec2 aim = ScreenOf({5.5f, 0, 6.5f});
-    engine::sdl::testing::PushFinger(_rig.Platform(), 11, aim - engine::Vec2(60, 0),
+    engine::sdl::testing::PushFinger(_app.Rig().Platform(), 11, aim - engine::Vec2(60, 0),
                                      FingerPhase::Down);
     Frame();
-    engine::sdl::testing::PushFinger(_rig.Platform(), 11, aim, FingerPhase::Move);
+    engine::sdl::testing::PushFinger(_app.Rig().Platform(), 11, aim, FingerPhase::Move);
     Frame();
     const engine::Vec3 aimed = spawner->ShootDirection();
     EXPECT_NE(aimed, engine::Vec3(0));
     EXPECT_GT(aimed.x, 0);
-    engine::sdl::testing::PushFinger(_rig.Platform(), 12, ScreenOf({0.5f, 0, 3}),
+    engine::sdl::testing::PushFinger(_app.Rig().Platform(), 12, ScreenOf({0.5f, 0, 3}),
                                      FingerPhase::Down);
     Frame();
-    engine::sdl::testing::PushFinger(_rig.Platform(), 12, ScreenOf({0.5f, 0, 3}), FingerPhase::Up);
+    engine::sdl::testing::PushFinger(_app.Rig().Platform(), 12, ScreenOf({0.5f, 0, 3}),
+                                     FingerPhase::Up);
     Frame();
     EXPECT_EQ(spawner->ShootDirection(), aimed);
     EXPECT_EQ(Flying(), 0);
     Picture("finger-aiming");
-    engine::sdl::testing::PushFinger(_rig.Platform(), 11, aim, FingerPhase::Up);
+    engine::sdl::testing::PushFinger(_app.Rig().Platform(), 11, aim, FingerPhase::Up);
     Frame();
     Run(0.2f);
     EXPECT_EQ(Flying(), 1);
@@ -219,7 +194,7 @@ TEST_P(BricksShellWindow, FingerFiresAStream) {
 // From the menu to a fired stream with keys alone: arrows and Return pick the game, Left
 // turns the aim, Space fires.
 TEST_P(BricksShellWindow, KeyboardOnlyStream) {
-    engine::Button* bricks = _world->FindComponent<MainMenu>()->ButtonFor(kBricksIndex);
+    engine::Button* bricks = _app.World().FindComponent<MainMenu>()->ButtonFor(kBricksIndex);
     ASSERT_NE(bricks, nullptr);
     for (int i = 0; i < 6 && Selected() != &bricks->Owner(); ++i) Key(Key::Down);
     ASSERT_EQ(Selected(), &bricks->Owner());
@@ -242,11 +217,11 @@ TEST_P(BricksShellWindow, KeyboardOnlyStream) {
 TEST_P(BricksShellWindow, FocusLossPauses) {
     OpenGame(kBricksIndex);
     ASSERT_FALSE(PauseOpen());
-    _world->SendAppFocus(false);
+    _app.World().SendAppFocus(false);
     Frame();
     EXPECT_TRUE(PauseOpen());
     EXPECT_EQ(engine::Time::TimeScale(), 0);
-    _world->SendAppFocus(true);
+    _app.World().SendAppFocus(true);
     Frame();
     EXPECT_TRUE(PauseOpen()) << "the game waits for the player";
     Key(Key::Escape);

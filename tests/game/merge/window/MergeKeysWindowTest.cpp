@@ -40,6 +40,7 @@
 #include "game/shell/MainMenu.h"
 #include "tests/support/Layout.h"
 #include "tests/support/Services.h"
+#include "tests/support/app/AppInWindow.h"
 #include "tests/support/window/WindowRig.h"
 
 namespace {
@@ -55,47 +56,24 @@ struct Shape {
 class AppWindow : public ::testing::TestWithParam<Shape> {
 protected:
     void SetUp() override {
-        if (auto skip = _rig.Open(GetParam().width, GetParam().height, 2600, 1400))
+        if (auto skip = _app.Open(GetParam().width, GetParam().height, 2600, 1400))
             GTEST_SKIP() << *skip;
-        engine::Input::Reset();
-        Combo::Reset();
-        engine::Random::InitState(17);
-        engine::Application::SetDataFolder(_data.Path());
-        app::ConfigureServices(_data.Path(), engine::AppConfig::Load(_data.Path()));
-        engine::Prefs::Open(_data.Path());
-        app::CommandLine cmd;
-        cmd.mode = app::CommandLine::Mode::Headless;  // no sound device
-        _world = std::make_unique<engine::World>();
-        app::InstallSystems(*_world, cmd);
-        _rig.Install(*_world);
-        std::string error;
-        ASSERT_TRUE(app::StartGame(*_world, cmd, _beforeFrame, error)) << error;
+        ASSERT_NO_FATAL_FAILURE(_app.Boot(17));
         ASSERT_TRUE(RunUntil([&] { return State() == GameLogic::State::MainMenu; }));
     }
-    void TearDown() override {
-        _rig.Close();
-        if (_world) _world->RunQuitSequence();
-        _world.reset();
-        engine::Prefs::Close();
-        engine::RemoteConfigService::ResetDefault();
-        engine::Time::SetTimeScale(1);
-    }
+    void TearDown() override { _app.Close(); }
 
-    void Frame() { _rig.Frame(*_world); }
-    void Run(float seconds) { _rig.Run(*_world, seconds); }
+    void Frame() { _app.Frame(); }
+    void Run(float seconds) { _app.Run(seconds); }
     bool RunUntil(const std::function<bool()>& done, int frames = 600) {
-        for (int i = 0; i < frames && !done(); ++i) {
-            Frame();
-            std::this_thread::sleep_for(std::chrono::microseconds(300));
-        }
-        return done();
+        return _app.RunUntil(done, frames);
     }
     engine::Bitmap Picture(const std::string& step) {
-        return _rig.Picture(*_world, "zentak-merge-keys",
-                            std::string(GetParam().name) + "-" + step);
+        return _app.Rig().Picture(_app.World(), "zentak-merge-keys",
+                                  std::string(GetParam().name) + "-" + step);
     }
-    GameLogic::State State() const { return GameLogic::Instance()->CurrentState(); }
-    engine::SceneObject* Find(const char* name) const { return _world->Find(name); }
+    GameLogic::State State() const { return _app.State(); }
+    engine::SceneObject* Find(const char* name) const { return _app.World().Find(name); }
     engine::SceneObject* Selected() const {
         return engine::EventSystem::Current()->CurrentSelected();
     }
@@ -117,15 +95,15 @@ protected:
         engine::SceneObject* o = Find(name);
         ASSERT_NE(o, nullptr) << name;
         const engine::Vec2 at = o->GetComponent<engine::RectTransform>()->ScreenRect().Center();
-        sdl::PushMouseButton(_rig.Platform(), at, true);
+        sdl::PushMouseButton(_app.Rig().Platform(), at, true);
         Frame();
-        sdl::PushMouseButton(_rig.Platform(), at, false);
+        sdl::PushMouseButton(_app.Rig().Platform(), at, false);
         Frame();
     }
     // Into the merge game from the menu with the keyboard: the first arrow selects a game,
     // Return on the merge game's button loads it.
     void OpenByKeys() {
-        engine::Button* merge = _world->FindComponent<MainMenu>()->ButtonFor(1);
+        engine::Button* merge = _app.World().FindComponent<MainMenu>()->ButtonFor(1);
         ASSERT_NE(merge, nullptr);
         for (int i = 0; i < 6 && Selected() != &merge->Owner(); ++i)
             Press(i == 0 ? Key::Down : Key::Up);
@@ -139,9 +117,9 @@ protected:
     // The layout rule with the shell's settings button where it is.
     void ExpectTheRule(const char* state) {
         const auto problems =
-            testsupport::CheckLayout(*_world, {.minTextPixels = HudLayout::kMinTextPixels,
-                                               .minFontUnits = HudLayout::kMinFontSize,
-                                               .marginUnits = HudLayout::kSafeMargin});
+            testsupport::CheckLayout(_app.World(), {.minTextPixels = HudLayout::kMinTextPixels,
+                                                    .minFontUnits = HudLayout::kMinFontSize,
+                                                    .marginUnits = HudLayout::kSafeMargin});
         EXPECT_TRUE(problems.empty())
             << GetParam().name << ", " << state << ":"
             << std::accumulate(
@@ -149,10 +127,7 @@ protected:
                    [](std::string all, const std::string& p) { return all + "\n  " + p; });
     }
 
-    testsupport::TempFolder _data;
-    testsupport::WindowRig _rig;
-    std::unique_ptr<engine::World> _world;
-    std::function<void(engine::World&)> _beforeFrame;
+    testsupport::AppInWindow _app;
 };
 
 class KeysWindow : public AppWindow {};
@@ -170,7 +145,7 @@ TEST_P(KeysWindow, OneMergeShotWithTheKeyboardAlone) {
     const int score = GameProgress::Agent()->Score();
     Frame();
     const engine::Bitmap before = Picture("1-keys-on-the-board");
-    EXPECT_TRUE(_world->FindComponent<engine::FocusRing>()->Showing())
+    EXPECT_TRUE(_app.World().FindComponent<engine::FocusRing>()->Showing())
         << "the ring shows the board has the keys";
 
     const float step = 0.1f;
@@ -195,7 +170,7 @@ TEST_P(KeysWindow, DynamiteArmedAndFiredWithTheKeyboard) {
     ASSERT_EQ(Selected()->Name(), "Dynamite");
     Frame();
     Picture("4-dynamite-selected");
-    EXPECT_TRUE(_world->FindComponent<engine::FocusRing>()->Showing());
+    EXPECT_TRUE(_app.World().FindComponent<engine::FocusRing>()->Showing());
     Press(Key::Return);
     ASSERT_NE(dynamic_cast<Dynamite*>(Launcher()->CurrentBlock()), nullptr) << "armed";
     EXPECT_EQ(GameProgress::Agent()->DynamiteCount(), stock - 1);
@@ -264,7 +239,7 @@ TEST_P(ScreensWindow, CalmArmedBlastPauseAndGameOver) {
     if (Launcher()->CurrentBlock()) Launcher()->Launch();
     ASSERT_TRUE(RunUntil(
         [&] {
-            for (const auto* fx : _world->FindComponents<FXExplosion>())
+            for (const auto* fx : _app.World().FindComponents<FXExplosion>())
                 if (fx->IsBlast()) return true;
             return false;
         },

@@ -38,6 +38,7 @@
 #include "game/shell/MainMenu.h"
 #include "game/shell/ShellStyle.h"
 #include "tests/support/Services.h"
+#include "tests/support/app/AppInWindow.h"
 #include "tests/support/window/VirtualDisplay.h"
 #include "tests/support/window/WindowRig.h"
 
@@ -87,44 +88,22 @@ double Changed(const engine::Bitmap& a, const engine::Bitmap& b, engine::UiRect 
 class VisitWindow : public ::testing::TestWithParam<WindowCase> {
 protected:
     void SetUp() override {
-        if (auto skip = _rig.Open(GetParam().width, GetParam().height, 1700, 1000))
+        if (auto skip = _app.Open(GetParam().width, GetParam().height, 1700, 1000))
             GTEST_SKIP() << *skip;
-        engine::Input::Reset();
-        Combo::Reset();
-        engine::Random::InitState(9);
-        engine::Application::SetDataFolder(_data.Path());
-        app::ConfigureServices(_data.Path(), engine::AppConfig::Load(_data.Path()));
-        engine::Prefs::Open(_data.Path());
-        app::CommandLine cmd;
-        cmd.mode = app::CommandLine::Mode::Headless;  // no sound device
-        _world = std::make_unique<engine::World>();
-        app::InstallSystems(*_world, cmd);
-        _rig.Install(*_world);
-        std::string error;
-        ASSERT_TRUE(app::StartGame(*_world, cmd, _beforeFrame, error)) << error;
+        ASSERT_NO_FATAL_FAILURE(_app.Boot(9));
     }
-    void TearDown() override {
-        _rig.Close();
-        if (_world) _world->RunQuitSequence();
-        _world.reset();
-        engine::Prefs::Close();
-        engine::RemoteConfigService::ResetDefault();
-        engine::Time::SetTimeScale(1);
-    }
+    void TearDown() override { _app.Close(); }
 
-    void Frame() { _rig.Frame(*_world); }
-    void Run(float seconds) { _rig.Run(*_world, seconds); }
+    void Frame() { _app.Frame(); }
+    void Run(float seconds) { _app.Run(seconds); }
     bool RunUntil(const std::function<bool()>& done, int frames = 600) {
-        for (int i = 0; i < frames && !done(); ++i) {
-            Frame();
-            std::this_thread::sleep_for(std::chrono::microseconds(300));
-        }
-        return done();
+        return _app.RunUntil(done, frames);
     }
     engine::Bitmap Picture(const std::string& step) {
-        return _rig.Picture(*_world, "zentak-visit", std::string(GetParam().name) + "-" + step);
+        return _app.Rig().Picture(_app.World(), "zentak-visit",
+                                  std::string(GetParam().name) + "-" + step);
     }
-    engine::SceneObject* Find(const char* name) const { return _world->Find(name); }
+    engine::SceneObject* Find(const char* name) const { return _app.World().Find(name); }
     engine::UiRect RectOf(const char* name) const {
         engine::SceneObject* o = Find(name);
         EXPECT_NE(o, nullptr) << name;
@@ -132,24 +111,24 @@ protected:
     }
     void Click(const char* name) {
         const engine::Vec2 at = RectOf(name).Center();
-        engine::sdl::testing::PushMouseButton(_rig.Platform(), at, true);
+        engine::sdl::testing::PushMouseButton(_app.Rig().Platform(), at, true);
         Frame();
-        engine::sdl::testing::PushMouseButton(_rig.Platform(), at, false);
+        engine::sdl::testing::PushMouseButton(_app.Rig().Platform(), at, false);
         Frame();
     }
-    GameLogic::State State() const { return GameLogic::Instance()->CurrentState(); }
+    GameLogic::State State() const { return _app.State(); }
     // Drags the waiting item to `x` on the board and lets go, through the window's events.
     void Shoot(float x) {
         // A floor point up the lane, clear of the waiting block and of the buttons below it.
         const engine::Vec3 aim = engine::Camera::Main()->WorldToScreenPoint({x, 0, 1.5f});
         const engine::Vec2 to{aim.x, aim.y};
-        engine::sdl::testing::PushMouseButton(_rig.Platform(), to, true);
+        engine::sdl::testing::PushMouseButton(_app.Rig().Platform(), to, true);
         Frame();
         for (int i = 0; i < 25; ++i) {
-            engine::sdl::testing::PushMouseButton(_rig.Platform(), to, true);
+            engine::sdl::testing::PushMouseButton(_app.Rig().Platform(), to, true);
             Frame();
         }
-        engine::sdl::testing::PushMouseButton(_rig.Platform(), to, false);
+        engine::sdl::testing::PushMouseButton(_app.Rig().Platform(), to, false);
         Frame();
         Run(1.2f);  // the next item is in place
     }
@@ -180,22 +159,19 @@ protected:
                b.y < a.y + a.height;
     }
 
-    testsupport::TempFolder _data;
-    testsupport::WindowRig _rig;
-    std::unique_ptr<engine::World> _world;
-    std::function<void(engine::World&)> _beforeFrame;
+    testsupport::AppInWindow _app;
 };
 
 TEST_P(VisitWindow, MenuGameShotsPauseResumeLeaveMenu) {
     ASSERT_TRUE(RunUntil([&] { return State() == GameLogic::State::MainMenu; }));
     const engine::Bitmap menu = Picture("1-menu");
-    engine::Button* merge = _world->FindComponent<MainMenu>()->ButtonFor(1);
+    engine::Button* merge = _app.World().FindComponent<MainMenu>()->ButtonFor(1);
     ASSERT_NE(merge, nullptr);
     const engine::Vec2 at =
         merge->Owner().GetComponent<engine::RectTransform>()->ScreenRect().Center();
-    engine::sdl::testing::PushMouseButton(_rig.Platform(), at, true);
+    engine::sdl::testing::PushMouseButton(_app.Rig().Platform(), at, true);
     Frame();
-    engine::sdl::testing::PushMouseButton(_rig.Platform(), at, false);
+    engine::sdl::testing::PushMouseButton(_app.Rig().Platform(), at, false);
     ASSERT_TRUE(RunUntil([&] { return State() == GameLogic::State::InGame; }));
     Run(2.5f);  // the start layout lands, the score counts in
     const engine::Bitmap game = Picture("2-game");
@@ -218,7 +194,7 @@ TEST_P(VisitWindow, MenuGameShotsPauseResumeLeaveMenu) {
     Spawner* spawner = Storage::Link()->Spawner();
     for (const float x : {-1.2f, 0.6f, 1.5f}) Shoot(x);
     size_t shot = 0;
-    for (const Block* b : _world->FindComponents<Block>())
+    for (const Block* b : _app.World().FindComponents<Block>())
         shot += b->GetTransform().Position().z > 3 ? 1 : 0;
     EXPECT_GE(shot, 3u) << "three blocks went up the board";
     ASSERT_NE(spawner->CurrentBlock(), nullptr);

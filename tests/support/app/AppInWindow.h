@@ -1,0 +1,90 @@
+#pragma once
+// The whole app (its systems, build list and boot) in a hidden window on a virtual display,
+// with no sound device and a data folder of its own: what the window tests of the shell
+// and both games drive through the window system's own events.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "app/CommandLine.h"
+#include "app/Composition.h"
+#include "engine/core/AppConfig.h"
+#include "engine/core/Application.h"
+#include "engine/core/Input.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/services/RemoteConfigService.h"
+#include "game/merge/progress/Combo.h"
+#include "game/shell/GameLogic.h"
+#include "game/shell/GamePause.h"
+#include "tests/support/Services.h"
+#include "tests/support/window/WindowRig.h"
+
+namespace testsupport {
+
+class AppInWindow {
+public:
+    // Opens the window; the reason to skip the test when none can be had.
+    std::optional<std::string> Open(int width, int height, int displayWidth = 2600,
+                                    int displayHeight = 1400) {
+        return _rig.Open(width, height, displayWidth, displayHeight);
+    }
+    // Boots the app with `seed` as the headless runner would, in the open window.
+    void Boot(uint64_t seed) {
+        engine::Input::Reset();
+        Combo::Reset();
+        GamePause::Reset();
+        engine::Random::InitState(seed);
+        engine::Application::SetDataFolder(_data.Path());
+        app::ConfigureServices(_data.Path(), engine::AppConfig::Load(_data.Path()));
+        engine::Prefs::Open(_data.Path());
+        app::CommandLine cmd;
+        cmd.mode = app::CommandLine::Mode::Headless;  // no sound device
+        _world = std::make_unique<engine::World>();
+        app::InstallSystems(*_world, cmd);
+        _rig.Install(*_world);
+        std::string error;
+        ASSERT_TRUE(app::StartGame(*_world, cmd, _beforeFrame, error)) << error;
+    }
+    void Close() {
+        _rig.Close();
+        if (_world) _world->RunQuitSequence();
+        _world.reset();
+        engine::Prefs::Close();
+        engine::RemoteConfigService::ResetDefault();
+        engine::Time::SetTimeScale(1);
+        GamePause::Reset();
+    }
+
+    engine::World& World() const { return *_world; }
+    WindowRig& Rig() { return _rig; }
+    const std::filesystem::path& DataFolder() const { return _data.Path(); }
+
+    void Frame() { _rig.Frame(*_world); }
+    void Run(float seconds) { _rig.Run(*_world, seconds); }
+    // Frames (with a short real pause each, for the services' threads) until `done`.
+    bool RunUntil(const std::function<bool()>& done, int frames = 600) {
+        for (int i = 0; i < frames && !done(); ++i) {
+            Frame();
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+        }
+        return done();
+    }
+    GameLogic::State State() const { return GameLogic::Instance()->CurrentState(); }
+
+private:
+    TempFolder _data;
+    WindowRig _rig;
+    std::unique_ptr<engine::World> _world;
+    std::function<void(engine::World&)> _beforeFrame;
+};
+
+}  // namespace testsupport
