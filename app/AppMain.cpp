@@ -1,11 +1,13 @@
 #include "app/AppMain.h"
 
+#include <atomic>
 #include <csignal>
 #include <iostream>
 #include <random>
 
 #include "app/CommandLine.h"
 #include "app/Composition.h"
+#include "app/Recording.h"
 #include "engine/core/AppConfig.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -14,6 +16,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/headless/HeadlessLoop.h"
 #include "engine/services/LocalAnalyticsService.h"
+#include "engine/services/RemoteConfigService.h"
 #include "game/report/ReportCommand.h"
 
 namespace app {
@@ -26,6 +29,18 @@ void InstallQuitSignals() {
     action.sa_handler = [](int) { engine::World::RequestQuitFromSignal(); };
     sigemptyset(&action.sa_mask);
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
+// SIGUSR1 sends a headless run to the background, SIGUSR2 brings it back (soak runs).
+std::atomic<bool> g_backgrounded{false};
+
+void InstallBackgroundSignals() {
+    struct sigaction action {};
+    sigemptyset(&action.sa_mask);
+    action.sa_handler = [](int) { g_backgrounded.store(true); };
+    sigaction(SIGUSR1, &action, nullptr);
+    action.sa_handler = [](int) { g_backgrounded.store(false); };
+    sigaction(SIGUSR2, &action, nullptr);
 }
 
 // Analytics lines of a headless run carry its simulated time from a fixed start
@@ -45,15 +60,34 @@ public:
     SimulatedAnalyticsClock& operator=(const SimulatedAnalyticsClock&) = delete;
 };
 
-int RunHeadless(const CommandLine& cmd, engine::World& world) {
+// Remote-configuration answers of a headless run land at moments of its simulated clock,
+// so a seeded run takes them on the same frame every time.
+class SimulatedServicesClock {
+public:
+    explicit SimulatedServicesClock(const engine::World& world) {
+        engine::RemoteConfigService::Default().SetSimulatedClock(
+            [&world] { return world.GetTime().unscaledTime; });
+    }
+    ~SimulatedServicesClock() { engine::RemoteConfigService::Default().SetSimulatedClock({}); }
+    SimulatedServicesClock(const SimulatedServicesClock&) = delete;
+    SimulatedServicesClock& operator=(const SimulatedServicesClock&) = delete;
+};
+
+int RunHeadless(const CommandLine& cmd, engine::World& world,
+                std::optional<engine::InputScript> script) {
     // Before the boot: the shell keeps the log on in headless runs.
     engine::Application::SetHeadless(true);
     const SimulatedAnalyticsClock clock(world);
+    const SimulatedServicesClock servicesClock(world);
     engine::HeadlessOptions options;
     options.frames = cmd.frames;
     options.seconds = cmd.seconds;
     options.dumpPath = cmd.dumpState;
-    if (!cmd.script.empty()) {
+    options.script = std::move(script);
+    g_backgrounded.store(false);
+    InstallBackgroundSignals();
+    options.backgrounded = [] { return g_backgrounded.load(); };
+    if (!options.script && !cmd.script.empty()) {
         std::string error;
         options.script = engine::InputScript::Load(cmd.script, error);
         if (!options.script) {
@@ -66,7 +100,10 @@ int RunHeadless(const CommandLine& cmd, engine::World& world) {
         std::cerr << "zentak: " << error << "\n\n" << Usage();
         return 2;
     }
-    return engine::RunHeadless(world, options);
+    SessionRecording recording(cmd);
+    recording.Attach(options.beforeFrame, options.afterFrame);
+    const int status = engine::RunHeadless(world, options);
+    return recording.Finish(world, status);
 }
 
 }  // namespace
@@ -77,7 +114,7 @@ int Main(const std::vector<std::string>& args, const Backends& backends) {
         std::cerr << "zentak: " << parsed.error << "\n\n" << Usage();
         return 2;
     }
-    const CommandLine& cmd = *parsed.command;
+    CommandLine cmd = *parsed.command;
     if (cmd.mode == CommandLine::Mode::Help) {
         std::cout << Usage();
         return 0;
@@ -98,9 +135,24 @@ int Main(const std::vector<std::string>& args, const Backends& backends) {
     if (cmd.mode == CommandLine::Mode::Report)
         return report::RunReportCommand(cmd.toolArgs, folder, std::cout, std::cerr);
 
-    // A given seed replays a run exactly; otherwise every launch plays differently.
-    engine::Random::InitState(
-        cmd.seed ? *cmd.seed : (uint64_t(std::random_device{}()) << 32) ^ std::random_device{}());
+    // A replay starts as its recording did: same seed, same game, same length.
+    std::optional<engine::InputScript> replay;
+    if (!cmd.replay.empty()) {
+        replay = engine::InputScript::Load(cmd.replay, error);
+        if (!replay) {
+            std::cerr << "zentak: " << error << "\n\n" << Usage();
+            return 2;
+        }
+        const engine::ScriptRun& run = replay->Run();
+        cmd.seed = run.seed;
+        cmd.game = run.game;
+        cmd.scene = run.scene;
+        if (cmd.frames < 0 && cmd.seconds < 0 && run.seconds) cmd.seconds = *run.seconds;
+    }
+    // A given seed replays a run exactly; otherwise every launch plays differently (and a
+    // recording keeps the seed it drew).
+    if (!cmd.seed) cmd.seed = (uint64_t(std::random_device{}()) << 32) ^ std::random_device{}();
+    engine::Random::InitState(*cmd.seed);
     engine::Prefs::Open(folder);
     InstallQuitSignals();
     int status = 0;
@@ -112,10 +164,10 @@ int Main(const std::vector<std::string>& args, const Backends& backends) {
                 status = *window;
             } else {
                 std::cerr << "zentak: no display could be opened; running headless\n";
-                status = RunHeadless(cmd, world);
+                status = RunHeadless(cmd, world, std::nullopt);
             }
         } else {
-            status = RunHeadless(cmd, world);
+            status = RunHeadless(cmd, world, std::move(replay));
         }
     }
     engine::Prefs::Close();

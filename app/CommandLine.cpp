@@ -26,10 +26,12 @@ Runs the game in a window (or headless when no display can be opened).
 
 options:
   --headless          run without a window, with simulated time (reproducible)
-  --frames N          headless: run N frames of 1/60 s
-  --seconds S         headless: run S seconds of simulated time (default 10)
+  --frames N          headless: run N frames of 1/60 s (at most 600000000)
+  --seconds S         headless: run S seconds of simulated time (default 10, at most 1e7)
   --data-dir D        folder for saves and settings (also ZENTAK_DATA_DIR)
   --script F          headless: replay the timed input events of JSON file F
+  --record F          write this run's timed input and seed to F, a script --replay reads
+  --replay F          run headless with the input, seed and game recorded in F
   --seed N            seed of the random source
   --dump-state F      headless: write the scenes' objects and game state to F (JSON)
   --game merge|bricks open that game after the boot
@@ -65,6 +67,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             // "--data-dir" may follow the tool's words too.
             for (size_t k = 0; k + 1 < cmd.toolArgs.size(); ++k)
                 if (cmd.toolArgs[k] == "--data-dir") {
+                    if (cmd.toolArgs[k + 1].empty()) return fail("--data-dir needs a folder");
                     cmd.dataDir = cmd.toolArgs[k + 1];
                     cmd.toolArgs.erase(cmd.toolArgs.begin() + static_cast<long>(k),
                                        cmd.toolArgs.begin() + static_cast<long>(k) + 2);
@@ -79,21 +82,30 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--frames") {
             if (!value(v)) return fail("--frames needs a number of frames");
             auto n = engine::ParseInt(v);
-            if (!n || *n < 0) return fail("--frames needs a whole number >= 0, not '" + v + "'");
+            if (!n || *n < 0 || *n > kMaxFrames)
+                return fail("--frames needs a whole number >= 0 and at most " +
+                            engine::FormatInt(kMaxFrames) + ", not '" + v + "'");
             cmd.frames = static_cast<long>(*n);
             headlessOnly = true;
         } else if (a == "--seconds") {
             if (!value(v)) return fail("--seconds needs a number of seconds");
             auto s = engine::ParseDouble(v);
-            if (!s || !(*s >= 0) || *s > 1e7)
-                return fail("--seconds needs a number >= 0, not '" + v + "'");
+            if (!s || !(*s >= 0) || *s > kMaxSeconds)
+                return fail("--seconds needs a number >= 0 and at most 10000000, not '" + v + "'");
             cmd.seconds = *s;
             headlessOnly = true;
         } else if (a == "--data-dir") {
-            if (!value(cmd.dataDir)) return fail("--data-dir needs a folder");
+            // An empty name would quietly fall back to the default folder.
+            if (!value(cmd.dataDir) || cmd.dataDir.empty())
+                return fail("--data-dir needs a folder");
         } else if (a == "--script") {
             if (!value(cmd.script)) return fail("--script needs a file");
             headlessOnly = true;
+        } else if (a == "--record") {
+            if (!value(cmd.record) || cmd.record.empty()) return fail("--record needs a file");
+        } else if (a == "--replay") {
+            if (!value(cmd.replay) || cmd.replay.empty()) return fail("--replay needs a file");
+            cmd.mode = CommandLine::Mode::Headless;
         } else if (a == "--seed") {
             if (!value(v)) return fail("--seed needs a number");
             auto n = engine::ParseInt(v);
@@ -115,6 +127,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             return fail("unknown option '" + a + "'");
         }
     }
+    // A replay starts as its recording did; other values would not give the same run.
+    if (!cmd.replay.empty() && (!cmd.script.empty() || cmd.seed || !cmd.game.empty() ||
+                                !cmd.scene.empty() || cmd.autoplay))
+        return fail(
+            "--replay takes the seed, game and input from the recording; "
+            "--script, --seed, --game, --scene and --autoplay do not go with it");
     if (headlessOnly && cmd.mode != CommandLine::Mode::Headless)
         return fail("--frames, --seconds, --script and --dump-state need --headless");
     if (cmd.frames >= 0 && cmd.seconds >= 0) return fail("give --frames or --seconds, not both");

@@ -7,6 +7,10 @@
 
 namespace app {
 
+// The longest headless run: 1e7 s of simulated time, in seconds or in 1/60 s frames.
+inline constexpr double kMaxSeconds = 1e7;
+inline constexpr int64_t kMaxFrames = 600'000'000;
+
 struct CommandLine {
     enum class Mode { Window, Headless, SaveTool, Report, Help };
     Mode mode = Mode::Window;
@@ -16,8 +20,10 @@ struct CommandLine {
     std::string script;
     std::optional<uint64_t> seed;
     std::string dumpState;
-    std::string game;   // "merge" or "bricks"; empty: stay in the menu
-    std::string scene;  // a tool scene, e.g. "widget-timer"
+    std::string record;  // write the run's input here as a script
+    std::string replay;  // a recording to run headless
+    std::string game;    // "merge" or "bricks"; empty: stay in the menu
+    std::string scene;   // a tool scene, e.g. "widget-timer"
     bool autoplay = false;
     bool developer = false;
     std::vector<std::string> toolArgs;  // after "save" or "report"

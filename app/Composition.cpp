@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/DeveloperTools.h"
+#include "app/Recording.h"
 #include "app/SaveCommand.h"
 #include "app/WindowSettings.h"
 #include "engine/audio/AudioDeviceFactory.h"
@@ -105,7 +106,10 @@ std::optional<int> RunWindow(engine::World& world, const CommandLine& cmd,
         return 2;
     }
     if (cmd.developer) InstallDeveloperTools(world, renderer, options);
-    return engine::RunWindowLoop(world, *platform, options);
+    SessionRecording recording(cmd);
+    recording.Attach(options.beforeFrame, options.afterFrame);
+    const int status = engine::RunWindowLoop(world, *platform, options);
+    return recording.Finish(world, status);
 }
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #include "engine/core/StateDump.h"
 
 #include <cxxabi.h>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -47,6 +48,18 @@ nlohmann::json DumpObject(SceneObject& object) {
 
 }  // namespace
 
+std::string StateDump::HashText(std::string_view text) {
+    uint64_t hash = 14695981039346656037ull;  // FNV-1a, 64 bits
+    for (unsigned char c : text) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out = "fnv1a64:";
+    for (int shift = 60; shift >= 0; shift -= 4) out += kHex[(hash >> shift) & 0xf];
+    return out;
+}
+
 void StateDump::Register(std::string name, Writer writer) {
     Writers()[std::move(name)] = std::move(writer);
 }
@@ -82,6 +95,9 @@ std::string StateDump::Collect(World& world) {
         }
         state[name] = value;
     }
+    // Only the game sections count: they are all simulated (frame time, game values), so
+    // two runs from the same seed and input hash the same.
+    root["state_hash"] = HashText(state.dump());
     root["state"] = state;
     return root.dump(2);
 }

@@ -1,7 +1,9 @@
 #include "engine/services/RemoteConfigService.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <deque>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -17,12 +19,24 @@ using internal::RemoteValues;
 using Clock = std::chrono::system_clock;
 
 struct RemoteConfigService::Impl {
+    // What a worker hands to the main thread in a lockstep fetch.
+    struct Answer {
+        std::mutex mutex;
+        std::condition_variable ready;
+        std::optional<RemoteDocument> document;
+        std::atomic<bool> stop{false};
+    };
+
     RemoteConfigSettings settings;
     RemoteValues defaults;
     RemoteValues active;
     std::optional<RemoteValues> fetched;
     RemoteConfigInfo info;
     std::optional<Clock::time_point> lastSuccessfulFetch;
+
+    // Set: answers land on the frame after the ask (simulated clock), not when the worker ends.
+    std::function<double()> simulatedClock;
+    std::shared_ptr<Answer> lockstepAnswer;  // the lockstep fetch under way, if any
 
     bool fetchInFlight = false;
     std::function<void()> currentDone;
@@ -63,7 +77,10 @@ struct RemoteConfigService::Impl {
             Later([this] { Settle(SettleKind::NothingNew, {}, {}); });
             return;
         }
-        if (lastSuccessfulFetch && now < *lastSuccessfulFetch + settings.minimumFetchInterval &&
+        // The interval runs on the wall clock, which would make a replay depend on how long
+        // ago the last run was; on the simulated clock every run fetches.
+        if (!simulatedClock && lastSuccessfulFetch &&
+            now < *lastSuccessfulFetch + settings.minimumFetchInterval &&
             now >= *lastSuccessfulFetch) {
             const auto end = *lastSuccessfulFetch + settings.minimumFetchInterval;
             Later([this, end] { Settle(SettleKind::Throttled, {}, end); });
@@ -73,6 +90,10 @@ struct RemoteConfigService::Impl {
             RemoteDocument doc;
             doc.error = "transfer library unavailable";
             Later([this, doc = std::move(doc)] { Settle(SettleKind::Document, doc, {}); });
+            return;
+        }
+        if (simulatedClock) {
+            StartLockstepFetch();
             return;
         }
         worker = std::thread([this, source = settings.source, timeout = settings.fetchTimeout,
@@ -85,10 +106,64 @@ struct RemoteConfigService::Impl {
         });
     }
 
+    // The worker still fetches in the background, but the main thread takes its answer at a
+    // moment fixed by the simulated clock: it waits for it in real time on the frame after
+    // the ask. A source that does not answer within the timeout counts as failed once the
+    // timeout has passed in simulated time. Either way every run sees the same frame.
+    void StartLockstepFetch() {
+        auto answer = std::make_shared<Answer>();
+        lockstepAnswer = answer;
+        worker = std::thread([answer, source = settings.source, timeout = settings.fetchTimeout] {
+            RemoteDocument doc = internal::FetchRemoteDocument(source, timeout, answer->stop);
+            {
+                std::lock_guard lock(answer->mutex);
+                answer->document = std::move(doc);
+            }
+            answer->ready.notify_all();
+        });
+        const double asked = simulatedClock();
+        Later([this, answer, asked] { CollectLockstep(answer, asked); });
+    }
+
+    void CollectLockstep(const std::shared_ptr<Answer>& answer, double asked) {
+        // A little over the worker's own limit, so its timeout answer is the one taken.
+        const auto patience = settings.fetchTimeout + std::chrono::milliseconds(1000);
+        const auto start = std::chrono::steady_clock::now();
+        std::unique_lock lock(answer->mutex);
+        const bool answered =
+            answer->ready.wait_for(lock, patience, [&] { return answer->document.has_value(); });
+        RemoteDocument doc;
+        if (answered) doc = std::move(*answer->document);
+        lock.unlock();
+        const bool timedOut = std::chrono::steady_clock::now() - start >= settings.fetchTimeout;
+        if (answered && (doc.ok || !timedOut)) {
+            Settle(SettleKind::Document, doc, {});
+            return;
+        }
+        // No answer within the timeout: that failure counts once the timeout has passed in
+        // simulated time, as a window run would see it after the timeout in real time.
+        answer->stop.store(true);
+        if (!answered) doc.error = "no answer within the timeout";
+        AwaitSimulated(asked + std::chrono::duration<double>(settings.fetchTimeout).count(),
+                       std::move(doc));
+    }
+
+    void AwaitSimulated(double deadline, RemoteDocument doc) {
+        Later([this, deadline, doc = std::move(doc)]() mutable {
+            // A clock taken away (the run ended) leaves nothing to wait for.
+            if (simulatedClock && simulatedClock() + 1e-9 < deadline) {
+                AwaitSimulated(deadline, std::move(doc));
+                return;
+            }
+            Settle(SettleKind::Document, doc, {});
+        });
+    }
+
     enum class SettleKind { NothingNew, Throttled, Document };
 
     void Settle(SettleKind kind, const RemoteDocument& doc, Clock::time_point throttledEnd) {
         if (worker.joinable()) worker.join();  // it has posted its result and is returning
+        lockstepAnswer.reset();
         fetchInFlight = false;
         switch (kind) {
             case SettleKind::NothingNew:
@@ -164,6 +239,7 @@ RemoteConfigService::RemoteConfigService(RemoteConfigSettings settings)
 RemoteConfigService::~RemoteConfigService() {
     _impl->alive.reset();
     _impl->cancel->store(true);
+    if (_impl->lockstepAnswer) _impl->lockstepAnswer->stop.store(true);
     if (_impl->worker.joinable()) _impl->worker.join();
 }
 
@@ -227,6 +303,10 @@ RemoteConfigValue RemoteConfigService::GetValue(std::string_view key) const {
 const RemoteConfigInfo& RemoteConfigService::Info() const {
     return _impl->info;
 }
+void RemoteConfigService::SetSimulatedClock(std::function<double()> clock) {
+    _impl->simulatedClock = std::move(clock);
+}
+
 const RemoteConfigSettings& RemoteConfigService::Settings() const {
     return _impl->settings;
 }

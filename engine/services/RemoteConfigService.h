@@ -55,6 +55,13 @@ public:
     // Puts the last fetched values in force and caches them; `done(true)` if there were any.
     void ActivateAsync(std::function<void(bool activated)> done = {});
 
+    // Headless runs: fetch answers land at moments of this clock (s of simulated time), so
+    // a seeded run sees them on the same frame every time. The worker's answer is waited
+    // for (in real time, up to the timeout) on the first drain after the ask; a source that
+    // does not answer fails once the timeout has passed on this clock. Empty: answers land
+    // on the first drain after the worker ends.
+    void SetSimulatedClock(std::function<double()> clock);
+
     RemoteConfigValue GetValue(std::string_view key) const;
     const RemoteConfigInfo& Info() const;
     const RemoteConfigSettings& Settings() const;

@@ -26,6 +26,19 @@ const BadCase kBad[] = {
     {{"--headless", "--autoplay"}, "needs --game"},
     {{"--data-dir"}, "needs a folder"},
     {{"--seed", "x"}, "whole number"},
+    {{"--headless", "--frames", "600000001"}, "at most 600000000"},
+    {{"--headless", "--frames", "99999999999999999999"}, "whole number"},
+    {{"--headless", "--seconds", "10000001"}, "at most 10000000"},
+    {{"--data-dir", ""}, "needs a folder"},
+    {{"--headless", "--data-dir", "", "--frames", "1"}, "needs a folder"},
+    {{"save", "list", "--data-dir", ""}, "needs a folder"},
+    {{"--record"}, "--record needs a file"},
+    {{"--record", ""}, "--record needs a file"},
+    {{"--replay"}, "--replay needs a file"},
+    {{"--replay", "r.json", "--seed", "3"}, "takes the seed"},
+    {{"--replay", "r.json", "--game", "merge"}, "takes the seed"},
+    {{"--replay", "r.json", "--script", "s.json"}, "takes the seed"},
+    {{"--replay", "r.json", "--autoplay", "--game", "bricks"}, "takes the seed"},
 };
 
 class BadCommandLine : public ::testing::TestWithParam<BadCase> {};
@@ -51,6 +64,23 @@ TEST(CommandLine, HeadlessFlagsAreRead) {
     EXPECT_EQ(c.dumpState, "out.json");
     EXPECT_EQ(c.game, "merge");
     EXPECT_TRUE(c.autoplay);
+}
+
+TEST(CommandLine, RunLengthLimitsAreInclusiveAndReplayRunsHeadless) {
+    const auto frames = ParseCommandLine({"--headless", "--frames", "600000000"});
+    ASSERT_TRUE(frames.command) << frames.error;
+    EXPECT_EQ(frames.command->frames, 600000000L);
+    const auto seconds = ParseCommandLine({"--headless", "--seconds", "10000000"});
+    ASSERT_TRUE(seconds.command) << seconds.error;
+    EXPECT_EQ(seconds.command->seconds, 1e7);
+    const auto replay = ParseCommandLine({"--replay", "r.json", "--dump-state", "d.json"});
+    ASSERT_TRUE(replay.command) << replay.error;
+    EXPECT_EQ(replay.command->mode, CommandLine::Mode::Headless);
+    EXPECT_EQ(replay.command->replay, "r.json");
+    const auto record = ParseCommandLine({"--record", "r.json", "--game", "merge"});
+    ASSERT_TRUE(record.command) << record.error;
+    EXPECT_EQ(record.command->mode, CommandLine::Mode::Window);
+    EXPECT_EQ(record.command->record, "r.json");
 }
 
 TEST(CommandLine, SaveToolTakesTheRestAndItsDataDir) {

@@ -1,7 +1,9 @@
 #include "engine/platform/headless/HeadlessLoop.h"
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
+#include <thread>
 
 #include "engine/core/Application.h"
 #include "engine/core/Input.h"
@@ -20,10 +22,18 @@ int RunHeadless(World& world, HeadlessOptions& options) {
         frames = std::lround(seconds / dt);
     }
     for (long i = 0; i < frames && !world.QuitRequested(); ++i) {
+        if (options.backgrounded && options.backgrounded()) {
+            // As on a phone: no frames in the background, and no simulated time passes.
+            world.SendAppPause(true);
+            while (options.backgrounded() && !world.QuitRequested())
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            world.SendAppPause(false);
+        }
         Input::NewFrame();
         if (options.script) options.script->Feed(world.GetTime().unscaledTime + dt);
         if (options.beforeFrame) options.beforeFrame(world);
         world.Tick(dt);
+        if (options.afterFrame) options.afterFrame(world);
     }
     int status = 0;
     if (!options.dumpPath.empty()) {

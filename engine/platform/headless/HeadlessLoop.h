@@ -16,6 +16,10 @@ struct HeadlessOptions {
     std::optional<InputScript> script;
     std::filesystem::path dumpPath;           // JSON state written here before quitting
     std::function<void(World&)> beforeFrame;  // bots and tools act here
+    std::function<void(World&)> afterFrame;   // after the world's frame (recorders)
+    // True while the app is sent to the background (soak runs signal it): the components
+    // hear pause(true), no frames run until it turns false, then they hear pause(false).
+    std::function<bool()> backgrounded;
 };
 
 // Runs `world` with simulated time and no window, then quits as a phone would (pause,

@@ -356,3 +356,72 @@ TEST_F(RemoteConfigFetch, OversizedDocumentIsBoundedAndItsCacheStillLoads) {
     EXPECT_EQ(restarted.GetValue("key1000").LongValue(), 1);
 }
 }  // namespace
+
+namespace {
+
+// Under a simulated clock (headless runs) a fetch settles at a moment fixed by that clock:
+// an answer on the first drain after the ask however long the worker took, a source that
+// never answers once the timeout has passed on the clock (not on the wall clock).
+TEST_F(RemoteConfigFetch, SimulatedClockFixesWhenAFetchSettles) {
+    const double timeoutSeconds = std::chrono::duration<double>(kTimeout).count();
+    struct Case {
+        const char* name;
+        Mode mode;
+        bool fromFile;
+        FetchStatus status;
+        double settlesAt;  // simulated s after the ask; 0: the first drain
+    };
+    const Case cases[] = {
+        {"file", Mode::Serve, true, FetchStatus::Success, 0},
+        {"url", Mode::Serve, false, FetchStatus::Success, 0},
+        {"server error", Mode::Status500, false, FetchStatus::Failure, 0},
+        {"never answers", Mode::NeverAnswer, false, FetchStatus::Failure, timeoutSeconds},
+    };
+    for (const Case& c : cases) {
+        engine::LogCapture log;
+        const std::string document = R"({"empty_block_chance": 40})";
+        testsupport::WriteText(DocumentFile(), document);
+        _server.SetDocument(document);
+        _server.SetMode(c.mode);
+        std::filesystem::remove(CacheFile());
+        RemoteConfigService service(Settings(c.fromFile ? DocumentFile().string() : _server.Url()));
+        double now = 3.0;
+        service.SetSimulatedClock([&now] { return now; });
+        InstallDefaults(service);
+
+        bool done = false;
+        service.FetchAsync([&] { done = true; });
+        const double asked = now;
+        engine::MainThreadQueue::Drain();  // waits here for the worker, in real time
+        while (!done && now < asked + 10 * timeoutSeconds) {
+            now += 1.0 / 60.0;
+            engine::MainThreadQueue::Drain();
+        }
+        ASSERT_TRUE(done) << c.name;
+        EXPECT_EQ(service.Info().lastFetchStatus, c.status) << c.name;
+        EXPECT_NEAR(now - asked, c.settlesAt, 1.0 / 60.0 + 1e-9) << c.name;
+        if (c.status == FetchStatus::Success) {
+            EXPECT_TRUE(Activate(service)) << c.name;
+            EXPECT_EQ(service.GetValue("empty_block_chance").LongValue(), 40) << c.name;
+        }
+    }
+}
+
+// The minimum interval runs on the wall clock, so under a simulated clock every run
+// fetches, whatever an earlier run left in the cache.
+TEST_F(RemoteConfigFetch, SimulatedClockFetchesEvenWithinTheMinimumInterval) {
+    PrimeCache(DocumentFile().string(), R"({"empty_block_chance": 7})");
+    testsupport::WriteText(DocumentFile(), R"({"empty_block_chance": 8})");
+    for (const bool simulated : {false, true}) {
+        RemoteConfigService service(Settings(DocumentFile().string(), std::chrono::hours(1)));
+        if (simulated) service.SetSimulatedClock([] { return 0.0; });
+        InstallDefaults(service);
+        ASSERT_TRUE(Fetch(service));
+        EXPECT_EQ(service.Info().lastFetchStatus,
+                  simulated ? FetchStatus::Success : FetchStatus::Failure);
+        Activate(service);
+        EXPECT_EQ(service.GetValue("empty_block_chance").LongValue(), simulated ? 8 : 7);
+    }
+}
+
+}  // namespace
