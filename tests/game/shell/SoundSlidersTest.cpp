@@ -59,7 +59,7 @@ TEST_F(SoundSliders, EachSliderSetsTheLevelOfItsOwnGroupOnly) {
     struct Step {
         const char* slider;
         float value;
-        float musicDb, effectsDb;  // the groups' volumes it gives (Part 4.3's mapping)
+        float musicDb, effectsDb;  // the groups' volumes it gives (the settings' decibel mapping)
     };
     // slider   value -> Music dB  SFX dB
     const Step steps[] = {
