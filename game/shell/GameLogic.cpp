@@ -1,11 +1,10 @@
 #include "game/shell/GameLogic.h"
 
-#include <chrono>
-
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/services/Vibration.h"
 #include "game/analytics/AnalyticsManager.h"
@@ -49,14 +48,14 @@ void GameLogic::OnFirstRun() {
 
 engine::Routine GameLogic::Initializing() {
     co_await engine::NextFrame{};
-    using Clock = std::chrono::steady_clock;
-    const auto limit = std::chrono::duration_cast<Clock::duration>(
-        std::chrono::duration<float>(_remoteConfigWaitLimit));
-    const Clock::time_point giveUpAt = Clock::now() + limit;
+    // Counted in the frames' real time: the wall clock in a window, the simulated clock in a
+    // headless run, so a seeded headless run gives up at the same frame every time.
+    const double giveUpAt = engine::Time::RealtimeSinceStartup() + _remoteConfigWaitLimit;
     ServicesInitializer* services = _servicesInitializer.get();
     // Named rather than a temporary of the await: this compiler mishandles those.
     engine::WaitUntil settled{[services, giveUpAt] {
-        return services->IsRemoteConfigActivated() || Clock::now() >= giveUpAt;
+        return services->IsRemoteConfigActivated() ||
+               engine::Time::RealtimeSinceStartup() >= giveUpAt;
     }};
     co_await std::move(settled);
     if (!services->IsRemoteConfigActivated()) {

@@ -91,6 +91,24 @@ TEST_F(Boot, GivesUpOnAServiceThatNeverSettlesAndGoesOnWithDefaults) {
     EXPECT_EQ(RemoteConfigVariables::EmptyBlockChance(), 5);
 }
 
+// The limit counts the frames' time (simulated here), not the wall clock: the same frame
+// gives up in every run, however fast the frames go.
+TEST_F(Boot, TheWaitLimitCountsFrameTime) {
+    testsupport::LocalConfigServer server;
+    server.SetMode(testsupport::LocalConfigServer::Mode::NeverAnswer);
+    ConfigureServices([&](engine::RemoteConfigSettings& rc) {
+        rc.source = server.Url();
+        rc.fetchTimeout = std::chrono::seconds(20);
+    });
+    StartWorld();
+    Logic().SetRemoteConfigWaitLimit(2.0f);
+    const int frames = testsupport::FramesIn(2.0f);
+    Frames(frames - 2);  // no pause between frames: far less than 2 s of wall clock
+    EXPECT_EQ(Logic().CurrentState(), GameLogic::State::Booting);
+    Frames(4);
+    EXPECT_EQ(Logic().CurrentState(), GameLogic::State::MainMenu);
+}
+
 TEST_F(Boot, AHeadlessRunLeavesSessionAndPlaytimeInTheAnalyticsFile) {
     ConfigureServices();
     engine::AnalyticsService::SetDefault(nullptr);  // the local file service
