@@ -23,20 +23,17 @@ constexpr engine::Vec2 kAnswerSize{230, 76};  // canvas units
 constexpr float kAnswerX = 135;               // canvas units from the card's centre
 constexpr float kAnswerY = -90;
 
-// Holds the game's time while the dialog is open, and the dialog's button bindings.
+// The dialog's button bindings.
 class ConfirmState : public engine::Component {
 public:
     std::vector<engine::Subscription> bindings;
-
-protected:
-    void OnBecameActive() override { GamePause::Hold(this); }
-    void OnBecameInactive() override { GamePause::Release(this); }
 };
 }  // namespace
 
 ConfirmViews ShowConfirm(engine::World& world, const ConfirmDef& def) {
     engine::Canvas& canvas = CreateShellCanvas(world, "Confirm", ShellStyle::kConfirmSortOrder);
     engine::SceneObject& root = canvas.Owner();
+    root.AddComponent<GamePauseHold>();
     auto* state = root.AddComponent<ConfirmState>();
     // The dim layer takes every press, so nothing below can be used until it is answered.
     auto& dim = ui::CreateImage(

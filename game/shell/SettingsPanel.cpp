@@ -58,18 +58,16 @@ private:
     std::function<std::string(float)> _format;
 };
 
-// Holds game time while the panel is open and puts the keyboard on its first control.
+// Puts the keyboard on the panel's first control when it opens.
 class SettingsPanelState : public engine::Component {
 public:
     engine::Ref<engine::SceneObject> first;
 
 protected:
     void OnBecameActive() override {
-        GamePause::Hold(this);
         if (engine::EventSystem* events = engine::EventSystem::Current())
             events->SetSelected(first.Get());
     }
-    void OnBecameInactive() override { GamePause::Release(this); }
 };
 
 std::string Percent(float volume) {
@@ -160,6 +158,7 @@ SettingsViews BuildSettings(engine::World& world) {
     if (engine::AudioWorld* audio = world.GetSystem<engine::AudioWorld>())
         settings->SetAudioMixer(&audio->Mixer());
     settings->SetControls(controls);
+    panel.AddComponent<GamePauseHold>();
     panel.AddComponent<SettingsPanelState>()->first = &controls.musicVolume->Owner();
     const engine::Ref<engine::SceneObject> panelRef(&panel);
     const engine::Ref<Settings> settingsRef(settings);

@@ -8,7 +8,6 @@
 #include "engine/ui/UiBuilders.h"
 #include "game/merge/DeadZone.h"
 #include "game/merge/progress/GameProgress.h"
-#include "game/merge_ui/BoardFreeze.h"
 #include "game/merge_ui/GameOverPanel.h"
 #include "game/merge_ui/UI_GameOverPanel.h"
 #include "game/merge_ui/UI_PopUpAnimator.h"
@@ -17,6 +16,7 @@
 #include "game/shell/BackHandler.h"
 #include "game/shell/CanvasFit.h"
 #include "game/shell/GameLogic.h"
+#include "game/shell/GamePause.h"
 #include "game/shell/ShellStyle.h"
 #include "game/shell/ShellWidgets.h"
 
@@ -120,7 +120,7 @@ MergePanels BuildMergePanels(engine::World& world, HudControls& controls, DeadZo
                                 .maxBlockText = &biggest,
                                 .buttonRestart = &panels.restart->Owner()});
     // Nothing merges or scores behind the totals once they are up.
-    panels.gameOver->AddComponent<BoardFreeze>();
+    panels.gameOver->AddComponent<GamePauseHold>();
     auto* settings = panels.gameOver->AddComponent<GameOverPanel>(deadZone, adsErrorPopUp);
     const engine::Ref<GameOverPanel> overSettings(settings);
     const engine::Ref<engine::SceneObject> overPanel(panels.gameOver);
