@@ -128,15 +128,15 @@ struct RemoteConfigService::Impl {
     void CollectLockstep(const std::shared_ptr<Answer>& answer, double asked) {
         // A little over the worker's own limit, so its timeout answer is the one taken.
         const auto patience = settings.fetchTimeout + std::chrono::milliseconds(1000);
-        const auto start = std::chrono::steady_clock::now();
         std::unique_lock lock(answer->mutex);
         const bool answered =
             answer->ready.wait_for(lock, patience, [&] { return answer->document.has_value(); });
         RemoteDocument doc;
         if (answered) doc = std::move(*answer->document);
         lock.unlock();
-        const bool timedOut = std::chrono::steady_clock::now() - start >= settings.fetchTimeout;
-        if (answered && (doc.ok || !timedOut)) {
+        // The worker's own verdict, not the time this thread waited: the worker started
+        // before this wait, so its timeout can land before the wait has lasted as long.
+        if (answered && !doc.timedOut) {
             Settle(SettleKind::Document, doc, {});
             return;
         }

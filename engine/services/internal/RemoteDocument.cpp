@@ -99,7 +99,11 @@ RemoteDocument ReadUrlDocument(const std::string& url, std::chrono::milliseconds
     curl_easy_cleanup(curl);
 
     if (transfer.tooLarge) return Failed("document larger than 1 MiB");
-    if (code == CURLE_OPERATION_TIMEDOUT) return Failed("timed out after " + FormatInt(ms) + " ms");
+    if (code == CURLE_OPERATION_TIMEDOUT) {
+        RemoteDocument doc = Failed("timed out after " + FormatInt(ms) + " ms");
+        doc.timedOut = true;
+        return doc;
+    }
     if (code == CURLE_ABORTED_BY_CALLBACK) return Failed("cancelled");
     if (code != CURLE_OK) return Failed(errorText[0] ? errorText : curl_easy_strerror(code));
     if (status < 200 || status > 299) return Failed("HTTP status " + FormatInt(status));

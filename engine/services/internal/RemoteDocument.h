@@ -15,6 +15,7 @@ struct RemoteDocument {
     RemoteValues values;                   // key -> value text
     std::vector<std::string> skippedKeys;  // entries that were not a string, number or flag
     std::string error;                     // why it failed, for the log line
+    bool timedOut = false;                 // the source gave no answer within the timeout
 };
 
 // A flat JSON object of strings, numbers and flags; anything else is an error.
