@@ -13,21 +13,13 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/platform/sdl/SdlTesting.h"
+#include "tests/support/window/AppEventRecorder.h"
 #include "tests/support/window/VirtualDisplay.h"
 
 namespace engine {
 namespace {
 
 using sdl::testing::PushKey;
-
-class FocusRecorder : public Component {
-public:
-    std::vector<bool> focus, pauses;
-
-protected:
-    void OnAppFocus(bool f) override { focus.push_back(f); }
-    void OnAppPause(bool p) override { pauses.push_back(p); }
-};
 
 class WindowModes : public ::testing::Test {
 protected:
@@ -133,7 +125,7 @@ TEST_F(WindowModes, NeverOpensOrStaysBelowItsMinimumSize) {
 
 TEST_F(WindowModes, FocusChangesReachComponentsOnceEach) {
     OPEN_OR_SKIP((WindowDef{.width = 640, .height = 400}));
-    auto* recorder = _world.CreateObject("Recorder").AddComponent<FocusRecorder>();
+    auto* recorder = _world.CreateObject("Recorder").AddComponent<testsupport::AppEventRecorder>();
     Frame();
     for (bool focused : {true, false, false, true, true, false})
         ASSERT_TRUE(sdl::testing::PushFocus(*_platform, focused));

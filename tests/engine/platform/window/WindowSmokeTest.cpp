@@ -22,6 +22,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/support/demo/DemoScene.h"
+#include "tests/support/window/AppEventRecorder.h"
 #include "tests/support/window/VirtualDisplay.h"
 
 namespace engine {
@@ -46,15 +47,6 @@ size_t DistinctColours(const Bitmap& image) {
                     image.rgba[i + 2]);
     return seen.size();
 }
-
-class PauseRecorder : public Component {
-public:
-    std::vector<bool> pauses, focus;
-
-protected:
-    void OnAppPause(bool p) override { pauses.push_back(p); }
-    void OnAppFocus(bool f) override { focus.push_back(f); }
-};
 
 class WindowSmoke : public ::testing::Test {
 protected:
@@ -281,7 +273,7 @@ TEST_F(WindowSmoke, ACameraCaptureDrawsOnceIntoItsOwnTargetAndGivesTheCameraBack
 }
 
 TEST_F(WindowSmoke, MinimisePausesCloseAsksToQuit) {
-    auto* recorder = _world->CreateObject("Recorder").AddComponent<PauseRecorder>();
+    auto* recorder = _world->CreateObject("Recorder").AddComponent<testsupport::AppEventRecorder>();
     Frame();
     ASSERT_TRUE(sdl::testing::PushMinimised(*_platform, true));
     Frame();
