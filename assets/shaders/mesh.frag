@@ -3,9 +3,8 @@
 // (a texture fetch per pixel is not free on a software renderer).
 in vec3 vNormal;
 in vec2 vUv;
-uniform vec4 uColor;
-uniform vec3 uEmission;
-uniform int uLit;
+flat in vec4 vColor;
+flat in vec4 vEmissionLit;  // rgb emission, a: 1 when lit
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -13,15 +12,15 @@ uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
 #ifdef TEXTURED
-    vec4 base = uColor * texture(uTexture, vUv);
+    vec4 base = vColor * texture(uTexture, vUv);
 #else
-    vec4 base = uColor;
+    vec4 base = vColor;
 #endif
     vec3 rgb = base.rgb;
-    if (uLit == 1) {
+    if (vEmissionLit.a > 0.5) {
         vec3 n = normalize(vNormal);
         float diffuse = max(dot(n, uToLight), 0.0);
         rgb = base.rgb * (uAmbient + uLightColor * diffuse);
     }
-    fragColor = vec4(rgb + uEmission, base.a);
+    fragColor = vec4(rgb + vEmissionLit.rgb, base.a);
 }

@@ -2,11 +2,16 @@
 // canvas, on the software renderer under a virtual display (started here if needed).
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "engine/core/Application.h"
@@ -25,12 +30,73 @@ namespace {
 
 std::unique_ptr<engine::PlatformBackend> g_platform;
 
-// Per quality level: milliseconds of a whole frame (tick and present) and its draw calls.
+// Where the process's memory is, read while a workload is on screen.
+struct MemoryFigures {
+    double rss = 0;       // MB resident
+    double files = 0;     // MB resident from mapped files: program, GL driver, libraries
+    double gpu = 0;       // MB of textures and targets the renderer holds
+    double heap = 0;      // MB in use from the allocator: ours and the software driver's
+    double driver = 0;    // MB left: the driver's own mappings, compiled shaders, surfaces
+    double heapFree = 0;  // MB the allocator holds but nothing uses
+};
+
+// Rss and Anonymous of /proc/self/smaps_rollup, kB.
+void ResidentKb(double& rss, double& anonymous) {
+    rss = anonymous = 0;
+    std::ifstream in("/proc/self/smaps_rollup");
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        std::string key;
+        double value = 0;
+        if (!(fields >> key >> value)) continue;
+        if (key == "Rss:") rss = value;
+        if (key == "Anonymous:") anonymous = value;
+    }
+}
+
+MemoryFigures MeasureMemory(const engine::FrameStats& stats) {
+    MemoryFigures m;
+    double rss = 0, anonymous = 0;
+    ResidentKb(rss, anonymous);
+    const struct mallinfo2 heap = mallinfo2();
+    constexpr double kMb = 1024.0 * 1024.0;
+    m.rss = rss / 1024;
+    m.files = (rss - anonymous) / 1024;
+    m.gpu = static_cast<double>(stats.gpuBytes) / kMb;
+    m.heap = static_cast<double>(heap.uordblks + heap.hblkhd) / kMb;
+    m.heapFree = static_cast<double>(heap.fordblks) / kMb;
+    // On a software driver the GPU objects live in the heap too.
+    m.driver = std::max(0.0, m.rss - m.files - m.heap);
+    return m;
+}
+
+// Per quality level: milliseconds of a whole frame (tick and present), its draw calls and
+// the memory at its end.
 struct FrameFigures {
     double ms = 0;
     int drawCalls = 0;
+    MemoryFigures memory;
 };
 std::map<int, FrameFigures> g_figures;
+
+double HeapInUseMb() {
+    const struct mallinfo2 heap = mallinfo2();
+    return static_cast<double>(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
+}
+
+constexpr testsupport::demo::DemoSceneDef kWorkload{
+    .columns = 8, .rows = 10, .burstParticles = 100, .interface = true, .fullCanvas = true};
+
+// What the workload allocates of ours: the same world run without a GPU. Shared things
+// made on first use (the glyph atlas) stay and are counted.
+double OurAllocationsMb() {
+    const double before = HeapInUseMb();
+    engine::World world;
+    world.AddSystem<engine::Renderer>(world);
+    testsupport::demo::BuildDemoScene(world, kWorkload).burst->Play();
+    for (int i = 0; i < 30; ++i) world.Tick(1.0f / 60.0f);
+    return HeapInUseMb() - before;
+}
 
 void BM_Frame(benchmark::State& state) {
     engine::Application::SetQualityLevel(static_cast<int>(state.range(0)));
@@ -38,9 +104,7 @@ void BM_Frame(benchmark::State& state) {
     engine::Application::SetTargetFrameRate(0);
     engine::World world;
     engine::Renderer& renderer = g_platform->Install(world);
-    const testsupport::demo::DemoScene scene = testsupport::demo::BuildDemoScene(
-        world,
-        {.columns = 8, .rows = 10, .burstParticles = 100, .interface = true, .fullCanvas = true});
+    const testsupport::demo::DemoScene scene = testsupport::demo::BuildDemoScene(world, kWorkload);
     scene.burst->MutableSettings().lifetime = 60;
     scene.burst->MutableSettings().lifetimeJitter = 0;
     scene.burst->MutableSettings().gravity = 0;
@@ -82,7 +146,7 @@ void BM_Frame(benchmark::State& state) {
     state.counters["ui_quads"] = stats.uiQuads;
     state.counters["draw_calls"] = stats.drawCalls;
     g_figures[static_cast<int>(state.range(0))] = {(tickSeconds + presentSeconds) / n * 1e3,
-                                                   stats.drawCalls};
+                                                   stats.drawCalls, MeasureMemory(stats)};
     state.SetLabel(engine::Application::QualityLevelNames()[static_cast<size_t>(state.range(0))]);
     g_platform->Uninstall();
 }
@@ -106,6 +170,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     const int defaultQuality = engine::Application::QualityLevel();
+    const double ours = OurAllocationsMb();
     benchmark::ConsoleReporter reporter(benchmark::ConsoleReporter::OO_Tabular);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto names = engine::Application::QualityLevelNames();
@@ -118,6 +183,17 @@ int main(int argc, char** argv) {
     if (const auto it = g_figures.find(defaultQuality); it != g_figures.end()) {
         std::printf("frame render %s ms\n", engine::FormatFixed(it->second.ms, 2).c_str());
         std::printf("draw_calls render %d\n", it->second.drawCalls);
+        const MemoryFigures& m = it->second.memory;
+        const auto line = [](const char* what, double mb) {
+            std::printf("memory render %s %s MB\n", what, engine::FormatFixed(mb, 1).c_str());
+        };
+        line("rss", m.rss);
+        line("ours", ours);
+        line("heap", m.heap);
+        line("textures_targets", m.gpu);
+        line("driver", m.driver);
+        line("mapped_files", m.files);
+        line("heap_free", m.heapFree);
     }
     benchmark::Shutdown();
     g_platform.reset();

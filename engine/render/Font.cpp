@@ -39,17 +39,19 @@ struct FontBuilder {
             x += p.glyph.width + kGutter;
             rowHeight = std::max(rowHeight, p.glyph.height);
         }
-        int height = 16;
-        while (height < y + rowHeight + kGutter) height *= 2;
-        Bitmap atlas = Bitmap::Filled(kWidth, height, 255, 255, 255, 0);
+        // As tall as the glyphs need, in steps of 64 rows so the smaller mipmap levels
+        // still halve evenly; one byte a pixel.
+        constexpr int kRowStep = 64;
+        const int height = (y + rowHeight + kGutter + kRowStep - 1) / kRowStep * kRowStep;
+        std::vector<uint8_t> atlas(static_cast<size_t>(kWidth) * static_cast<size_t>(height), 0);
         for (const Pending& p : b.pending) {
             for (int row = 0; row < p.glyph.height; ++row)
-                for (int col = 0; col < p.glyph.width; ++col)
-                    atlas.Pixel(p.glyph.x + col, p.glyph.y + row)[3] =
-                        p.coverage[static_cast<size_t>(row * p.glyph.width + col)];
+                std::copy_n(p.coverage.begin() + row * p.glyph.width, p.glyph.width,
+                            atlas.begin() + (p.glyph.y + row) * kWidth + p.glyph.x);
             font->_glyphs[p.c] = p.glyph;
         }
-        font->_atlas = Texture::Create(std::move(atlas), TextureFilter::Linear);
+        font->_atlas =
+            Texture::CreateCoverage(kWidth, height, std::move(atlas), TextureFilter::Linear);
         return font;
     }
 
@@ -103,7 +105,10 @@ struct FontBuilder {
         std::vector<char32_t> wanted;
         for (char32_t c = 32; c < 127; ++c) wanted.push_back(c);
         for (char32_t c = 160; c < 256; ++c) wanted.push_back(c);
-        for (char32_t c : {U'\u2026', U'\u2022', U'\u20AC', U'\u2013', U'\u2014', U'\u2019'})
+        // Punctuation the language tables use beyond Latin-1: ellipsis, bullet, euro, dashes
+        // and the German and English quotation marks.
+        for (char32_t c : {U'\u2026', U'\u2022', U'\u20AC', U'\u2013', U'\u2014', U'\u2018',
+                           U'\u2019', U'\u201A', U'\u201C', U'\u201D', U'\u201E'})
             wanted.push_back(c);
         FontBuilder b;
         for (char32_t c : wanted) {

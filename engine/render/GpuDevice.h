@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,9 @@ public:
 
     // Drops GPU copies of textures and targets nobody holds any more.
     virtual void Collect() = 0;
+    // Bytes of the textures and targets it holds for the renderer (mipmaps and samples
+    // counted), as asked of the driver.
+    virtual size_t MemoryBytes() const = 0;
     virtual int DrawCalls() const = 0;
     virtual void ResetDrawCalls() = 0;
 };

@@ -53,40 +53,63 @@ MeshData Cube() {
     return m;
 }
 
-// A cube whose edges are rounded with `radius`. Each face is a grid whose lines sit where
-// the rounding turns by equal angles, so a few cells give a smooth edge; grid points are
-// pulled onto the rounded surface.
-MeshData RoundedCube(float radius = 0.08f, int arcSteps = 2) {
+// A cube whose edges are rounded with `radius`: the six flat faces, one band across each
+// edge and one triangle at each corner, the rounding given by the normals turning across
+// them. Blocks are this shape and a board holds many; the few triangles keep them cheap on
+// a software renderer, and at a block's size on screen a finer rounding looks the same.
+MeshData RoundedCube(float radius = 0.08f) {
     MeshData m;
     const float inner = 0.5f - radius;
-    std::vector<float> lines;
-    for (int k = arcSteps; k >= 0; --k)
-        lines.push_back(-inner - radius * std::tan(kPi * 0.25f * static_cast<float>(k) /
-                                                   static_cast<float>(arcSteps)));
-    for (int k = 0; k <= arcSteps; ++k)
-        lines.push_back(inner + radius * std::tan(kPi * 0.25f * static_cast<float>(k) /
-                                                  static_cast<float>(arcSteps)));
-    const auto count = static_cast<uint32_t>(lines.size());
-    for (const Face& f : kFaces) {
-        const auto base = static_cast<uint32_t>(m.vertices.size());
-        for (float t : lines) {
-            for (float s : lines) {
-                const Vec3 p = f.normal * 0.5f + f.right * s + f.up * t;
-                const Vec3 core = glm::clamp(p, Vec3(-inner), Vec3(inner));
-                const Vec3 d = p - core;
-                const float len = glm::length(d);
-                const Vec3 n = len > 1e-6f ? d / len : f.normal;
-                AddVertex(m, core + n * radius, n, {s + 0.5f, t + 0.5f});
-            }
+    // The four corners of each face's flat part, counter-clockwise from outside.
+    std::array<std::array<uint32_t, 4>, 6> corner{};
+    for (size_t f = 0; f < kFaces.size(); ++f) {
+        const Face& face = kFaces[f];
+        constexpr std::array<Vec2, 4> kAt{{{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}};
+        for (size_t k = 0; k < 4; ++k) {
+            const Vec3 p =
+                face.normal * 0.5f + (face.right * kAt[k].x + face.up * kAt[k].y) * inner;
+            corner[f][k] = AddVertex(m, p, face.normal, kAt[k] * inner + Vec2(0.5f));
         }
-        for (uint32_t j = 0; j + 1 < count; ++j) {
-            for (uint32_t i = 0; i + 1 < count; ++i) {
-                const uint32_t a = base + j * count + i;
-                AddTriangle(m, a, a + 1, a + count + 1);
-                AddTriangle(m, a, a + count + 1, a + count);
-            }
-        }
+        AddTriangle(m, corner[f][0], corner[f][1], corner[f][2]);
+        AddTriangle(m, corner[f][0], corner[f][2], corner[f][3]);
     }
+    const Vec3 centre(0);
+    // Winds a triangle so it faces away from the centre.
+    const auto outward = [&](uint32_t a, uint32_t b, uint32_t c) {
+        const Vec3 pa = m.vertices[a].position, pb = m.vertices[b].position,
+                   pc = m.vertices[c].position;
+        const Vec3 n = -glm::cross(pb - pa, pc - pa);
+        if (glm::dot(n, (pa + pb + pc) / 3.0f - centre) < 0) std::swap(b, c);
+        AddTriangle(m, a, b, c);
+    };
+    // A corner of one face and the one of a neighbouring face across the rounding.
+    const auto near = [&](uint32_t a, uint32_t b) {
+        const Vec3 d = m.vertices[a].position - m.vertices[b].position;
+        return glm::length(d) < radius * 1.5f;
+    };
+    for (size_t f = 0; f < kFaces.size(); ++f)
+        for (size_t g = f + 1; g < kFaces.size(); ++g) {
+            if (glm::dot(kFaces[f].normal, kFaces[g].normal) != 0) continue;  // opposite faces
+            std::vector<std::pair<uint32_t, uint32_t>> pairs;
+            for (uint32_t a : corner[f])
+                for (uint32_t b : corner[g])
+                    if (near(a, b)) pairs.push_back({a, b});
+            if (pairs.size() != 2) continue;
+            outward(pairs[0].first, pairs[1].first, pairs[1].second);
+            outward(pairs[0].first, pairs[1].second, pairs[0].second);
+        }
+    // Each corner of the box: the three face corners nearest to it.
+    for (const float x : {-1.0f, 1.0f})
+        for (const float y : {-1.0f, 1.0f})
+            for (const float z : {-1.0f, 1.0f}) {
+                const Vec3 tip = Vec3(x, y, z) * 0.5f;
+                std::vector<uint32_t> three;
+                for (const auto& face : corner)
+                    for (uint32_t v : face)
+                        if (glm::length(m.vertices[v].position - tip) < radius * 1.5f)
+                            three.push_back(v);
+                if (three.size() == 3) outward(three[0], three[1], three[2]);
+            }
     return m;
 }
 

@@ -127,6 +127,7 @@ void Renderer::Render() {
     _stats.drawCalls = _gpu->DrawCalls();
     FinishCaptures(drawn);
     _gpu->Collect();
+    _stats.gpuBytes = _gpu->MemoryBytes();
 
     // Handlers may read targets or change the scene; the frame is done.
     for (Camera* camera : drawn) Camera::RenderedEvent().Raise(*camera);

@@ -30,6 +30,7 @@ struct FrameStats {
     int lineSegments = 0;
     int uiQuads = 0;
     int drawCalls = 0;
+    size_t gpuBytes = 0;  // textures and targets held on the GPU side after the frame
 };
 
 // Draws the world's cameras, then the interface canvases, at the end of every frame.

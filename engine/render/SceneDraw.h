@@ -33,6 +33,22 @@ struct MeshDraw {
     float distance = 0;  // from the camera, for blending order
 };
 
+// One copy of a shape as the instanced mesh shader takes it.
+struct MeshInstance {
+    Mat4 model{1};
+    glm::mat3 normalMatrix{1};
+    Vec4 color{1, 1, 1, 1};
+    Vec4 emissionLit{0, 0, 0, 1};  // rgb emission, a: 1 when lit
+};
+
+// Copies of one shape with one texture, drawn in one call: instances[first, first + count).
+struct MeshRun {
+    PrimitiveShape shape = PrimitiveShape::Cube;
+    TexturePtr texture;
+    bool mirrored = false;  // a mirrored transform turns the winding around
+    int first = 0, count = 0;
+};
+
 // Everything one camera sees, ready for the GPU.
 struct SceneDraw {
     Mat4 view{1}, projection{1};
@@ -41,11 +57,18 @@ struct SceneDraw {
     Vec3 ambient{0.4f, 0.4f, 0.4f};
     std::vector<MeshDraw> opaque;
     std::vector<MeshDraw> transparent;  // far to near
-    std::vector<Batch> text;            // one per font atlas
+    // The meshes grouped for drawing: every opaque copy of a shape and texture in one run
+    // (near to far inside it); transparent ones keep their order, neighbours that match
+    // sharing a run.
+    std::vector<MeshInstance> instances;
+    std::vector<MeshRun> opaqueRuns, transparentRuns;
+    std::vector<Batch> text;  // one per font atlas
     Batch particles;
     Batch lines;
     int glyphs = 0, particleCount = 0, lineSegments = 0;
     void Clear();
+    // Fills instances and the runs from opaque and transparent.
+    void GroupMeshes();
 };
 
 }  // namespace engine

@@ -22,15 +22,47 @@ Texture::Texture(Bitmap pixels, TextureFilter filter)
         Log::Warning("texture without usable pixels; a white pixel stands in");
         _pixels = Bitmap::Filled(1, 1, 255, 255, 255);
     }
+    _width = _pixels.width;
+    _height = _pixels.height;
+}
+
+Texture::Texture(int width, int height, std::vector<uint8_t> coverage, TextureFilter filter)
+    : _coverage(std::move(coverage)), _filter(filter), _id(NextGpuId()) {
+    if (width <= 0 || height <= 0 ||
+        _coverage.size() != static_cast<size_t>(width) * static_cast<size_t>(height)) {
+        Log::Warning("coverage texture without usable pixels; a white pixel stands in");
+        width = height = 1;
+        _coverage.assign(1, 255);
+    }
+    _width = width;
+    _height = height;
 }
 
 std::shared_ptr<Texture> Texture::Create(Bitmap pixels, TextureFilter filter) {
     return std::make_shared<Texture>(std::move(pixels), filter);
 }
 
+std::shared_ptr<Texture> Texture::CreateCoverage(int width, int height,
+                                                 std::vector<uint8_t> coverage,
+                                                 TextureFilter filter) {
+    return std::make_shared<Texture>(width, height, std::move(coverage), filter);
+}
+
+const Bitmap& Texture::Pixels() const {
+    if (IsCoverage() && _pixels.Empty()) {
+        _pixels = Bitmap::Filled(_width, _height, 255, 255, 255, 0);
+        for (size_t i = 0; i < _coverage.size(); ++i) _pixels.rgba[i * 4 + 3] = _coverage[i];
+    }
+    return _pixels;
+}
+
 void Texture::SetPixels(Bitmap pixels) {
     _pixels = std::move(pixels);
     if (_pixels.Empty()) _pixels = Bitmap::Filled(1, 1, 255, 255, 255);
+    _coverage.clear();
+    _coverage.shrink_to_fit();
+    _width = _pixels.width;
+    _height = _pixels.height;
     ++_revision;
 }
 

@@ -44,12 +44,30 @@ void Attribute(GLuint index, GLint components, size_t stride, size_t offset) {
                           reinterpret_cast<void*>(offset));
 }
 
+// Points the instance attributes of the bound vertex array at `offset` in the bound buffer.
+void InstanceAttributes(size_t offset) {
+    constexpr size_t stride = sizeof(MeshInstance);
+    for (GLuint c = 0; c < 4; ++c) {
+        Attribute(3 + c, 4, stride, offset + offsetof(MeshInstance, model) + c * sizeof(Vec4));
+        glVertexAttribDivisor(3 + c, 1);
+    }
+    for (GLuint c = 0; c < 3; ++c) {
+        Attribute(7 + c, 3, stride,
+                  offset + offsetof(MeshInstance, normalMatrix) + c * sizeof(glm::vec3));
+        glVertexAttribDivisor(7 + c, 1);
+    }
+    Attribute(10, 4, stride, offset + offsetof(MeshInstance, color));
+    glVertexAttribDivisor(10, 1);
+    Attribute(11, 4, stride, offset + offsetof(MeshInstance, emissionLit));
+    glVertexAttribDivisor(11, 1);
+}
+
 }  // namespace
 
 struct GlDevice::Program {
     enum class Failure { None, Vertex, Fragment, Link };
     GLuint id = 0;
-    GLint viewProj = -1, model = -1, normalMatrix = -1, color = -1, emission = -1, lit = -1;
+    GLint viewProj = -1;
     GLint toLight = -1, lightColor = -1, ambient = -1, texture = -1;
     ~Program() {
         if (id) glDeleteProgram(id);
@@ -78,11 +96,6 @@ struct GlDevice::Program {
             return Failure::Link;
         }
         viewProj = glGetUniformLocation(id, "uViewProj");
-        model = glGetUniformLocation(id, "uModel");
-        normalMatrix = glGetUniformLocation(id, "uNormalMatrix");
-        color = glGetUniformLocation(id, "uColor");
-        emission = glGetUniformLocation(id, "uEmission");
-        lit = glGetUniformLocation(id, "uLit");
         toLight = glGetUniformLocation(id, "uToLight");
         lightColor = glGetUniformLocation(id, "uLightColor");
         ambient = glGetUniformLocation(id, "uAmbient");
@@ -94,6 +107,7 @@ struct GlDevice::Program {
 struct GlDevice::TextureEntry {
     GLuint id = 0;
     uint64_t revision = 0;
+    size_t bytes = 0;
     std::weak_ptr<const Texture> owner;
     ~TextureEntry() {
         if (id) glDeleteTextures(1, &id);
@@ -125,15 +139,16 @@ bool GlDevice::BuildPrograms(const std::filesystem::path& shaderFolder, std::str
     struct Step {
         std::unique_ptr<Program>* program;
         ShaderStage vertex, fragment;
-        bool textured;
+        const char* define;  // for this build of the fragment stage, or null
     };
     const Step steps[] = {
-        {&_mesh, ShaderStage::MeshVertex, ShaderStage::MeshFragment, false},
-        {&_meshTextured, ShaderStage::MeshVertex, ShaderStage::MeshFragment, true},
-        {&_batch, ShaderStage::BatchVertex, ShaderStage::BatchFragment, false},
+        {&_mesh, ShaderStage::MeshVertex, ShaderStage::MeshFragment, nullptr},
+        {&_meshTextured, ShaderStage::MeshVertex, ShaderStage::MeshFragment, "TEXTURED"},
+        {&_batch, ShaderStage::BatchVertex, ShaderStage::BatchFragment, nullptr},
+        {&_batchPlain, ShaderStage::BatchVertex, ShaderStage::BatchFragment, "UNTEXTURED"},
     };
     // A file that fails is put back to its built-in copy and every program is built again,
-    // so the two mesh programs never disagree on a stage. Each round drops at least one
+    // so two builds of one stage never disagree. Each round drops at least one
     // file, so this ends.
     for (bool built = false; !built;) {
         built = true;
@@ -144,7 +159,7 @@ bool GlDevice::BuildPrograms(const std::filesystem::path& shaderFolder, std::str
             const Program::Failure failure =
                 (*step.program)
                     ->Build(sources.Source(step.vertex),
-                            step.textured ? internal::WithDefine(fragment, "TEXTURED") : fragment,
+                            step.define ? internal::WithDefine(fragment, step.define) : fragment,
                             log);
             if (failure == Program::Failure::None) continue;
             const bool link = failure == Program::Failure::Link;
@@ -173,6 +188,7 @@ bool GlDevice::BuildPrograms(const std::filesystem::path& shaderFolder, std::str
 bool GlDevice::Init(const std::filesystem::path& shaderFolder, std::string& error) {
     if (!BuildPrograms(shaderFolder, error)) return false;
     glGetIntegerv(GL_MAX_SAMPLES, &_maxSamples);
+    glGenBuffers(1, &_instanceVbo);
 
     for (size_t i = 0; i < _shapes.size(); ++i) {
         const MeshData& mesh = PrimitiveMesh(static_cast<PrimitiveShape>(i));
@@ -193,6 +209,9 @@ bool GlDevice::Init(const std::filesystem::path& shaderFolder, std::string& erro
         Attribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
         Attribute(2, 2, sizeof(MeshVertex), offsetof(MeshVertex, uv));
         s.count = static_cast<int>(mesh.indices.size());
+        glBindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
+        InstanceAttributes(0);
+        s.instanceOffset = 0;
     }
 
     glGenVertexArrays(1, &_batchVao);
@@ -229,6 +248,7 @@ GlDevice::~GlDevice() {
         glDeleteBuffers(1, &s.ibo);
         glDeleteVertexArrays(1, &s.vao);
     }
+    glDeleteBuffers(1, &_instanceVbo);
     glDeleteBuffers(1, &_batchVbo);
     glDeleteVertexArrays(1, &_batchVao);
     glDeleteTextures(1, &_white);
@@ -243,10 +263,20 @@ unsigned GlDevice::TextureFor(const TexturePtr& texture) {
         glGenTextures(1, &entry->id);
     }
     if (entry->revision != texture->Revision()) {
-        const Bitmap& px = texture->Pixels();
         glBindTexture(GL_TEXTURE_2D, entry->id);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, px.width, px.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     px.rgba.data());
+        if (texture->IsCoverage()) {
+            // One byte a pixel, read as white with that alpha.
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, texture->Width(), texture->Height(), 0, GL_RED,
+                         GL_UNSIGNED_BYTE, texture->Coverage().data());
+            const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+            glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+        } else {
+            const Bitmap& px = texture->Pixels();
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, px.width, px.height, 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, px.rgba.data());
+            const GLint swizzle[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
+            glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+        }
         const bool linear = texture->Filter() == TextureFilter::Linear;
         if (linear) glGenerateMipmap(GL_TEXTURE_2D);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
@@ -255,6 +285,9 @@ unsigned GlDevice::TextureFor(const TexturePtr& texture) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         entry->revision = texture->Revision();
+        entry->bytes = static_cast<size_t>(texture->Width()) *
+                       static_cast<size_t>(texture->Height()) * (texture->IsCoverage() ? 1 : 4);
+        if (linear) entry->bytes += entry->bytes / 3;  // the mipmap chain
     }
     return entry->id;
 }
@@ -274,7 +307,7 @@ void GlDevice::BeginScreenScene(int width, int height, const QualityLevelDef& qu
     const int h = std::max(1, static_cast<int>(static_cast<float>(height) * scale + 0.5f));
     _offscreen = samples > 0 || w != width || h != height;
     if (_offscreen) {
-        _sceneTarget.Ensure(w, h, samples);
+        _sceneTarget.Ensure(w, h, samples, w != width || h != height);
         _sceneTarget.Bind();
     } else {
         _sceneTarget.Release();
@@ -317,9 +350,13 @@ void GlDevice::ClearScreen(Color color, int width, int height) {
 
 void GlDevice::DrawBatch(const Batch& batch, const Mat4& viewProj) {
     if (batch.vertices.empty()) return;
-    glUniformMatrix4fv(_batch->viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, TextureFor(batch.texture));
+    const Program& p = batch.texture ? *_batch : *_batchPlain;
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    if (batch.texture) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, TextureFor(batch.texture));
+    }
     glBindBuffer(GL_ARRAY_BUFFER, _batchVbo);
     // Orphan the old storage so the driver need not wait for the last draw.
     glBufferData(GL_ARRAY_BUFFER,
@@ -327,6 +364,32 @@ void GlDevice::DrawBatch(const Batch& batch, const Mat4& viewProj) {
                  batch.vertices.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.vertices.size()));
     ++_drawCalls;
+}
+
+void GlDevice::DrawRuns(const std::vector<MeshRun>& runs) {
+    const Program* current = nullptr;
+    for (const MeshRun& run : runs) {
+        if (run.count <= 0) continue;
+        const Program* p = run.texture ? _meshTextured.get() : _mesh.get();
+        if (p != current) {
+            glUseProgram(p->id);
+            current = p;
+        }
+        if (run.texture) glBindTexture(GL_TEXTURE_2D, TextureFor(run.texture));
+        glFrontFace(run.mirrored ? GL_CW : GL_CCW);
+        ShapeBuffers& shape = _shapes[static_cast<size_t>(run.shape)];
+        glBindVertexArray(shape.vao);
+        const long offset =
+            static_cast<long>(static_cast<size_t>(run.first) * sizeof(MeshInstance));
+        if (shape.instanceOffset != offset) {
+            glBindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
+            InstanceAttributes(static_cast<size_t>(offset));
+            shape.instanceOffset = offset;
+        }
+        glDrawElementsInstanced(GL_TRIANGLES, shape.count, GL_UNSIGNED_INT, nullptr, run.count);
+        ++_drawCalls;
+    }
+    glFrontFace(GL_CCW);
 }
 
 void GlDevice::DrawScene(const SceneDraw& scene) {
@@ -348,36 +411,14 @@ void GlDevice::DrawScene(const SceneDraw& scene) {
         glUniform1i(p->texture, 0);
     }
     glActiveTexture(GL_TEXTURE0);
-    const auto drawMeshes = [&](const std::vector<MeshDraw>& draws) {
-        int lastShape = -1;
-        const Program* current = nullptr;
-        for (const MeshDraw& d : draws) {
-            const Material& m = *d.material;
-            const Program* p = m.texture ? _meshTextured.get() : _mesh.get();
-            if (p != current) {
-                glUseProgram(p->id);
-                current = p;
-            }
-            glUniformMatrix4fv(p->model, 1, GL_FALSE, glm::value_ptr(d.model));
-            const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(d.model)));
-            glUniformMatrix3fv(p->normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
-            glUniform4f(p->color, m.color.r, m.color.g, m.color.b, m.color.a);
-            glUniform3f(p->emission, m.emission.r, m.emission.g, m.emission.b);
-            glUniform1i(p->lit, m.lit ? 1 : 0);
-            if (m.texture) glBindTexture(GL_TEXTURE_2D, TextureFor(m.texture));
-            // A mirrored transform turns the winding around.
-            glFrontFace(glm::determinant(glm::mat3(d.model)) < 0 ? GL_CW : GL_CCW);
-            const auto shape = static_cast<size_t>(d.shape);
-            if (static_cast<int>(shape) != lastShape) {
-                glBindVertexArray(_shapes[shape].vao);
-                lastShape = static_cast<int>(shape);
-            }
-            glDrawElements(GL_TRIANGLES, _shapes[shape].count, GL_UNSIGNED_INT, nullptr);
-            ++_drawCalls;
-        }
-        glFrontFace(GL_CCW);
-    };
-    drawMeshes(scene.opaque);
+    if (!scene.instances.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
+        // Orphan the old storage so the driver need not wait for the last draw.
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(scene.instances.size() * sizeof(MeshInstance)),
+                     scene.instances.data(), GL_STREAM_DRAW);
+    }
+    DrawRuns(scene.opaqueRuns);
 
     glUseProgram(_batch->id);
     glUniform1i(_batch->texture, 0);
@@ -389,9 +430,9 @@ void GlDevice::DrawScene(const SceneDraw& scene) {
     glDepthMask(GL_FALSE);
     for (const Batch& text : scene.text) DrawBatch(text, viewProj);
 
-    if (!scene.transparent.empty()) {
+    if (!scene.transparentRuns.empty()) {
         glEnable(GL_CULL_FACE);
-        drawMeshes(scene.transparent);
+        DrawRuns(scene.transparentRuns);
         glDisable(GL_CULL_FACE);
         glUseProgram(_batch->id);
         glBindVertexArray(_batchVao);
@@ -445,6 +486,13 @@ Bitmap GlDevice::ReadTexture(const RenderTexture& target) {
         return Bitmap::Filled(target.Width(), target.Height(), 0, 0, 0, 255);
     }
     return it->second->Read();
+}
+
+size_t GlDevice::MemoryBytes() const {
+    size_t bytes = _sceneTarget.Bytes();
+    for (const auto& [id, entry] : _textures) bytes += entry->bytes;
+    for (const auto& [id, target] : _targets) bytes += target->Bytes();
+    return bytes;
 }
 
 void GlDevice::Collect() {

@@ -44,6 +44,7 @@ public:
 
     // Drops GPU copies of textures and targets nobody holds any more.
     void Collect() override;
+    size_t MemoryBytes() const override;
     int DrawCalls() const override { return _drawCalls; }
     void ResetDrawCalls() override { _drawCalls = 0; }
 
@@ -56,13 +57,16 @@ private:
     unsigned TextureFor(const TexturePtr& texture);
     TextureTarget& TargetFor(const RenderTexturePtr& target);
     void DrawBatch(const Batch& batch, const Mat4& viewProj);
+    void DrawRuns(const std::vector<MeshRun>& runs);
 
-    std::unique_ptr<Program> _mesh, _meshTextured, _batch;
+    std::unique_ptr<Program> _mesh, _meshTextured, _batch, _batchPlain;
     struct ShapeBuffers {
         unsigned vao = 0, vbo = 0, ibo = 0;
         int count = 0;
+        long instanceOffset = -1;  // where its instance attributes point now, bytes
     };
     std::array<ShapeBuffers, static_cast<size_t>(PrimitiveShape::Count)> _shapes{};
+    unsigned _instanceVbo = 0;
     unsigned _batchVao = 0, _batchVbo = 0;
     unsigned _white = 0;
     std::unordered_map<uint64_t, std::unique_ptr<TextureEntry>> _textures;

@@ -62,12 +62,14 @@ void SceneTarget::Release() {
     _width = _height = _samples = 0;
 }
 
-void SceneTarget::Ensure(int width, int height, int samples) {
-    if (_fbo && width == _width && height == _height && samples == _samples) return;
+void SceneTarget::Ensure(int width, int height, int samples, bool scaled) {
+    if (_fbo && width == _width && height == _height && samples == _samples && scaled == _scaled)
+        return;
     Release();
     _width = width;
     _height = height;
     _samples = samples;
+    _scaled = scaled;
     glGenFramebuffers(1, &_fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
     glGenRenderbuffers(1, &_color);
@@ -78,7 +80,7 @@ void SceneTarget::Ensure(int width, int height, int samples) {
     glBindRenderbuffer(GL_RENDERBUFFER, _depth);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width, height);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _depth);
-    if (samples > 0) {
+    if (samples > 0 && scaled) {
         // A multisampled picture is resolved at its own size before it is scaled.
         glGenFramebuffers(1, &_resolveFbo);
         glBindFramebuffer(GL_FRAMEBUFFER, _resolveFbo);
@@ -98,7 +100,8 @@ void SceneTarget::Bind() const {
 
 void SceneTarget::CopyToScreen(int screenWidth, int screenHeight) const {
     GLuint source = _fbo;
-    if (_samples > 0) {
+    // At the window's size the resolve goes straight to the window.
+    if (_samples > 0 && _resolveFbo) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, _fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _resolveFbo);
         glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT,

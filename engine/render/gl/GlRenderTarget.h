@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 
 #include "engine/render/Bitmap.h"
@@ -22,6 +24,10 @@ public:
     Bitmap Read() const;
     // The render texture is gone: its GPU side can go too.
     bool Orphaned() const { return _owner.expired(); }
+    // What its colour and depth buffers take.
+    size_t Bytes() const {
+        return static_cast<size_t>(_width) * static_cast<size_t>(_height) * (_depth ? 8 : 4);
+    }
 
 private:
     unsigned _fbo = 0, _color = 0, _depth = 0;
@@ -38,19 +44,28 @@ public:
     SceneTarget(const SceneTarget&) = delete;
     SceneTarget& operator=(const SceneTarget&) = delete;
 
-    // A width x height target with `samples` (0: none), made again only when those change.
-    void Ensure(int width, int height, int samples);
+    // A width x height target with `samples` (0: none), made again only when those change;
+    // `scaled` when it is not the window's size.
+    void Ensure(int width, int height, int samples, bool scaled);
     void Release();
     // Draws go into it from now on, over its whole size.
     void Bind() const;
     // Resolves it and stretches it over the window's screenWidth x screenHeight; the window
     // is bound afterwards.
     void CopyToScreen(int screenWidth, int screenHeight) const;
+    // What its buffers take, the samples and the resolved copy counted; 0 when released.
+    size_t Bytes() const {
+        if (!_fbo) return 0;
+        const size_t pixels = static_cast<size_t>(_width) * static_cast<size_t>(_height);
+        return pixels * 8 * static_cast<size_t>(std::max(1, _samples)) +
+               (_resolveFbo ? pixels * 4 : 0);
+    }
 
 private:
     unsigned _fbo = 0, _color = 0, _depth = 0;
     unsigned _resolveFbo = 0, _resolveColor = 0;
     int _width = 0, _height = 0, _samples = 0;
+    bool _scaled = false;
 };
 
 }  // namespace engine::gl

@@ -69,6 +69,7 @@ void CollectScene(World& world, const Camera& camera, const TexturePtr& particle
               [](const MeshDraw& a, const MeshDraw& b) { return a.distance < b.distance; });
     std::sort(out.transparent.begin(), out.transparent.end(),
               [](const MeshDraw& a, const MeshDraw& b) { return a.distance > b.distance; });
+    out.GroupMeshes();
 
     for (TextMesh* t : world.FindComponents<TextMesh>()) {
         if (t->Text().empty() || t->GetColor().a <= 0) continue;

@@ -27,25 +27,65 @@ Vec4 ToVec4(Color c) {
     return {c.r, c.g, c.b, c.a};
 }
 
+// Builds the runs: an element joins an earlier run of its texture and clip when nothing
+// drawn since that run overlaps it, so the picture is the same with fewer draws.
 class Runs {
 public:
     explicit Runs(std::vector<Batch>& runs) : _runs(runs) {}
 
+    // Where the element's triangles go; Commit files them.
     Batch& For(const TexturePtr& texture, const ui::UiDrawItem& item) {
         const Vec4 clip = item.clipped
                               ? Vec4(item.clip.x, item.clip.y, item.clip.width, item.clip.height)
                               : Vec4(0);
-        if (!_runs.empty()) {
-            Batch& last = _runs.back();
-            if (last.texture == texture && last.clipped == item.clipped && last.clip == clip)
-                return last;
+        _item.texture = texture;
+        _item.clipped = item.clipped;
+        _item.clip = clip;
+        _item.vertices.clear();
+        return _item;
+    }
+
+    void Commit() {
+        if (_item.vertices.empty()) return;
+        Vec4 box{_item.vertices[0].position.x, _item.vertices[0].position.y,
+                 _item.vertices[0].position.x, _item.vertices[0].position.y};
+        for (const BatchVertex& v : _item.vertices) {
+            box.x = std::min(box.x, v.position.x);
+            box.y = std::min(box.y, v.position.y);
+            box.z = std::max(box.z, v.position.x);
+            box.w = std::max(box.w, v.position.y);
         }
-        _runs.push_back({texture, {}, item.clipped, clip});
-        return _runs.back();
+        // A pixel of margin: edges that touch may share pixels.
+        box += Vec4(-1, -1, 1, 1);
+        size_t target = _runs.size();
+        for (size_t i = _runs.size(); i-- > 0;) {
+            const Batch& run = _runs[i];
+            if (run.texture == _item.texture && run.clipped == _item.clipped &&
+                run.clip == _item.clip) {
+                target = i;
+                break;
+            }
+            if (Overlaps(_bounds[i], box)) break;
+        }
+        if (target == _runs.size()) {
+            _runs.push_back({_item.texture, {}, _item.clipped, _item.clip});
+            _bounds.push_back(box);
+        }
+        Batch& run = _runs[target];
+        run.vertices.insert(run.vertices.end(), _item.vertices.begin(), _item.vertices.end());
+        Vec4& b = _bounds[target];
+        b = {std::min(b.x, box.x), std::min(b.y, box.y), std::max(b.z, box.z),
+             std::max(b.w, box.w)};
     }
 
 private:
+    static bool Overlaps(const Vec4& a, const Vec4& b) {
+        return a.x < b.z && b.x < a.z && a.y < b.w && b.y < a.w;
+    }
+
     std::vector<Batch>& _runs;
+    std::vector<Vec4> _bounds;  // min x, min y, max x, max y of each run
+    Batch _item;
 };
 
 void Triangle(Batch& b, Vec2 p0, Vec2 p1, Vec2 p2, Vec2 t0, Vec2 t1, Vec2 t2, Vec4 color) {
@@ -215,6 +255,7 @@ void CollectOverlay(World& world, std::vector<Batch>& runs, int& quads) {
         if (item.color.a <= 0) continue;
         quads +=
             item.kind == ui::DrawKind::Image ? AddImage(builder, item) : AddText(builder, item);
+        builder.Commit();
     }
 }
 

@@ -11,19 +11,27 @@ namespace {
 
 // The shipped files in assets/shaders hold the same text (a test keeps them so).
 constexpr std::string_view kMeshVertex = R"(#version 330 core
+// One instanced draw per shape and texture: where each copy stands and how it looks come
+// with the instance.
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+layout(location = 3) in mat4 iModel;
+layout(location = 7) in mat3 iNormalMatrix;
+layout(location = 10) in vec4 iColor;
+layout(location = 11) in vec4 iEmissionLit;
 uniform mat4 uViewProj;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
 out vec3 vNormal;
 out vec2 vUv;
+flat out vec4 vColor;
+flat out vec4 vEmissionLit;
 void main() {
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = iNormalMatrix * aNormal;
     // Mesh uv (0, 0) is the picture's bottom-left; textures are stored top row first.
     vUv = vec2(aUv.x, 1.0 - aUv.y);
-    gl_Position = uViewProj * uModel * vec4(aPosition, 1.0);
+    vColor = iColor;
+    vEmissionLit = iEmissionLit;
+    gl_Position = uViewProj * iModel * vec4(aPosition, 1.0);
 }
 )";
 
@@ -32,9 +40,8 @@ constexpr std::string_view kMeshFragment = R"(#version 330 core
 // (a texture fetch per pixel is not free on a software renderer).
 in vec3 vNormal;
 in vec2 vUv;
-uniform vec4 uColor;
-uniform vec3 uEmission;
-uniform int uLit;
+flat in vec4 vColor;
+flat in vec4 vEmissionLit;  // rgb emission, a: 1 when lit
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -42,17 +49,17 @@ uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
 #ifdef TEXTURED
-    vec4 base = uColor * texture(uTexture, vUv);
+    vec4 base = vColor * texture(uTexture, vUv);
 #else
-    vec4 base = uColor;
+    vec4 base = vColor;
 #endif
     vec3 rgb = base.rgb;
-    if (uLit == 1) {
+    if (vEmissionLit.a > 0.5) {
         vec3 n = normalize(vNormal);
         float diffuse = max(dot(n, uToLight), 0.0);
         rgb = base.rgb * (uAmbient + uLightColor * diffuse);
     }
-    fragColor = vec4(rgb + uEmission, base.a);
+    fragColor = vec4(rgb + vEmissionLit.rgb, base.a);
 }
 )";
 
@@ -71,12 +78,18 @@ void main() {
 )";
 
 constexpr std::string_view kBatchFragment = R"(#version 330 core
+// Built twice: with UNTEXTURED defined for plain colour triangles (their texture would be
+// plain white), without for the rest.
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
+#ifdef UNTEXTURED
+    vec4 c = vColor;
+#else
     vec4 c = vColor * texture(uTexture, vUv);
+#endif
     if (c.a <= 0.002) discard;
     fragColor = c;
 }

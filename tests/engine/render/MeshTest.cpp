@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 #include "engine/render/Mesh.h"
 
@@ -51,6 +53,24 @@ INSTANTIATE_TEST_SUITE_P(Shapes, PrimitiveMeshTest,
                                            PrimitiveShape::Cylinder,
                                            PrimitiveShape::TriangularPrism, PrimitiveShape::Sphere,
                                            PrimitiveShape::Plane, PrimitiveShape::Quad));
+
+// The rounded cube is built from faces, edge bands and corners; a band or corner left out
+// or doubled leaves a hole or a seam: every edge must be shared by exactly two triangles.
+TEST(PrimitiveMesh, TheRoundedCubeIsClosed) {
+    const MeshData& mesh = PrimitiveMesh(PrimitiveShape::RoundedCube);
+    std::map<std::pair<uint32_t, uint32_t>, int> edges;
+    for (size_t i = 0; i < mesh.indices.size(); i += 3)
+        for (size_t k = 0; k < 3; ++k) {
+            const uint32_t a = mesh.indices[i + k], b = mesh.indices[i + (k + 1) % 3];
+            ++edges[{std::min(a, b), std::max(a, b)}];
+        }
+    for (const auto& [edge, count] : edges)
+        EXPECT_EQ(count, 2) << "edge " << edge.first << "-" << edge.second;
+    // A closed surface of genus 0: V - E + F = 2.
+    EXPECT_EQ(static_cast<int>(mesh.vertices.size()) - static_cast<int>(edges.size()) +
+                  static_cast<int>(mesh.indices.size() / 3),
+              2);
+}
 
 TEST(PrimitiveMesh, FlatShapesFaceTheWayTheySay) {
     EXPECT_EQ(PrimitiveMesh(PrimitiveShape::Plane).vertices[0].normal, Vec3(0, 1, 0));

@@ -1,6 +1,9 @@
 // What the renderer gathers for the GPU, checked without one.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -123,6 +126,57 @@ TEST_F(OverlayTest, TextAndImagesComeInDrawingOrderWithTheirTextures) {
     }
 }
 
+// Plain boxes on the canvas (the fixture's image is hidden) and labels beside them: an
+// element joins an earlier run of its texture only when nothing drawn since covers it.
+TEST_F(OverlayTest, ElementsShareARunOfTheirTextureUnlessSomethingBetweenOverlapsThem) {
+    image->Owner().SetActive(false);
+    Transform& root = *image->GetTransform().Parent();
+    struct Element {
+        bool label;
+        Vec2 offset;  // of a 60 x 40 box from the centre
+    };
+    struct Case {
+        const char* name;
+        std::vector<Element> elements;
+        size_t runs;
+    };
+    const Case cases[] = {
+        {"box, label, box, label side by side",
+         {{false, {-300, 0}}, {true, {-300, 100}}, {false, {0, 0}}, {true, {0, 100}}},
+         2},
+        {"a box clear of the label joins the first, one on the label comes after it",
+         {{false, {-300, 0}}, {true, {-300, 0}}, {false, {0, 0}}, {false, {-300, 10}}},
+         3},
+        {"a box over a label stays over it",
+         {{true, {0, 0}}, {false, {0, 0}}, {true, {200, 0}}},
+         2},
+        {"a label between two overlapping boxes stays between them",
+         {{false, {0, 0}}, {true, {-200, 0}}, {false, {-200, 10}}},
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<SceneObject*> made;
+        for (const Element& e : c.elements)
+            made.push_back(
+                e.label
+                    ? &ui::CreateText(root, {.layout = ui::Centered({60, 40}, e.offset),
+                                             .text = "88",
+                                             .fontSize = 30})
+                           .Owner()
+                    : &ui::CreateImage(root, {.layout = ui::Centered({60, 40}, e.offset)}).Owner());
+        int quads = 0;
+        internal::CollectOverlay(world, runs, quads);
+        EXPECT_EQ(runs.size(), c.runs);
+        // Every element's triangles are there, whatever run they joined.
+        size_t vertices = 0;
+        for (const Batch& run : runs) vertices += run.vertices.size();
+        EXPECT_EQ(vertices, static_cast<size_t>(quads) * 6);
+        for (SceneObject* o : made) world.Destroy(*o);
+        world.Tick(0);
+    }
+}
+
 TEST(CollectScene, GathersWhatIsActiveInTheRightOrder) {
     Screen::SetSize(800, 600);
     World world;
@@ -160,6 +214,82 @@ TEST(CollectScene, GathersWhatIsActiveInTheRightOrder) {
     EXPECT_EQ(scene.particles.vertices.size(), 7u * 6);
     // Without a light the default one shines from above.
     EXPECT_GT(scene.toLight.y, 0.5f);
+}
+
+// One run per shape, texture and handedness for the opaque meshes, whatever their colours;
+// transparent ones stay far to near, neighbours sharing a run.
+TEST(CollectScene, GroupsMeshesIntoOneRunPerShapeTextureAndHandedness) {
+    Screen::SetSize(800, 600);
+    World world;
+    SceneObject& eye = world.CreateObject("Camera");
+    eye.GetTransform().SetPosition({0, 0, -10});
+    Camera& camera = *eye.AddComponent<Camera>();
+    const TexturePtr picture = Texture::Create(Bitmap::Filled(2, 2, 9, 9, 9));
+    struct Mesh {
+        PrimitiveShape shape;
+        float z, alpha;
+        bool textured, mirrored;
+    };
+    const Mesh meshes[] = {
+        {PrimitiveShape::RoundedCube, 5, 1, false, false},
+        {PrimitiveShape::Cube, 1, 1, false, false},
+        {PrimitiveShape::RoundedCube, 3, 1, false, false},
+        {PrimitiveShape::RoundedCube, 2, 1, true, false},
+        {PrimitiveShape::RoundedCube, 4, 1, false, true},
+        {PrimitiveShape::RoundedCube, 6, 1, false, false},
+        {PrimitiveShape::Sphere, 9, 0.5f, false, false},
+        {PrimitiveShape::Sphere, 8, 0.5f, false, false},
+        {PrimitiveShape::Cube, 7, 0.5f, false, false},
+        {PrimitiveShape::Sphere, 6.5f, 0.5f, false, false},
+    };
+    int n = 0;
+    for (const Mesh& m : meshes) {
+        SceneObject& o = world.CreateObject("Mesh");
+        o.GetTransform().SetPosition({0, 0, m.z});
+        if (m.mirrored) o.GetTransform().SetLocalScale({-1, 1, 1});
+        const float shade = static_cast<float>(++n) / 16;
+        o.AddComponent<MeshRenderer>(m.shape, Material{.color = {shade, 0, 0, m.alpha},
+                                                       .lit = n % 2 == 0,
+                                                       .texture = m.textured ? picture : nullptr,
+                                                       .emission = {0, shade, 0, 0}});
+    }
+    SceneDraw scene;
+    internal::CollectScene(world, camera, nullptr, scene);
+    struct Run {
+        PrimitiveShape shape;
+        bool textured, mirrored;
+        std::vector<float> z;  // of its copies in drawing order
+    };
+    const std::vector<Run> opaque = {{PrimitiveShape::Cube, false, false, {1}},
+                                     {PrimitiveShape::RoundedCube, true, false, {2}},
+                                     {PrimitiveShape::RoundedCube, false, false, {3, 5, 6}},
+                                     {PrimitiveShape::RoundedCube, false, true, {4}}};
+    const std::vector<Run> transparent = {{PrimitiveShape::Sphere, false, false, {9, 8}},
+                                          {PrimitiveShape::Cube, false, false, {7}},
+                                          {PrimitiveShape::Sphere, false, false, {6.5f}}};
+    const auto check = [&](const std::vector<MeshRun>& runs, const std::vector<Run>& want) {
+        ASSERT_EQ(runs.size(), want.size());
+        for (size_t r = 0; r < runs.size(); ++r) {
+            SCOPED_TRACE("run " + std::to_string(r));
+            EXPECT_EQ(runs[r].shape, want[r].shape);
+            EXPECT_EQ(runs[r].texture != nullptr, want[r].textured);
+            EXPECT_EQ(runs[r].mirrored, want[r].mirrored);
+            ASSERT_EQ(runs[r].count, static_cast<int>(want[r].z.size()));
+            for (int i = 0; i < runs[r].count; ++i) {
+                const MeshInstance& copy = scene.instances[static_cast<size_t>(runs[r].first + i)];
+                EXPECT_FLOAT_EQ(copy.model[3].z, want[r].z[static_cast<size_t>(i)]);
+                // Its own look came with it: colour, emission and lighting of its material.
+                const float shade = copy.color.x;
+                const int number = static_cast<int>(std::lround(shade * 16));
+                EXPECT_FLOAT_EQ(copy.emissionLit.y, shade);
+                EXPECT_EQ(copy.emissionLit.w, number % 2 == 0 ? 1.0f : 0.0f);
+                EXPECT_FLOAT_EQ(meshes[number - 1].z, copy.model[3].z);
+            }
+        }
+    };
+    check(scene.opaqueRuns, opaque);
+    check(scene.transparentRuns, transparent);
+    EXPECT_EQ(scene.instances.size(), std::size(meshes));
 }
 
 TEST(Renderer, FollowsTheQualityLevelAndDrawsNothingWithoutAGpu) {

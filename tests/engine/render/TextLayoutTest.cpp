@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Font.h"
 #include "engine/render/TextLayout.h"
 #include "engine/render/TextMesh.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 namespace {
@@ -46,6 +51,63 @@ TEST(Font, ADamagedFileFallsBackToo) {
 
 // A number centred on a block's face: the ink is centred on the origin, digits run left
 // to right, and long numbers shrink to the face's free width.
+// The atlas is one byte a pixel, no taller than its glyphs need (in steps of 64 rows), and
+// reads back as white with the glyphs' coverage, for the system font and the built-in one.
+TEST(Font, TheAtlasHoldsEveryGlyphAsCoverageWithoutSpareRows) {
+    for (const auto& font : {Font::Default(), Font::BuiltIn()}) {
+        SCOPED_TRACE(font->IsBuiltIn() ? "built-in" : "system");
+        const Texture& atlas = *font->Atlas();
+        ASSERT_TRUE(atlas.IsCoverage());
+        EXPECT_EQ(atlas.Height() % 64, 0);
+        int lowest = 0;
+        for (char32_t c : U"0123456789ABZ?") {
+            if (!c) continue;
+            const Glyph* g = font->Find(c);
+            ASSERT_NE(g, nullptr);
+            lowest = std::max(lowest, g->y + g->height);
+            ASSERT_LE(g->x + g->width, atlas.Width());
+            // Some ink in the glyph's box, in the coverage and in the colour pixels alike.
+            int ink = 0;
+            for (int y = g->y; y < g->y + g->height; ++y)
+                for (int x = g->x; x < g->x + g->width; ++x) {
+                    const uint8_t a = atlas.Coverage()[static_cast<size_t>(y * atlas.Width() + x)];
+                    ink += a > 128;
+                    const uint8_t* p = atlas.Pixels().Pixel(x, y);
+                    EXPECT_EQ(p[0], 255);
+                    EXPECT_EQ(p[3], a);
+                }
+            EXPECT_GT(ink, 0) << static_cast<int>(c);
+        }
+        EXPECT_LE(lowest, atlas.Height());
+        // The last 64 rows (and the gutter) hold ink: no spare step below the glyphs.
+        const auto last = atlas.Coverage().end() - static_cast<std::ptrdiff_t>(66 * atlas.Width());
+        EXPECT_TRUE(std::any_of(last, atlas.Coverage().end(), [](uint8_t a) { return a > 0; }));
+    }
+}
+
+TEST(Texture, CoverageOfTheWrongSizeGivesOneWhitePixelAndAWarning) {
+    struct Case {
+        int width, height;
+        size_t bytes;
+        bool usable;
+    };
+    const Case cases[] = {{4, 2, 8, true}, {4, 2, 7, false}, {0, 2, 0, false}, {-3, 2, 6, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        LogCapture log;
+        const TexturePtr t =
+            Texture::CreateCoverage(c.width, c.height, std::vector<uint8_t>(c.bytes, 40));
+        EXPECT_EQ(log.Count("coverage texture", LogLevel::Warning), c.usable ? 0 : 1);
+        EXPECT_EQ(t->Width(), c.usable ? c.width : 1);
+        EXPECT_EQ(t->Pixels().Pixel(0, 0)[3], c.usable ? 40 : 255);
+        // New colour pixels replace the coverage.
+        t->SetPixels(Bitmap::Filled(3, 3, 10, 20, 30));
+        EXPECT_FALSE(t->IsCoverage());
+        EXPECT_EQ(t->Height(), 3);
+        EXPECT_EQ(t->Pixels().Pixel(2, 2)[1], 20);
+    }
+}
+
 TEST(TextLayout, NumbersAreCentredOnTheFaceAndFitItsWidth) {
     struct Case {
         const char* text;

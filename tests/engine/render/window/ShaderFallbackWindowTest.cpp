@@ -120,14 +120,14 @@ TEST_F(ShaderFallback, FilesThatDoNotBuildGiveTheBuiltInPictureAndOneWarning) {
          ShaderStage::MeshFragment,
          Replaced(
              Replaced(meshFragment, "texture(uTexture, vUv)", "texture(uTexture, vUv, nothing)"),
-             "rgb + uEmission", "rgb + uEmission + 0.25"),
+             "rgb + vEmissionLit.rgb", "rgb + vEmissionLit.rgb + 0.25"),
          {ShaderStage::MeshFragment},
          "does not compile"},
         // Compiles alone, but its output no longer has the type the fragment stage takes.
         {"does-not-link",
          ShaderStage::MeshVertex,
          Replaced(Replaced(meshVertex, "out vec3 vNormal", "out vec4 vNormal"),
-                  "uNormalMatrix * aNormal", "vec4(uNormalMatrix * aNormal, 0.0)"),
+                  "iNormalMatrix * aNormal", "vec4(iNormalMatrix * aNormal, 0.0)"),
          {ShaderStage::MeshVertex, ShaderStage::MeshFragment},
          "do not link"},
         {"missing", ShaderStage::BatchFragment, "", {ShaderStage::BatchFragment}, "missing"},
