@@ -15,9 +15,13 @@ inline std::string_view Text(const uint8_t* data, size_t size) {
 // one input and dropped, so the fuzzer's own output stays readable.
 class QuietLog {
 public:
-    QuietLog() = default;
+    QuietLog() : _wasEnabled(engine::Log::Enabled()) { engine::Log::SetEnabled(false); }
+    ~QuietLog() { engine::Log::SetEnabled(_wasEnabled); }
+    QuietLog(const QuietLog&) = delete;
+    QuietLog& operator=(const QuietLog&) = delete;
 
 private:
+    bool _wasEnabled;
     engine::LogCapture _capture;
 };
 

@@ -5,6 +5,8 @@
 # every save record still loads.
 #
 #   bash scripts/soak.sh MINUTES
+# SOAK_BUILD_DIR (default build/asan) is the asan-preset build folder to use; SOAK_BIN,
+# when set, is an asan-built program to use instead.
 set -u
 minutes=${1:-}
 if ! [[ "$minutes" =~ ^[0-9]+$ ]] || ((minutes < 1 || minutes > 1440)); then
@@ -14,12 +16,17 @@ fi
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root" || exit 1
-echo "== building the asan preset"
-if ! { cmake --preset asan >/dev/null && cmake --build --preset asan --target zentak -j 3; }; then
-    echo "soak: the asan build failed" >&2
-    exit 1
+build=${SOAK_BUILD_DIR:-$root/build/asan}
+if [[ -n ${SOAK_BIN:-} ]]; then
+    bin=$SOAK_BIN
+else
+    echo "== building the asan preset in $build"
+    if ! { cmake --preset asan -B "$build" >/dev/null && cmake --build "$build" --target zentak -j 3; }; then
+        echo "soak: the asan build failed" >&2
+        exit 1
+    fi
+    bin="$build/zentak"
 fi
-bin="$root/build/asan/zentak"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/zentak-soak.XXXXXX")
 data="$work/data"
@@ -127,6 +134,13 @@ awk -F'\t' 'NR > 1 {
           for (i = 1; i <= n; ++i) { l = order[i]
               printf "%-7s %-7s %10d %10d %10d\n", l, game[l], first[l], last[l], top[l] } }' \
     "$rss_log"
+# The running launch's sample at each mark that the run reached.
+for mark in 10 30 60; do
+    ((mark <= minutes)) || continue
+    awk -F'\t' -v s=$((mark * 60)) -v m="$mark" 'NR > 1 && $1 <= s { line = $0 }
+        END { split(line, f, "\t"); if (line != "")
+              printf "at %d min: %d KiB (launch %s, %s)\n", m, f[4], f[2], f[3] }' "$rss_log"
+done
 echo "samples over time: $rss_log"
 
 echo

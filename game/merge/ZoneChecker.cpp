@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "game/merge/DeadZone.h"
+#include "game/merge/Item.h"
 
 engine::Routine ZoneChecker::ExitFromStart() {
     co_await engine::WaitSeconds{kLeaveStartDelay};
@@ -11,7 +12,12 @@ engine::Routine ZoneChecker::ExitFromStart() {
 
 void ZoneChecker::OnBecameActive() {
     _clearing = DeadZone::ClearingTheZoneEvent.Subscribe([this] {
-        if (!_isOnTheStart && GetTransform().Position().z < _clearZoneLinePositionZ)
+        if (_isOnTheStart || GetTransform().Position().z >= _clearZoneLinePositionZ) return;
+        // Back to the pool, not just switched off: a cleared clone that stays handed out
+        // is never reused, and every continue would leave more of them behind.
+        if (Item* item = GetComponent<Item>())
+            item->ReturnToPool();
+        else
             Owner().SetActive(false);
     });
 }

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <numeric>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -123,6 +125,58 @@ TEST(GeneratorSeed, SameSeedSameLines) {
     const Lines first = play(42);
     EXPECT_EQ(play(42), first);
     EXPECT_NE(play(43), first);
+}
+
+// The column order comes from the one shared generator, each line drawing on where the
+// last one stopped: no line, round or new game reseeds it (a reseed would bring back the
+// same draws, so every line would take the same columns as the one before would have).
+TEST(GeneratorSeed, ColumnsFollowOneSharedStreamAcrossRoundsAndNewGames) {
+    constexpr uint64_t kSeed = 42;
+    BricksScene scene(FreshFolder("stream"), kSeed);
+    ItemsGenerator& generator = scene.Generator();
+    // The same shuffles, on a copy of the columns, with a generator seeded alike.
+    engine::RandomStream expected(kSeed);
+    std::vector<int> order(static_cast<size_t>(generator.CellCount()));
+    std::iota(order.begin(), order.end(), 0);
+    const auto check = [&](int round) {
+        RandomExtensions::Shuffle(expected, order);
+        std::set<float> numbered;
+        std::optional<float> pickup, bomb;
+        for (Item* item : scene.Items()) {
+            const float x = item->GetTransform().Position().x;
+            if (item->Type() == ItemType::PickupableBall)
+                pickup = x;
+            else if (item->Type() == ItemType::Bomb)
+                bomb = x;
+            else
+                numbered.insert(x);
+        }
+        const size_t count = numbered.size();
+        ASSERT_GE(count, 1u) << "round " << round;
+        std::set<float> want;
+        for (size_t i = 0; i < count; ++i) want.insert(float(order[i]));
+        EXPECT_EQ(numbered, want) << "round " << round;
+        size_t next = count;
+        if (pickup) {
+            EXPECT_EQ(*pickup, float(order[next])) << "round " << round;
+            ++next;
+        }
+        if (bomb) {
+            EXPECT_EQ(*bomb, float(order[next])) << "round " << round;
+        }
+    };
+    // The scene's first line was drawn when it loaded (under the board it starts with).
+    RandomExtensions::Shuffle(expected, order);
+    for (int round = 2; round <= 40; ++round) {
+        scene.ClearBoard();
+        if (round == 20) {
+            generator.StartNewGame();
+            check(1);
+            scene.ClearBoard();
+        }
+        generator.GenerateLine(round);
+        check(round);
+    }
 }
 
 // Other periods from the scene: cylinders on their own rounds, a period of 0 never; too

@@ -4,6 +4,7 @@
 #include "MergeFixture.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/merge/ZoneChecker.h"
+#include "tests/support/merge/WatchedAdAgent.h"
 
 namespace {
 
@@ -143,7 +144,8 @@ TEST_F(ZoneTest, ClearZoneSweepsItemsBelowTheClearLineAndPlayGoesOn) {
     Run(8.0f);
     ASSERT_TRUE(deadZone->IsGameOver());
     ASSERT_TRUE(world.Find("GameOverPanel"));
-    Click("Continue");
+    world.CreateObject("Ads").AddComponent<testsupport::WatchedAdAgent>();
+    Click("Continue");  // the offer's ad watched
     EXPECT_FALSE(near->Owner().ActiveSelf());
     EXPECT_FALSE(middle->Owner().ActiveSelf());
     EXPECT_TRUE(far->Owner().ActiveSelf());
@@ -154,6 +156,29 @@ TEST_F(ZoneTest, ClearZoneSweepsItemsBelowTheClearLineAndPlayGoesOn) {
     EXPECT_EQ(world.Find("GameOverPanel"), nullptr);
     Run(10.0f);
     EXPECT_EQ(gameOvers, 1);
+}
+
+// Cleared items go back to the pool: filling the clear zone and clearing it again and
+// again reuses the same clones, where switching them off only would make six more a time.
+TEST_F(ZoneTest, ClearedBlocksGoBackToThePoolAndAreReused) {
+    const auto clones = [&] { return world.FindComponents<Block>(true).size(); };
+    size_t afterFirst = 0;
+    for (int round = 0; round < 150; ++round) {
+        std::vector<Block*> placed;
+        // Six different values, so nothing merges before the sweep.
+        for (int i = 0; i < 6; ++i)
+            placed.push_back(Place({-2.5f + float(i), 0.5f, 3.0f + float(i % 2)}, i));
+        Run(0.3f);
+        deadZone->ClearZone();
+        for (Block* block : placed) {
+            ASSERT_NE(block, nullptr);
+            ASSERT_FALSE(block->Owner().ActiveSelf()) << "round " << round;
+            ASSERT_FALSE(IsOut(spawner->Pool(), block)) << "round " << round << ": still out";
+        }
+        if (round == 0) afterFirst = clones();
+    }
+    EXPECT_EQ(clones(), afterFirst);
+    EXPECT_LE(afterFirst, 8u) << "six board blocks and the waiting one";
 }
 
 TEST_F(ZoneTest, BlockExactlyOnTheLineKeepsItsState) {
