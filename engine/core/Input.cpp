@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -11,6 +12,7 @@ struct State {
     std::vector<Touch> endedLater;  // ends that arrived in the same frame as their begin
     std::array<bool, 3> mouse{}, mouseDown{}, mouseUp{};
     Vec2 mousePosition{0, 0};
+    float scroll = 0;  // wheel notches since the last frame
     std::array<bool, static_cast<size_t>(Key::Count)> keys{}, keysDown{}, keysUp{};
     bool mouseAsTouch = true;
 };
@@ -94,6 +96,7 @@ void Input::NewFrame() {
     s.endedLater.clear();
     s.mouseDown = {};
     s.mouseUp = {};
+    s.scroll = 0;
     s.keysDown = {};
     s.keysUp = {};
 }
@@ -163,6 +166,14 @@ void Input::MouseMove(Vec2 position) {
     State& s = S();
     s.mousePosition = position;
     if (s.mouseAsTouch && s.mouse[0]) PointerMove(0, position);
+}
+
+float Input::MouseScroll() {
+    return S().scroll;
+}
+
+void Input::MouseWheel(float notches) {
+    if (std::isfinite(notches)) S().scroll += notches;
 }
 
 void Input::KeyEvent(Key key, bool down) {

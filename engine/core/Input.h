@@ -101,6 +101,8 @@ public:
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);
     static Vec2 MousePosition();
+    // Wheel notches turned this frame; positive away from the player (scroll up).
+    static float MouseScroll();
 
     static bool GetKey(Key key);
     static bool GetKeyDown(Key key);
@@ -117,6 +119,7 @@ public:
     static void PointerCancel(int fingerId);
     static void MouseButton(int button, bool down, Vec2 position);
     static void MouseMove(Vec2 position);
+    static void MouseWheel(float notches);
     static void KeyEvent(Key key, bool down);
 };
 

@@ -1,11 +1,13 @@
 #include "engine/services/Localization.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 
 namespace engine {
 
@@ -60,9 +62,16 @@ void Localization::LoadFolder(const std::filesystem::path& folder) {
             continue;
         }
         Table table{code, {}};
+        int wrong = 0;
         for (const auto& [term, value] : json.items()) {
-            if (value.is_string()) table.texts.emplace(term, value.get<std::string>());
+            if (value.is_string())
+                table.texts.emplace(term, value.get<std::string>());
+            else
+                ++wrong;
         }
+        if (wrong > 0)
+            Log::Warning("localization: " + file.filename().string() + ": " +
+                         std::to_string(wrong) + " entries are not texts; English shows for them");
         _tables.push_back(std::move(table));
     }
     if (!Find(kFallbackLanguage))
@@ -90,7 +99,11 @@ std::vector<std::string> Localization::Languages() const {
 
 bool Localization::SetLanguage(std::string_view code) {
     EnsureLoaded();
-    if (!Find(code)) return false;
+    if (!Find(code)) {
+        Log::Warning("localization: no table for \"" + std::string(code) + "\"; staying with " +
+                     _language);
+        return false;
+    }
     if (_language == code) return true;
     _language = std::string(code);
     LanguageChanged.Raise();
@@ -115,8 +128,97 @@ std::string Localization::NameOf(std::string_view code) const {
     return std::string(code);
 }
 
+bool Localization::HasLanguage(std::string_view code) const {
+    EnsureLoaded();
+    return Find(code) != nullptr;
+}
+
+std::vector<std::string> Localization::Terms(std::string_view code) const {
+    EnsureLoaded();
+    std::vector<std::string> terms;
+    if (const Table* table = Find(code))
+        for (const auto& [term, text] : table->texts) terms.push_back(term);
+    return terms;
+}
+
+std::string Localization::TextIn(std::string_view code, std::string_view term) const {
+    EnsureLoaded();
+    if (const Table* table = Find(code))
+        if (auto it = table->texts.find(term); it != table->texts.end()) return it->second;
+    return {};
+}
+
+std::string Localization::LanguageOfLocale(std::string_view locale) {
+    // language[_territory][.codeset][@modifier], or a tag "language-REGION".
+    const size_t end = locale.find_first_of("_.@-");
+    const std::string_view language = locale.substr(0, end);
+    if (language.size() < 2 || language.size() > 3) return {};
+    std::string code;
+    for (const char c : language) {
+        if (c >= 'A' && c <= 'Z')
+            code += static_cast<char>(c - 'A' + 'a');
+        else if (c >= 'a' && c <= 'z')
+            code += c;
+        else
+            return {};
+    }
+    return code;
+}
+
+std::string Localization::SystemLanguage(const Environment& environment) const {
+    EnsureLoaded();
+    const auto get = [&](const char* name) -> std::string_view {
+        const char* value = environment ? environment(name) : std::getenv(name);
+        return value ? std::string_view(value) : std::string_view();
+    };
+    std::string_view locale;
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (locale = get(name); !locale.empty()) break;
+    if (locale == "C" || locale == "POSIX" || locale.starts_with("C.")) return {};
+    std::string_view list = get("LANGUAGE");
+    while (!list.empty()) {
+        const size_t colon = list.find(':');
+        const std::string code = LanguageOfLocale(list.substr(0, colon));
+        if (!code.empty() && Find(code)) return code;
+        list = colon == std::string_view::npos ? std::string_view() : list.substr(colon + 1);
+    }
+    const std::string code = LanguageOfLocale(locale);
+    return !code.empty() && Find(code) ? code : std::string();
+}
+
+std::string Localization::ApplyStartLanguage(std::string_view chosen,
+                                             const Environment& environment) {
+    EnsureLoaded();
+    std::string code;
+    if (!chosen.empty()) {
+        if (Find(chosen))
+            code = std::string(chosen);
+        else
+            Log::Info("localization: the chosen language \"" + std::string(chosen) +
+                      "\" has no table; following the system");
+    }
+    if (code.empty()) code = SystemLanguage(environment);
+    if (code.empty() || !Find(code)) code = kFallbackLanguage;
+    if (Find(code)) SetLanguage(code);
+    return _language;
+}
+
 std::string Tr(std::string_view term) {
     return Localization::Current().Translate(term);
+}
+
+std::string Tr(std::string_view term, std::initializer_list<std::string> args) {
+    std::string text = Localization::Current().Translate(term);
+    size_t index = 0;
+    for (const std::string& arg : args) {
+        std::string mark(1, '{');
+        mark += FormatInt(static_cast<int64_t>(index++));
+        mark += '}';
+        for (size_t at = text.find(mark); at != std::string::npos;
+             at = text.find(mark, at + arg.size()))
+            text.replace(at, mark.size(), arg);
+    }
+    return text;
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 #include <filesystem>
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +36,24 @@ public:
     std::string Translate(std::string_view term) const;
     // The language's own name for itself (its table's term "Language.Name"), else the code.
     std::string NameOf(std::string_view code) const;
+    bool HasLanguage(std::string_view code) const;
+    // Every term of a language's table (empty for a language without one).
+    std::vector<std::string> Terms(std::string_view code) const;
+    // The text of `term` in `code`'s own table only; empty when it has none.
+    std::string TextIn(std::string_view code, std::string_view term) const;
+
+    // The language part of a locale value: "de_DE.UTF-8" -> "de", "pt-BR" -> "pt";
+    // empty for "C", "POSIX", an empty value or anything not shaped like a locale.
+    static std::string LanguageOfLocale(std::string_view locale);
+    // Reads an environment variable (null when unset); std::getenv by default.
+    using Environment = std::function<const char*(const char*)>;
+    // The system's language with a table, from the environment's LANGUAGE list (ignored
+    // when the locale is "C"/"POSIX"), then the locale of LC_ALL, LC_MESSAGES or LANG (the
+    // first set); empty when none names a language with a table.
+    std::string SystemLanguage(const Environment& environment = {}) const;
+    // The language at start: `chosen` (the player's stored choice) when it has a table,
+    // else the system's, else English. Switches to it and returns it.
+    std::string ApplyStartLanguage(std::string_view chosen, const Environment& environment = {});
 
     // Raised after the current language changed, so shown texts can refresh.
     static inline Event<> LanguageChanged;
@@ -52,5 +72,8 @@ private:
 
 // Shorthand for Localization::Current().Translate(term).
 std::string Tr(std::string_view term);
+// The term's text with "{0}", "{1}", ... replaced by `args` in order (numbers formatted by
+// engine/core/NumberText.h), so each language places them where its grammar wants.
+std::string Tr(std::string_view term, std::initializer_list<std::string> args);
 
 }  // namespace engine

@@ -9,11 +9,13 @@
 #include "engine/core/NumberText.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/SceneObject.h"
+#include "engine/services/Localization.h"
 #include "engine/services/Vibration.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/shell/SettingsActions.h"
 
 using engine::Log;
 using engine::Prefs;
@@ -43,6 +45,7 @@ void Settings::SetControls(const SettingsControls& c) {
     _vibroEnabled = c.vibroEnabled;
     _qualityLevel = c.qualityLevel;
     _versionText = c.versionText;
+    _showFps = c.showFps;
     _panel = c.panel;
     if (c.musicVolume)
         _musicChanged =
@@ -65,6 +68,11 @@ void Settings::SetControls(const SettingsControls& c) {
         _qualityChanged =
             c.qualityLevel->onValueChanged.Subscribe([this](float v) { ChangeLevel(v); });
     }
+    if (c.languageButton)
+        _languageClicked = c.languageButton->onClick.Subscribe([this] { NextLanguage(); });
+    if (c.showFps)
+        _showFpsChanged =
+            c.showFps->onValueChanged.Subscribe([this](bool on) { ToggleShowFps(on); });
     if (c.closeButton)
         _closed = c.closeButton->onClick.Subscribe([this] {
             if (engine::SceneObject* panel = _panel.Get()) panel->SetActive(false);
@@ -113,6 +121,10 @@ void Settings::OnFirstRun() {
     ChangeLevel(quality);
 
     if (engine::Text* text = _versionText.Get()) text->SetText(engine::Application::Version());
+
+    // Only the toggle follows the store here: the readout reads the key itself when created.
+    if (engine::Toggle* toggle = _showFps.Get())
+        toggle->SetIsOn(Prefs::GetInt(SettingsActions::kShowFpsKey, 0) == 1);
 }
 
 void Settings::ChangeVolume(std::string_view key, float volume) {
@@ -166,6 +178,29 @@ void Settings::ChangeLevel(float levelValue) {
         Log::Warning("Settings: quality level " + Text(levelValue) + " is outside 0.." +
                      engine::FormatInt(last) + "; using " + engine::FormatInt(index));
     engine::Application::SetQualityLevel(index);
+}
+
+void Settings::ChangeLanguage(std::string_view code) {
+    if (!engine::Localization::Current().SetLanguage(code)) {
+        Log::Warning("Settings: no texts in language \"" + std::string(code) + "\"; unchanged");
+        return;
+    }
+    Prefs::SetString(kLanguageKey, code);
+}
+
+void Settings::NextLanguage() {
+    const std::vector<std::string> codes = engine::Localization::Current().Languages();
+    if (codes.empty()) return;
+    const auto current =
+        std::find(codes.begin(), codes.end(), engine::Localization::Current().Language());
+    const auto next =
+        current == codes.end() || current + 1 == codes.end() ? codes.begin() : current + 1;
+    ChangeLanguage(*next);
+}
+
+void Settings::ToggleShowFps(bool shown) {
+    Prefs::SetInt(SettingsActions::kShowFpsKey, shown ? 1 : 0);
+    SettingsActions::ShowFpsChanged.Raise(shown);
 }
 
 void Settings::CloseSettings() {

@@ -24,6 +24,9 @@ struct SettingsControls {
     engine::Toggle* vibroEnabled = nullptr;
     engine::Slider* qualityLevel = nullptr;  // whole numbers over the quality levels
     engine::Text* versionText = nullptr;
+    engine::Button* languageButton = nullptr;  // steps to the next language with a table
+    engine::Toggle* showFps = nullptr;
+    engine::Button* howToPlay = nullptr;   // also closes the panel
     engine::SceneObject* panel = nullptr;  // shown by Open, hidden by the close button
     engine::Button* closeButton = nullptr;
 };
@@ -42,6 +45,8 @@ public:
     static constexpr std::string_view kAdsVolumeKey = "AdsVolume";
     static constexpr std::string_view kVibroEnabledKey = "VibroEnabled";
     static constexpr std::string_view kQualityLevelKey = "QualityLevel";
+    // The language the player chose; absent while the system's language is followed.
+    static constexpr std::string_view kLanguageKey = "Language";
     static constexpr float kDefaultVolume = 0.75f;
     static constexpr float kDefaultAdsVolume = 0.001f;
     static constexpr float kMinAdsVolume = 0.001f;
@@ -63,6 +68,12 @@ public:
     void ToggleVibro(bool enabled);
     void ToggleSFX(bool enabled);
     void ChangeLevel(float levelValue);
+    // Shows `code` at once and keeps it as the player's choice; an unknown code changes nothing.
+    void ChangeLanguage(std::string_view code);
+    // The language after the current one, in the order of Localization::Languages().
+    void NextLanguage();
+    // Stores SettingsActions::kShowFpsKey and raises SettingsActions::ShowFpsChanged.
+    void ToggleShowFps(bool shown);
     // Raises ChangedAdsVolumeEvent once if the ads volume changed since the last close.
     void CloseSettings();
     void Open();
@@ -83,10 +94,10 @@ private:
     std::vector<std::string> _qualityLelels;
     engine::AudioMixer* _audioMixer = nullptr;
     engine::Ref<engine::Slider> _musicVolume, _soundVolume, _adsVolume, _qualityLevel;
-    engine::Ref<engine::Toggle> _vibroEnabled;
+    engine::Ref<engine::Toggle> _vibroEnabled, _showFps;
     engine::Ref<engine::Text> _versionText;
     engine::Ref<engine::SceneObject> _panel;
     engine::Subscription _musicChanged, _soundChanged, _adsChanged, _vibroChanged, _qualityChanged,
-        _closed, _opened;
+        _closed, _opened, _languageClicked, _showFpsChanged;
     bool _isAdsVolumeChanged = false;
 };

@@ -18,6 +18,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -67,21 +68,32 @@ inline bool InsideNamed(const engine::SceneObject* o, const std::string& name) {
         if (t->Owner().Name() == name) return true;
     return false;
 }
+inline engine::UiRect Clip(engine::UiRect r, const std::optional<engine::UiRect>& clip) {
+    if (!clip) return r;
+    const float x0 = std::max(r.x, clip->x), y0 = std::max(r.y, clip->y);
+    const float x1 = std::min(r.x + r.width, clip->x + clip->width);
+    const float y1 = std::min(r.y + r.height, clip->y + clip->height);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
 inline void Walk(engine::SceneObject& o, const engine::SceneObject* control, float faint,
-                 std::vector<LayoutItem>& items) {
+                 std::vector<LayoutItem>& items, std::optional<engine::UiRect> clip = {}) {
     const float groupAlpha = engine::GroupState::Of(o).alpha;
     if (!o.ActiveInHierarchy() || groupAlpha <= 0.01f) return;
     const auto* rect = o.GetComponent<engine::RectTransform>();
     const float w = float(engine::Screen::Width()), h = float(engine::Screen::Height());
     if (rect) {
-        const engine::UiRect r = rect->ScreenRect();
+        const engine::UiRect full = rect->ScreenRect();
+        if (const auto* mask = o.GetComponent<engine::RectMask>(); mask && mask->Enabled())
+            clip = Clip(full, clip);
+        const engine::UiRect r = Clip(full, clip);
         for (const engine::Graphic* g : o.GetComponents<engine::Graphic>())
             if (g->IsActiveAndEnabled() && g->RaycastTarget() && Covers(r, w, h)) {
                 items.clear();  // a full-screen layer hides what lies below it
                 break;
             }
         const auto* selectable = o.GetComponent<engine::Selectable>();
-        const bool onScreen = r.x < w && r.y < h && r.x + r.width > 0 && r.y + r.height > 0;
+        const bool onScreen = r.x < w && r.y < h && r.x + r.width > 0 && r.y + r.height > 0 &&
+                              r.width > 0.5f && r.height > 0.5f;
         if (selectable && selectable->IsActiveAndEnabled() && !Covers(r, w, h) && onScreen) {
             items.push_back({o.Name(), r, &o, &o, nullptr});
             control = &o;
@@ -95,7 +107,7 @@ inline void Walk(engine::SceneObject& o, const engine::SceneObject* control, flo
         }
     }
     for (engine::Transform* child : o.GetTransform().Children())
-        Walk(child->Owner(), control, faint, items);
+        Walk(child->Owner(), control, faint, items, clip);
 }
 }  // namespace layout_detail
 

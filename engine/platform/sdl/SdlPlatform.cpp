@@ -290,6 +290,11 @@ private:
                         ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
                 break;
             }
+            case SDL_MOUSEWHEEL:
+                if (e.wheel.which != SDL_TOUCH_MOUSEID)
+                    Input::MouseWheel(static_cast<float>(
+                        e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
+                break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
