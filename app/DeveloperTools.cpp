@@ -20,8 +20,11 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiBuilders.h"
 #include "game/shell/CanvasFit.h"
+#include "game/shell/ClearSpot.h"
+#include "game/shell/GameHandler.h"
 #include "game/shell/HudLayout.h"
 #include "game/shell/ShellStyle.h"
+#include "game/shell/UIDebugViewer.h"
 
 namespace fs = std::filesystem;
 
@@ -32,39 +35,6 @@ std::string Padded(int value, size_t digits) {
     std::string text = engine::FormatInt(value);
     if (text.size() < digits) text.insert(0, digits - text.size(), '0');
     return text;
-}
-
-bool Overlap(const engine::UiRect& a, const engine::UiRect& b) {
-    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
-           b.y < a.y + a.height;
-}
-
-engine::UiRect Bounds(const std::array<engine::Vec2, 4>& corners) {
-    engine::Vec2 lo = corners[0], hi = corners[0];
-    for (const engine::Vec2& c : corners) {
-        lo = glm::min(lo, c);
-        hi = glm::max(hi, c);
-    }
-    return engine::UiRect::FromMinMax(lo, hi);
-}
-
-// What the readout must not hide: labels and controls of the other canvases. Faint
-// decorations, backdrops and full-screen touch areas are drawn over.
-std::vector<engine::UiRect> Obstacles(engine::World& world, const engine::Canvas* own) {
-    const float screenArea =
-        static_cast<float>(engine::Screen::Width()) * static_cast<float>(engine::Screen::Height());
-    std::vector<engine::UiRect> out;
-    for (const engine::ui::UiDrawItem& item : engine::ui::CollectDrawItems(world)) {
-        if (!item.object || item.color.a < 0.5f) continue;
-        if (engine::Canvas::RootOf(*item.object) == own) continue;
-        const bool label = item.kind == engine::ui::DrawKind::Text && !item.text.empty();
-        const bool control = item.object->GetComponentInParent<engine::Selectable>() != nullptr;
-        if (!label && !control) continue;
-        const engine::UiRect r = Bounds(item.corners);
-        if (r.width * r.height > 0.4f * screenArea) continue;
-        out.push_back(r);
-    }
-    return out;
 }
 
 }  // namespace
@@ -89,22 +59,6 @@ bool FrameRateMeter::Frame(double now) {
 std::string FrameRateMeter::Text() const {
     if (!_measured) return "-- fps\n-- ms";
     return engine::FormatFixed(_fps, 0) + " fps\n" + engine::FormatFixed(_ms, 1) + " ms";
-}
-
-engine::Vec2 ClearSpotOnLeftEdge(engine::Vec2 screen, engine::Vec2 box, float margin,
-                                 std::span<const engine::UiRect> obstacles) {
-    const engine::Vec2 corner{margin, margin};
-    engine::UiRect here{corner.x, corner.y, box.x, box.y};
-    // Each step lifts the box above every obstacle it covers, so none is met twice.
-    for (size_t step = 0; step <= obstacles.size(); ++step) {
-        float top = -1;
-        for (const engine::UiRect& o : obstacles)
-            if (Overlap(here, o)) top = std::max(top, o.y + o.height);
-        if (top < 0) return here.Min();
-        here.y = top + margin;
-        if (here.y + here.height > screen.y - margin) break;
-    }
-    return corner;
 }
 
 FrameRateOverlay& FrameRateOverlay::Create(engine::World& world) {
@@ -147,7 +101,7 @@ void FrameRateOverlay::Place() {
     const float scale = std::max(canvas->ScaleFactor(), 1e-3f);
     const engine::Vec2 screen{static_cast<float>(engine::Screen::Width()),
                               static_cast<float>(engine::Screen::Height())};
-    const std::vector<engine::UiRect> obstacles = Obstacles(GetWorld(), canvas);
+    const std::vector<engine::UiRect> obstacles = ScreenObstacles(GetWorld(), canvas);
     const engine::Vec2 spot =
         ClearSpotOnLeftEdge(screen, kBoxSize * scale, HudLayout::kSafeMargin * scale, obstacles);
     box->SetAnchoredPosition(spot / scale);
@@ -204,9 +158,57 @@ fs::path ScreenshotFolder() {
     return engine::Application::DataFolder() / "Screenshots";
 }
 
+namespace {
+// Keeps a developer label low on the left edge, above what the screens show there.
+class KeepClearOnLeftEdge : public engine::Component {
+public:
+    explicit KeepClearOnLeftEdge(engine::RectTransform* box) : _box(box) {}
+
+protected:
+    void OnFrame() override {
+        const double now = engine::Time::RealtimeSinceStartup();
+        if (now < _next) return;
+        _next = now + FrameRateOverlay::kIntervalSeconds;
+        engine::RectTransform* box = _box.Get();
+        const auto* canvas = GetComponent<engine::Canvas>();
+        if (!box || !canvas) return;
+        const float scale = std::max(canvas->ScaleFactor(), 1e-3f);
+        const engine::Vec2 screen{static_cast<float>(engine::Screen::Width()),
+                                  static_cast<float>(engine::Screen::Height())};
+        const engine::Vec2 spot =
+            ClearSpotOnLeftEdge(screen, box->SizeDelta() * scale, HudLayout::kSafeMargin * scale,
+                                ScreenObstacles(GetWorld(), canvas));
+        box->SetAnchoredPosition(spot / scale);
+    }
+
+private:
+    engine::Ref<engine::RectTransform> _box;
+    double _next = 0;
+};
+}  // namespace
+
+UIDebugViewer& CreateDebugViewer(engine::World& world) {
+    engine::Canvas& canvas = CreateShellCanvas(world, "Debug Viewer", FrameRateOverlay::kSortOrder);
+    world.KeepAcrossLoads(canvas.Owner());
+    const engine::Vec2 margin{HudLayout::kSafeMargin, HudLayout::kBottomEdge};
+    engine::Text& label = engine::ui::CreateText(
+        canvas.Owner().GetTransform(), {.name = "Debug Text",
+                                        .layout = engine::ui::Pinned({0, 0}, {420, 36}, margin),
+                                        .fontSize = HudLayout::kMinFontSize,
+                                        .color = ShellStyle::kTextLight,
+                                        .alignment = engine::TextAlignment::MiddleLeft});
+    label.SetShadow({.enabled = true, .color = ShellStyle::kShadow, .offset = {0, -2}});
+    canvas.Owner().AddComponent<KeepClearOnLeftEdge>(label.GetComponent<engine::RectTransform>());
+    return *canvas.Owner().AddComponent<UIDebugViewer>(&label);
+}
+
 void InstallDeveloperTools(engine::World& world, engine::Renderer& renderer,
                            engine::WindowLoopOptions& options) {
     FrameRateOverlay::Create(world);
+    CreateDebugViewer(world);
+    engine::SceneObject& handler = world.CreateObject("GameHandler");
+    world.KeepAcrossLoads(handler);
+    handler.AddComponent<GameHandler>();
     auto key = std::make_shared<ScreenshotKey>(ScreenshotFolder());
     options.beforeFrame = [key, before = std::move(options.beforeFrame)](engine::World& w) {
         key->BeforeFrame();

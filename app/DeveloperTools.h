@@ -9,6 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/ui/UiRect.h"
+#include "game/shell/ClearSpot.h"
 
 namespace engine {
 class Canvas;
@@ -18,6 +19,7 @@ class Text;
 class World;
 struct WindowLoopOptions;
 }  // namespace engine
+class UIDebugViewer;
 
 // What `--developer` adds to a window run: a frame-rate readout and a screenshot key.
 namespace app {
@@ -44,11 +46,8 @@ private:
     bool _measured = false;
 };
 
-// The lowest spot on the left edge of a `screen` (pixels, origin bottom-left) where a `box`
-// covers none of `obstacles`, kept `margin` from the edges and from what it rises above;
-// the bottom-left corner when no height is clear. Returns the box's bottom-left corner.
-engine::Vec2 ClearSpotOnLeftEdge(engine::Vec2 screen, engine::Vec2 box, float margin,
-                                 std::span<const engine::UiRect> obstacles);
+// Kept here too for the tools that already name it.
+using ::ClearSpotOnLeftEdge;
 
 // The readout, on a canvas of its own above every screen and kept across scene loads.
 // It sits in the bottom-left corner, raised above any control or label of the game's
@@ -102,7 +101,12 @@ private:
 // The folder screenshots go to: "Screenshots" in the data folder.
 std::filesystem::path ScreenshotFolder();
 
-// Adds the overlay to `world` and chains the screenshot key onto the loop's frame hooks.
+// A diagnostic label low on the left edge, clear of the screens' labels and controls, kept
+// across scene loads.
+::UIDebugViewer& CreateDebugViewer(engine::World& world);
+
+// Adds the overlay, the debug label and the camera screenshot keys (space, tilde) to `world` and
+// chains the screenshot key onto the loop's frame hooks.
 void InstallDeveloperTools(engine::World& world, engine::Renderer& renderer,
                            engine::WindowLoopOptions& options);
 

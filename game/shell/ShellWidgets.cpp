@@ -8,6 +8,7 @@
 #include "engine/ui/UiBuilders.h"
 #include "game/shell/CanvasFit.h"
 #include "game/shell/ShellStyle.h"
+#include "game/shell/UI_ButtonClick.h"
 
 namespace ui = engine::ui;
 
@@ -29,6 +30,7 @@ engine::TextShadow LabelShadow() {
 engine::Button& CreateShellButton(engine::Transform& parent, const ShellButtonDef& def) {
     engine::Button& button =
         ui::CreateButton(parent, {.name = def.name, .layout = def.layout, .color = def.color});
+    button.Owner().AddComponent<UI_ButtonClick>();
     engine::Transform& face = button.Owner().GetTransform();
     ui::CreateImage(face, {.name = "Lip",
                            .layout = {.anchorMin = {0, 0},
