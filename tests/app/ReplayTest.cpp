@@ -85,7 +85,7 @@ struct Golden {
 // then take the new hash from the failure message. A run that differs between the three
 // tries is not reproducible, which is the fault this guards against.
 const Golden kGolden[] = {
-    {"merge", "fnv1a64:65f3ca55e200a0d7"},
+    {"merge", "fnv1a64:5112c0b8079c25ad"},
     {"bricks", "fnv1a64:83dcca49b372f9e0"},
 };
 

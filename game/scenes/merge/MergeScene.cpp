@@ -3,6 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/audio/scene/AudioSource.h"
+#include "engine/core/Application.h"
 #include "engine/core/Assets.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/ScenePool.h"
@@ -11,6 +12,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
+#include "game/foundation/save/SaveIds.h"
+#include "game/foundation/save/SaveStorage.h"
 #include "game/merge/Field.h"
 #include "game/merge/MergeLayers.h"
 #include "game/merge/Skin.h"
@@ -19,7 +23,9 @@
 #include "game/merge/Storage.h"
 #include "game/merge/fx/CameraShake.h"
 #include "game/merge/progress/GameProgress.h"
+#include "game/merge_ui/Tutorial.h"
 #include "game/merge_ui/hud/MergeHud.h"
+#include "game/merge_ui/hud/PlayGuides.h"
 #include "game/scenes/merge/MergeStateDump.h"
 
 namespace scenes {
@@ -103,7 +109,13 @@ std::vector<BlockPositionIndex> CrowdedBoardBlocks() {
 }
 
 void BuildMergeScene(engine::Scene&) {
-    BuildMergeSceneWith(MergeSceneDef{});
+    MergeSceneDef def;
+    def.playGuides = true;
+    // A run without a picture (scripts, bots) has nobody to read the steps.
+    const engine::World* world = engine::World::Current();
+    const engine::Renderer* renderer = world ? world->GetSystem<engine::Renderer>() : nullptr;
+    def.offerTutorial = !engine::Application::IsHeadless() && renderer && renderer->HasGpu();
+    BuildMergeSceneWith(def);
 }
 
 void BuildMergeSceneWith(const MergeSceneDef& def) {
@@ -202,6 +214,14 @@ void BuildMergeSceneWith(const MergeSceneDef& def) {
                                        .deadZone = deadZone,
                                        .countdownTime = def.deadZone.countdownTime,
                                        .withHud = def.withHud});
+    if (def.withHud && def.playGuides) {
+        const PlayGuides guides = AddPlayGuides(world, {.progress = parts.progress,
+                                                        .dynamiteButton = parts.hud.dynamite,
+                                                        .skin = &skinManager->Skin()});
+        // Somebody with a progress record has played before.
+        if (def.offerTutorial && guides.tutorial)
+            guides.tutorial->OfferOnce(!SaveStorage::Exists(SaveIds::GameDataZentak));
+    }
     engine::SceneObject& storage = world.CreateObject("Storage");
     storage.AddComponent<Storage>(parts.progress, spawner, skins.front());
     storage.AddComponent<MergeStateDump>();

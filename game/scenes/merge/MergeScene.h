@@ -29,6 +29,10 @@ struct MergeSceneDef {
     float backGap = 1.0f;                     // units, launch position to the near wall's face
     int prewarmBlocks = 24;                   // block clones made with the scene
     bool withHud = true;
+    // With the HUD: the new-value panel, the empty-block hint and the how-to-play steps.
+    bool playGuides = false;
+    // Start the how-to-play steps on a new player's first visit.
+    bool offerTutorial = false;
 
     Spawner::Settings spawner;
     ItemTemplateSettings items;
@@ -50,7 +54,8 @@ std::vector<BoardBox> BoardStatics(const MergeSceneDef& def);
 MergeSceneDef CrowdedBoardDef();
 std::vector<BlockPositionIndex> CrowdedBoardBlocks();
 
-// Build index entry of the merge game.
+// Build index entry of the merge game: the board with its guides; the steps are offered
+// only where somebody sees the screen.
 void BuildMergeScene(engine::Scene& scene);
 // Builds the merge scene into the scene being built (or the active one).
 void BuildMergeSceneWith(const MergeSceneDef& def);
