@@ -8,6 +8,7 @@
 #include "app/CommandLine.h"
 #include "app/Composition.h"
 #include "app/Recording.h"
+#include "app/ServicesCommand.h"
 #include "engine/core/AppConfig.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -126,6 +127,9 @@ int Main(const std::vector<std::string>& args, const Backends& backends) {
         std::cerr << "zentak: " << error << "\n";
         return 1;
     }
+    // Reads the game services' file as it is, before the services open (and make) it.
+    if (cmd.mode == CommandLine::Mode::Services)
+        return RunServicesCommand(cmd.toolArgs, folder, std::cout, std::cerr);
     engine::Application::SetDataFolder(folder);
     engine::Application::SetDeveloperBuild(cmd.developer);
     const engine::AppConfig config = engine::AppConfig::Load(folder);

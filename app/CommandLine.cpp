@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "app/SaveCommand.h"
+#include "app/ServicesCommand.h"
 #include "engine/core/NumberText.h"
 #include "game/report/ReportCommand.h"
 
@@ -21,6 +22,7 @@ std::string Usage() {
     return R"(usage: zentak [options]
        zentak save <list|show|decode|encode> ...
        zentak report [--out FILE] [--since DATE]
+       zentak services [--top N]
 
 Runs the game in a window (or headless when no display can be opened).
 
@@ -46,7 +48,7 @@ options:
 keys in the window: F11 or Alt+Return switches fullscreen (kept for the next start)
 
 )" + SaveToolUsage() +
-           "\n" + report::ReportUsage();
+           "\n" + report::ReportUsage() + "\n" + ServicesUsage();
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -61,8 +63,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             return true;
         };
         std::string v;
-        if (i == 0 && (a == "save" || a == "report")) {
-            cmd.mode = a == "save" ? CommandLine::Mode::SaveTool : CommandLine::Mode::Report;
+        if (i == 0 && (a == "save" || a == "report" || a == "services")) {
+            cmd.mode = a == "save"     ? CommandLine::Mode::SaveTool
+                       : a == "report" ? CommandLine::Mode::Report
+                                       : CommandLine::Mode::Services;
             cmd.toolArgs.assign(args.begin() + 1, args.end());
             // "--data-dir" may follow the tool's words too.
             for (size_t k = 0; k + 1 < cmd.toolArgs.size(); ++k)

@@ -12,7 +12,7 @@ inline constexpr double kMaxSeconds = 1e7;
 inline constexpr int64_t kMaxFrames = 600'000'000;
 
 struct CommandLine {
-    enum class Mode { Window, Headless, SaveTool, Report, Help };
+    enum class Mode { Window, Headless, SaveTool, Report, Services, Help };
     Mode mode = Mode::Window;
     long frames = -1;
     double seconds = -1;
@@ -26,7 +26,7 @@ struct CommandLine {
     std::string scene;   // a tool scene, e.g. "widget-timer"
     bool autoplay = false;
     bool developer = false;
-    std::vector<std::string> toolArgs;  // after "save" or "report"
+    std::vector<std::string> toolArgs;  // after "save", "report" or "services"
 };
 
 struct ParseResult {

@@ -39,7 +39,7 @@ inline IPopUpEnabler* Instance() {
 }
 }  // namespace PopUpEnablerLink
 
-// `GameServicesHandler.Instance`: the game-services handler, not part of the game yet.
+// `GameServicesHandler.Instance`: the game-services handler of the boot scene.
 namespace GameServicesHandlerLink {
 AgentSlot<IMergeGameServices>& Slot();
 inline IMergeGameServices* Instance() {
