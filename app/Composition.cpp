@@ -13,6 +13,8 @@
 #include "engine/core/World.h"
 #include "engine/physics/scene/PhysicsSystem.h"
 #include "engine/platform/Platform.h"
+#include "engine/services/LocalAdNetwork.h"
+#include "engine/services/LocalGameServices.h"
 #include "engine/services/ServicesSetup.h"
 #include "engine/tween/scene/TweenSystem.h"
 #include "engine/ui/EventSystem.h"
@@ -29,6 +31,8 @@ namespace app {
 void ConfigureServices(const std::filesystem::path& dataFolder, const engine::AppConfig& config) {
     SaveStorage::Configure(SaveSettings::FromConfig(config, dataFolder));
     engine::ConfigureServices(engine::ServicesSettings::FromConfig(config, dataFolder));
+    engine::LocalGameServices::Instance().Open(dataFolder);
+    engine::LocalAdNetwork::Instance().Configure(engine::AdNetworkSettings::FromConfig(config));
 }
 
 int RunSaveTool(const std::vector<std::string>& args) {
@@ -45,6 +49,8 @@ void InstallSystems(engine::World& world, const CommandLine& cmd, const Backends
         engine::CreateAudioDevice(wantSound, {.openReal = backends.audio}),
         sounds::BuildGameSoundBank());
     world.SetBuildList(scenes::MakeBuildList());
+    // Without a window nobody answers the ad network's consent question or closes an ad.
+    engine::LocalAdNetwork::Instance().SetUnattended(cmd.mode != CommandLine::Mode::Window);
 }
 
 namespace {

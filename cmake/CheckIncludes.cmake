@@ -1,6 +1,7 @@
 # Holds every include of every module file against the module table.
 #   cmake -DROOT=<source tree> -DTABLE=<modules.table> [-DSTAMP=<file>] -P CheckIncludes.cmake
-# A table row is "name|folder or files|uses|owned vendor headers" (lists comma-separated),
+# A table row is "name|folder or files|uses|owned vendor headers" (lists comma-separated; a
+# vendor header may be owned by several modules, each of which may include it),
 # written by cmake/Zentak.cmake from cmake/Modules.cmake. Fails, naming both modules, on:
 #   an include of a module that is neither used nor reached through what is used
 #   (sideways, or upward when that module uses this one),
@@ -25,7 +26,7 @@ foreach(row IN LISTS rows)
   set(place_${name} ${place})
   set(uses_${name} ${uses})
   foreach(h IN LISTS headers)
-    set(owner_of_${h} ${name})
+    list(APPEND owners_of_${h} ${name})
     list(APPEND vendor_headers ${h})
   endforeach()
 endforeach()
@@ -104,10 +105,21 @@ foreach(name IN LISTS names)
         endif()
       else()
         string(REGEX MATCH "^[^/]+" first "${inc}")
+        list(REMOVE_DUPLICATES vendor_headers)
         foreach(h IN LISTS vendor_headers)
-          set(owner ${owner_of_${h}})
-          if(first STREQUAL h AND NOT owner STREQUAL name AND NOT place_${name} MATCHES "^${place_${owner}}/")
-            list(APPEND faults "${rel} includes <${inc}>: a vendor header of ${owner_of_${h}}, not of ${name}")
+          if(NOT first STREQUAL h OR name IN_LIST owners_of_${h})
+            continue()
+          endif()
+          # A module nested in an owner's folder shares that owner's headers.
+          set(allowed FALSE)
+          foreach(owner IN LISTS owners_of_${h})
+            if(place_${name} MATCHES "^${place_${owner}}/")
+              set(allowed TRUE)
+            endif()
+          endforeach()
+          if(NOT allowed)
+            string(REPLACE ";" ", " owners "${owners_of_${h}}")
+            list(APPEND faults "${rel} includes <${inc}>: a vendor header of ${owners}, not of ${name}")
           endif()
         endforeach()
       endif()

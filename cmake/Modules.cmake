@@ -4,7 +4,7 @@
 # modules it uses and of everything those use in turn; another module's internal/ folder
 # and every other module's headers are closed to it; a module nested in another's folder
 # (a backend, a test yardstick) is part of it and may. A vendor header named under HEADERS
-# belongs to that module (and those nested in it) alone. The build checks every include against this table before
+# belongs to the modules that name it (and those nested in them) alone. The build checks every include against this table before
 # it compiles anything (cmake/CheckIncludes.cmake) and fails on a wrong one; a module is
 # listed after the ones it uses.
 #
@@ -17,7 +17,7 @@ zentak_module(engine_tween          engine/tween            USES engine_core)
 zentak_module(engine_ui             engine/ui               USES engine_core)
 zentak_module(engine_audio          engine/audio            USES engine_core)
 zentak_module(engine_render         engine/render           USES engine_ui                LIBS Freetype::Freetype PNG::PNG HEADERS ft2build.h freetype png.h)
-zentak_module(engine_services       engine/services         USES engine_core              LIBS CURL::libcurl nlohmann_json::nlohmann_json HEADERS curl)
+zentak_module(engine_services       engine/services         USES engine_core              LIBS CURL::libcurl nlohmann_json::nlohmann_json SQLite::SQLite3 HEADERS curl sqlite3.h)
 zentak_module(engine_platform       engine/platform         USES engine_render            LIBS nlohmann_json::nlohmann_json)
 
 # Backends: only the application links them.
@@ -32,7 +32,9 @@ zentak_module(game_shell            game/shell              USES game_analytics 
 zentak_module(game_merge            game/merge              USES game_shell engine_physics engine_tween LIBS nlohmann_json::nlohmann_json)
 zentak_module(game_merge_ui         game/merge_ui           USES game_merge)
 zentak_module(game_bricks           game/bricks             USES game_shell engine_physics engine_tween)
-zentak_module(game_scene_boot       game/scenes/boot        USES game_shell)
+zentak_module(game_ads             game/ads                USES game_merge)
+zentak_module(game_gameservices     game/gameservices       USES game_merge LIBS nlohmann_json::nlohmann_json)
+zentak_module(game_scene_boot       game/scenes/boot        USES game_shell game_ads game_gameservices)
 zentak_module(game_scene_merge      game/scenes/merge       USES game_merge_ui LIBS nlohmann_json::nlohmann_json)
 zentak_module(game_scene_bricks     game/scenes/bricks      USES game_bricks LIBS nlohmann_json::nlohmann_json)
 zentak_module(game_scene_tools      game/scenes/tools       USES game_foundation engine_physics engine_tween)

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "game/merge/DeadZone.h"
 
@@ -10,8 +11,10 @@ namespace engine {
 class SceneObject;
 }
 
-// Settings of the game-over screen for the offer of another go: the ad placement, the dead
-// zone the offer clears, and the pop-up shown when no ad is available.
+// The game-over screen's offer of another go: CONTINUE shows a rewarded ad at the
+// placement; only when that ad was watched to the end is the dead zone cleared and the
+// panel closed, at most once per game over. With no ad ready the ads-error pop-up shows and
+// the game stays over.
 class GameOverPanel : public engine::Component {
 public:
     static constexpr const char* kDefaultAdsPlacementName = "Rebirth";
@@ -26,8 +29,23 @@ public:
     DeadZone* GetDeadZone() const { return _deadZone.Get(); }
     engine::SceneObject* AdsErrorPopUp() const { return _adsErrorPopUp.Get(); }
 
+    // Bound to CONTINUE.
+    void OnClickContinue();
+    // This game over was already continued.
+    bool Continued() const { return _continued; }
+
+protected:
+    void OnBecameActive() override;
+    void OnBecameInactive() override;
+
 private:
+    void OnRewardedViewed(const std::string& placement);
+    void ShowAdsError();
+
     std::string _adsPlacementName;
     engine::Ref<DeadZone> _deadZone;
     engine::Ref<engine::SceneObject> _adsErrorPopUp;
+    engine::Subscription _viewed;
+    bool _asked = false;      // an ad was asked for in this game over
+    bool _continued = false;  // and watched: the zone was cleared
 };

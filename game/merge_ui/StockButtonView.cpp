@@ -1,6 +1,7 @@
 #include "game/merge_ui/StockButtonView.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/services/Localization.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -9,6 +10,7 @@
 #include "game/merge/Spawner.h"
 #include "game/merge/UniqueBlock.h"
 #include "game/merge/progress/GameProgress.h"
+#include "game/shell/LocalizedText.h"
 
 StockButtonView::StockButtonView(Kind kind, Spawner* launcher, const Views& views)
     : _kind(kind),
@@ -29,18 +31,22 @@ void StockButtonView::OnCreated() {
     if (auto* face = button->Owner().GetComponent<engine::Image>()) _face = face->GetColor();
 }
 
-std::string_view StockButtonView::CaptionFor(State state) {
+std::string_view StockButtonView::CaptionTerm(State state) {
     switch (state) {
         case State::Armed:
-            return "ARMED";
+            return "Merge.Stock.Armed";
         case State::Empty:
-            return "NONE LEFT";
+            return "Merge.Stock.NoneLeft";
         case State::Blocked:
-            return "NOT NOW";
+            return "Merge.Stock.NotNow";
         case State::Ready:
             break;
     }
-    return "TAP TO ARM";
+    return "Merge.Stock.TapToArm";
+}
+
+std::string StockButtonView::CaptionFor(State state) {
+    return engine::Tr(CaptionTerm(state));
 }
 
 StockButtonView::State StockButtonView::StateFor(Kind kind, const Spawner* launcher, int stock) {
@@ -81,5 +87,5 @@ void StockButtonView::Apply(State state) {
         face->SetColor(state == State::Armed ? lit : _face);
     }
     if (engine::SceneObject* glow = _glow.Get()) glow->SetActive(state == State::Armed);
-    if (engine::Text* caption = _caption.Get()) caption->SetText(std::string(CaptionFor(state)));
+    if (engine::Text* caption = _caption.Get()) Localize(*caption, std::string(CaptionTerm(state)));
 }

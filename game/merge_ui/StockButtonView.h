@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <string_view>
 
 #include "engine/core/Component.h"
@@ -32,7 +33,9 @@ public:
     StockButtonView(Kind kind, Spawner* launcher, const Views& views);
 
     State CurrentState() const { return _state; }
-    static std::string_view CaptionFor(State state);
+    // The caption's term, and its text in the current language.
+    static std::string_view CaptionTerm(State state);
+    static std::string CaptionFor(State state);
     // What the button should show for this launcher and stock.
     static State StateFor(Kind kind, const Spawner* launcher, int stock);
 

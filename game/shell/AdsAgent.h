@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/core/Event.h"
 #include "game/foundation/utils/AgentSlot.h"
 
@@ -14,6 +16,9 @@ public:
     // Shows a rewarded ad that grants dynamite, or wildcard blocks, when watched.
     virtual void AddDynamiteForVideo() = 0;
     virtual void AddUniqueBlockForVideo() = 0;
+    // Shows a rewarded ad at `placement` whose reward the caller grants itself, when
+    // RewardedViewedEvent names that placement; the ads-error pop-up when none is ready.
+    virtual void ShowRewardedAd(const std::string& placement) { (void)placement; }
 };
 
 // `AdsMain.Agent`.
@@ -30,4 +35,8 @@ inline IAdsAgent* Get() {
 // rewarded video) starts covering the game, and with false when it has gone again; each
 // true is followed by one false. The music falls silent under the ad (MusicPlayer).
 inline engine::Event<bool> FullScreenAdEvent;
+
+// Raised with the placement, the frame after a rewarded ad was watched to the end (once
+// per view), after the advertising component granted what it grants itself.
+inline engine::Event<std::string> RewardedViewedEvent;
 }  // namespace AdsAgent

@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/UiBuilders.h"
 #include "game/shell/HudLayout.h"
+#include "game/shell/LocalizedText.h"
 
 void CanvasFit::Apply() {
     auto* canvas = GetComponent<engine::Canvas>();
@@ -23,5 +24,6 @@ engine::Canvas& CreateShellCanvas(engine::World& world, const char* name, int so
     engine::Canvas& canvas =
         engine::ui::CreateCanvas(world, {.name = name, .sortOrder = sortOrder});
     canvas.Owner().AddComponent<CanvasFit>()->Apply();
+    canvas.Owner().AddComponent<FitEveryText>();
     return canvas;
 }

@@ -27,6 +27,11 @@ inline constexpr engine::Vec2 kPauseButtonOffset{-kSafeMargin, -kSafeMargin};
 // Height of the top strip that holds the settings button: a game's top-row labels sit to
 // the right of kSettingsButtonSize.x + 2 * kSafeMargin, or below this strip.
 inline constexpr float kTopStrip = kSettingsButtonSize.y + 2 * kSafeMargin;
+// The ad banner's strip along the bottom edge, across the whole width, on every screen
+// but a full-screen ad: nothing else is drawn in it. Parts pinned to the bottom edge sit
+// kBottomEdge above it (the strip, then the safe margin).
+inline constexpr float kBannerHeight = 56;
+inline constexpr float kBottomEdge = kBannerHeight + kSafeMargin;
 
 // The window shapes every screen is checked at: portrait phone, landscape phone, 4:3,
 // 16:9 and ultrawide (pixels).

@@ -5,6 +5,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/services/Localization.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/UiBuilders.h"
@@ -34,7 +35,7 @@ void LoadingScreen::OnFrame() {
     }
     if (engine::Text* label = _label.Get()) {
         const int dots = static_cast<int>(_elapsed / kDotSeconds) % 4;
-        label->SetText("Loading" + std::string(static_cast<size_t>(dots), '.'));
+        label->SetText(engine::Tr("Loading.Label") + std::string(static_cast<size_t>(dots), '.'));
     }
 }
 
@@ -71,7 +72,7 @@ engine::SceneObject& BuildLoadingScreen(engine::World& world) {
          .raycastTarget = false});
     auto& label = ui::CreateText(root, {.name = "Label",
                                         .layout = ui::Centered({520, 48}, {0, -110}),
-                                        .text = "Loading",
+                                        .text = engine::Tr("Loading.Label"),
                                         .fontSize = 30,
                                         .color = ShellStyle::kTextMuted});
 

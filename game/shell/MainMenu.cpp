@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
 #include "engine/core/World.h"
+#include "engine/services/Localization.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiBuilders.h"
@@ -12,6 +13,7 @@
 #include "game/shell/ConfirmDialog.h"
 #include "game/shell/GameLogic.h"
 #include "game/shell/HudLayout.h"
+#include "game/shell/LocalizedText.h"
 #include "game/shell/ShellStyle.h"
 #include "game/shell/ShellWidgets.h"
 
@@ -19,9 +21,14 @@ namespace ui = engine::ui;
 
 namespace {
 constexpr engine::Vec2 kButtonSize{520, 124};  // canvas units
-constexpr float kButtonSpacing = 150;          // canvas units between button centres
-constexpr float kButtonsCentreY = -80;         // canvas units below the middle
+constexpr float kButtonSpacing = 140;          // canvas units between button centres
+constexpr float kButtonsCentreY = -50;         // canvas units below the middle
 constexpr engine::Vec2 kQuitSize{300, 84};     // canvas units
+// The game-services buttons beside a narrower quit button, all on one row of the portrait
+// canvas.
+constexpr engine::Vec2 kServicesSize{252, 84};  // canvas units
+constexpr float kNarrowQuitWidth = 150;         // canvas units
+constexpr float kServicesGap = 10;              // canvas units between the row's buttons
 // The title lines fit a portrait canvas inside the safe margins.
 constexpr float kTitleWidth = HudLayout::kShortSide - 2 * HudLayout::kSafeMargin;
 constexpr float kQuitGap = -10;  // canvas units: the quit button sits closer
@@ -64,12 +71,12 @@ void BuildBackdrop(engine::Transform& root) {
 
 std::vector<MainMenuGame> DefaultMenuGames() {
     return {
-        {.label = "ZENTAK",
-         .caption = "Merge the numbers",
+        {.label = "Menu.Merge",
+         .caption = "Menu.Merge.Caption",
          .buildIndex = 1,
          .color = ShellStyle::kAccent},
-        {.label = "BRICKS BREAKER",
-         .caption = "Break the bricks",
+        {.label = "Menu.Bricks",
+         .caption = "Menu.Bricks.Caption",
          .buildIndex = 2,
          .color = ShellStyle::kAccentAlt,
          .onlyIfInBuildList = true},
@@ -92,10 +99,11 @@ void MainMenu::Build(const std::vector<MainMenuGame>& games) {
             CreateShellButton(root, {.name = "Game " + engine::FormatInt(game.buildIndex),
                                      .layout = ui::Centered(kButtonSize, {0, y}),
                                      .color = game.color,
-                                     .label = game.label,
+                                     .label = engine::Tr(game.label),
                                      .fontSize = 46,
-                                     .caption = game.caption,
+                                     .caption = engine::Tr(game.caption),
                                      .captionSize = 24});
+        Localize(button, game.label, game.caption);
         const int index = game.buildIndex;
         _clicks.push_back(button.onClick.Subscribe([index] {
             if (GameLogic* logic = GameLogic::Instance()) logic->LoadGame(index);
@@ -108,18 +116,45 @@ void MainMenu::Build(const std::vector<MainMenuGame>& games) {
     _quit = &CreateShellButton(root, {.name = "Quit",
                                       .layout = ui::Centered(kQuitSize, {0, quitY}),
                                       .color = ShellStyle::kTrack,
-                                      .label = "QUIT",
                                       .fontSize = 34});
+    Localize(*_quit, "Menu.Quit");
     _clicks.push_back(_quit->onClick.Subscribe([this] { AskToQuit(); }));
+    BuildServicesButtons(quitY);
     Owner().AddComponent<BackHandler>(BackHandler::Kind::Screen, [this] { AskToQuit(); });
+}
+
+void MainMenu::BuildServicesButtons(float y) {
+    const bool leaderboards = LeaderboardsClickedEvent.HasListeners();
+    const bool achievements = AchievementsClickedEvent.HasListeners();
+    if (!leaderboards && !achievements) return;
+    // The quit button narrows to make room on its row.
+    if (auto* rect = _quit->Owner().GetComponent<engine::RectTransform>())
+        rect->SetSizeDelta({kNarrowQuitWidth, kQuitSize.y});
+    const float x = (kNarrowQuitWidth + kServicesSize.x) * 0.5f + kServicesGap;
+    auto add = [&](const char* name, const char* term, float offset, engine::Event<>& event) {
+        engine::Button& button =
+            CreateShellButton(GetTransform(), {.name = name,
+                                               .layout = ui::Centered(kServicesSize, {offset, y}),
+                                               .color = ShellStyle::kAccentSoft,
+                                               .fontSize = 24});
+        Localize(button, term);
+        _clicks.push_back(button.onClick.Subscribe([&event] { event.Raise(); }));
+        return &button;
+    };
+    if (leaderboards)
+        _leaderboards = add("Leaderboards Button", "GameServices.LeaderboardsButton", -x,
+                            LeaderboardsClickedEvent);
+    if (achievements)
+        _achievements = add("Achievements Button", "GameServices.AchievementsButton", x,
+                            AchievementsClickedEvent);
 }
 
 void MainMenu::AskToQuit() {
     engine::World& world = GetWorld();
-    ShowConfirm(world,
-                {.question = "Quit Zentak?", .yes = "QUIT", .no = "CANCEL", .onYes = [&world] {
-                     world.RequestQuit();
-                 }});
+    ShowConfirm(world, {.question = engine::Tr("Menu.QuitQuestion"),
+                        .yes = engine::Tr("Menu.Quit"),
+                        .no = engine::Tr("Common.Cancel"),
+                        .onYes = [&world] { world.RequestQuit(); }});
 }
 
 engine::Button* MainMenu::ButtonFor(int buildIndex) const {
@@ -143,17 +178,18 @@ MainMenu& BuildMainMenu(engine::World& world, const std::vector<MainMenuGame>& g
                               .fontSize = 124,
                               .color = ShellStyle::kTextLight});
     title.SetShadow({.enabled = true, .color = ShellStyle::kShadow, .offset = {0, -6}});
-    ui::CreateText(root, {.name = "Tagline",
-                          .layout = ui::Pinned({0.5f, 1}, {kTitleWidth, 48}, {0, -222}),
-                          .text = "Choose a game",
-                          .fontSize = 34,
-                          .color = ShellStyle::kTextMuted});
+    Localize(ui::CreateText(root, {.name = "Tagline",
+                                   .layout = ui::Pinned({0.5f, 1}, {kTitleWidth, 48}, {0, -222}),
+                                   .fontSize = 34,
+                                   .color = ShellStyle::kTextMuted}),
+             "Menu.Tagline");
+    // In the top-right corner: on a short window the bottom row reaches the right edge.
     ui::CreateText(root, {.name = "Version",
-                          .layout = ui::Pinned({1, 0}, {160, 40}, {-24, 16}),
+                          .layout = ui::Pinned({1, 1}, {160, 40}, {-24, -HudLayout::kSafeMargin}),
                           .text = "v" + engine::Application::Version(),
                           .fontSize = HudLayout::kMinFontSize,
                           .color = ShellStyle::kTextMuted,
-                          .alignment = engine::TextAlignment::LowerRight});
+                          .alignment = engine::TextAlignment::UpperRight});
 
     auto* menu = object.AddComponent<MainMenu>();
     menu->Build(games);

@@ -28,19 +28,30 @@ std::vector<MainMenuGame> DefaultMenuGames();
 // its build index, and a quit button.
 class MainMenu : public engine::Component {
 public:
+    // Raised by the menu's leaderboard and achievement buttons, which flank the quit
+    // button only when somebody listens as the menu is built.
+    static inline engine::Event<> LeaderboardsClickedEvent;
+    static inline engine::Event<> AchievementsClickedEvent;
+
     // Creates the buttons for the games the build list can load.
     void Build(const std::vector<MainMenuGame>& games);
     // Build indices of the buttons shown, top to bottom.
     const std::vector<int>& ShownGames() const { return _shown; }
     engine::Button* ButtonFor(int buildIndex) const;
     engine::Button* QuitButton() const { return _quit; }
+    engine::Button* LeaderboardsButton() const { return _leaderboards; }
+    engine::Button* AchievementsButton() const { return _achievements; }
     // Asks whether to quit the app (the quit button and Escape on the menu).
     void AskToQuit();
 
 private:
+    void BuildServicesButtons(float y);
+
     std::vector<int> _shown;
     std::vector<engine::Button*> _buttons;
     engine::Button* _quit = nullptr;
+    engine::Button* _leaderboards = nullptr;
+    engine::Button* _achievements = nullptr;
     std::vector<engine::Subscription> _clicks;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/services/Localization.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -13,6 +14,7 @@
 #include "game/shell/ConfirmDialog.h"
 #include "game/shell/GameLogic.h"
 #include "game/shell/HudLayout.h"
+#include "game/shell/LocalizedText.h"
 #include "game/shell/PausePanel.h"
 #include "game/shell/ShellStyle.h"
 #include "game/shell/ShellWidgets.h"
@@ -73,30 +75,30 @@ PauseMenuViews BuildPauseMenu(engine::World& world, engine::Transform& parent,
     views.panel = &dim.Owner();
     engine::Transform& card =
         CreateShellCard(dim.Owner().GetTransform(), ui::Centered(kCardSize)).Owner().GetTransform();
-    ui::CreateText(card, {.name = "Title",
-                          .layout = ui::Centered({460, 90}, {0, 160}),
-                          .text = "PAUSED",
-                          .fontSize = 64,
-                          .color = ShellStyle::kTextLight});
+    Localize(ui::CreateText(card, {.name = "Title",
+                                   .layout = ui::Centered({460, 90}, {0, 160}),
+                                   .fontSize = 64,
+                                   .color = ShellStyle::kTextLight}),
+             "Pause.Title");
     views.resume = &CreateShellButton(card, {.name = "Resume",
                                              .layout = ui::Centered({300, 86}, {0, 50}),
                                              .color = ShellStyle::kAccentAlt,
-                                             .label = "RESUME",
                                              .fontSize = 34});
+    Localize(*views.resume, "Pause.Resume");
     engine::SceneObject& actions = world.CreateObject("PauseActions", &card);
     actions.AddComponent<engine::RectTransform>()->SetLayout(ui::Centered({300, 180}, {0, -122}));
     views.restart =
         &CreateShellButton(actions.GetTransform(), {.name = "Pause Restart",
                                                     .layout = ui::Pinned({0.5f, 1}, kActionSize),
                                                     .color = ShellStyle::kAccent,
-                                                    .label = "RESTART",
                                                     .fontSize = 30});
+    Localize(*views.restart, "Common.Restart");
     views.mainMenu =
         &CreateShellButton(actions.GetTransform(), {.name = "Main Menu",
                                                     .layout = ui::Pinned({0.5f, 0}, kActionSize),
                                                     .color = ShellStyle::kTrack,
-                                                    .label = "MAIN MENU",
                                                     .fontSize = 30});
+    Localize(*views.mainMenu, "Common.MainMenu");
     actions.SetActive(false);
     views.panel->SetActive(false);
     views.component = views.panel->AddComponent<PausePanel>(&actions);
@@ -108,9 +110,9 @@ PauseMenuViews BuildPauseMenu(engine::World& world, engine::Transform& parent,
     // Game time runs again before the shell reloads or leaves the scene.
     state->bindings.push_back(views.restart->onClick.Subscribe([menu, def, &world] {
         if (def.runUnderWay && def.runUnderWay()) {
-            ShowConfirm(world, {.question = "Restart?\nThis run will be lost.",
-                                .yes = "RESTART",
-                                .no = "CANCEL",
+            ShowConfirm(world, {.question = engine::Tr("Pause.RestartQuestion"),
+                                .yes = engine::Tr("Common.Restart"),
+                                .no = engine::Tr("Common.Cancel"),
                                 .onYes = [menu] {
                                     menu.Close();
                                     RestartGame();
@@ -139,8 +141,8 @@ engine::Button& CreatePauseButton(engine::Transform& parent, const PauseMenuView
         {.name = "Pause Button",
          .layout = ui::Pinned({1, 1}, HudLayout::kPauseButtonSize, HudLayout::kPauseButtonOffset),
          .color = ShellStyle::kTrack,
-         .label = "PAUSE",
          .fontSize = 26});
+    Localize(button, "Pause.Button");
     auto* state = menu.panel ? menu.panel->GetComponent<PauseMenuState>() : nullptr;
     if (state) state->bindings.push_back(button.onClick.Subscribe([menu] { menu.Open(); }));
     return button;

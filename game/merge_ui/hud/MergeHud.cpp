@@ -4,6 +4,7 @@
 #include "engine/audio/scene/AudioWorld.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/services/Localization.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -33,6 +34,7 @@
 #include "game/merge_ui/hud/MergePanels.h"
 #include "game/shell/CanvasFit.h"
 #include "game/shell/HudLayout.h"
+#include "game/shell/LocalizedText.h"
 #include "game/shell/PauseMenu.h"
 #include "game/shell/ShellStyle.h"
 #include "game/shell/ShellWidgets.h"
@@ -47,6 +49,7 @@ using engine::Vec2;
 // Canvas units. Sizes fit a 720-unit-wide portrait canvas: the bottom row holds both stocks
 // and their offers, the top corners the shell's settings and pause buttons.
 constexpr float kEdge = HudLayout::kSafeMargin;
+constexpr float kBottom = HudLayout::kBottomEdge;  // above the ad banner's strip
 constexpr float kGap = 12;
 constexpr Vec2 kScoreCard{280, 96};
 constexpr Vec2 kDangerBar{280, 30};
@@ -63,13 +66,14 @@ constexpr Vec2 kSkinButton{HudLayout::kPauseButtonSize.x, HudLayout::kPauseButto
 constexpr float kSkinTop = kEdge + HudLayout::kPauseButtonSize.y + kGap;
 constexpr Vec2 kServicesButton{240, 54};
 constexpr float kServicesTop = kDangerBarTop + kDangerBar.y + kGap;
-constexpr float kStockPopUpY = kEdge + kStockButton.y + 14;
+constexpr float kStockPopUpY = kBottom + kStockButton.y + 14;
 constexpr Vec2 kNotice{400, 64};
 constexpr float kNoticeTop = kServicesTop + 2 * kServicesButton.y + kGap + 20;
 constexpr Vec2 kCombo{260, 50};
 constexpr Vec2 kComboNumber{260, 96};
 
 constexpr int kHudSortOrder = 0;        // below the shell's canvases
+constexpr int kNoticesSortOrder = 6;    // above the merge panels (5), below the shell's
 constexpr float kStripesSpeed = 0.35f;  // texture widths per second
 constexpr float kNoticeTime = 4.0f;     // s a slid-in notice stays before it switches off
 constexpr engine::Color kArmedGlow{1.0f, 0.9f, 0.45f, 1};
@@ -93,14 +97,14 @@ Stock BuildStock(engine::Transform& root, bool left, const char* name, const cha
     engine::Image& glow =
         ui::CreateImage(root, {.name = std::string(name) + " Armed",
                                .layout = ui::Pinned(corner, kStockButton + Vec2(2 * kGlow),
-                                                    {side * (kEdge - kGlow), kEdge - kGlow}),
+                                                    {side * (kEdge - kGlow), kBottom - kGlow}),
                                .color = kArmedGlow,
                                .raycastTarget = false});
     glow.Owner().SetActive(false);
     stock.glow = &glow.Owner();
     stock.arm =
         &hud::Button(root, {.name = name,
-                            .layout = ui::Pinned(corner, kStockButton, {side * kEdge, kEdge}),
+                            .layout = ui::Pinned(corner, kStockButton, {side * kEdge, kBottom}),
                             .color = color});
     engine::Transform& face = stock.arm->Owner().GetTransform();
     engine::Image& tile =
@@ -115,22 +119,22 @@ Stock BuildStock(engine::Transform& root, bool left, const char* name, const cha
     stock.count = &hud::Label(badge.Owner().GetTransform(),
                               {.name = "Count", .layout = ui::Stretch(), .fontSize = 24});
     const Vec2 textSize(kStockButton.x - kStockTextX - 8, 32);
-    hud::Label(face, {.name = "Title",
-                      .layout = ui::Pinned({0, 0.5f}, textSize, {kStockTextX, 16}),
-                      .text = label,
-                      .fontSize = 26,
-                      .alignment = engine::TextAlignment::MiddleLeft});
+    Localize(hud::Label(face, {.name = "Title",
+                               .layout = ui::Pinned({0, 0.5f}, textSize, {kStockTextX, 16}),
+                               .fontSize = 26,
+                               .alignment = engine::TextAlignment::MiddleLeft}),
+             label);
     stock.caption =
         &hud::Label(face, {.name = "Caption",
                            .layout = ui::Pinned({0, 0.5f}, textSize, {kStockTextX, -18}),
-                           .text = "TAP TO ARM",
+                           .text = StockButtonView::CaptionFor(StockButtonView::State::Ready),
                            .fontSize = 24,
                            .color = {1, 1, 1, 0.9f},
                            .alignment = engine::TextAlignment::MiddleLeft});
     stock.offer = &hud::Button(
         root, {.name = std::string(name) + " Video",
                .layout = ui::Pinned(corner, kOfferButton,
-                                    {side * (kEdge + kStockButton.x + kOfferGap), kEdge}),
+                                    {side * (kEdge + kStockButton.x + kOfferGap), kBottom}),
                .color = ShellStyle::kAccent,
                .label = "+",
                .fontSize = 40,
@@ -201,7 +205,8 @@ void BuildDangerBar(engine::Transform& root, const MergeProgressLinks& links) {
                                                       .raycastTarget = false});
     // The stripes texture is drawn clamped at its edges: a quarter of it stays in reserve.
     stripes.SetUvRect({0, 0, 1 - hud::kStripesRepeat, 1});
-    hud::Label(t, {.name = "Text", .layout = ui::Stretch(), .text = "DANGER", .fontSize = 24});
+    Localize(hud::Label(t, {.name = "Text", .layout = ui::Stretch(), .fontSize = 24}),
+             "Merge.Danger");
     auto* drawer = back.Owner().AddComponent<ProgressBarDrawer>(&mask.Rect(), &stripes,
                                                                 kStripesSpeed, hud::kStripesRepeat);
     root.Owner().AddComponent<CountdownBar>(links.deadZone, drawer, &back.Owner(),
@@ -229,11 +234,11 @@ MergeHudViews BuildHud(engine::World& world, const MergeProgressLinks& links) {
         CreateShellCard(root, ui::Pinned({0.5f, 1}, kScoreCard, {0, -kEdge})).Owner();
     scoreCard.SetName("ScoreCard");
     engine::Transform& score = scoreCard.GetTransform();
-    hud::Label(score, {.name = "Caption",
-                       .layout = ui::Pinned({0.5f, 1}, {kScoreCard.x - 20, 28}, {0, -8}),
-                       .text = "SCORE",
-                       .fontSize = 24,
-                       .color = ShellStyle::kTextMuted});
+    Localize(hud::Label(score, {.name = "Caption",
+                                .layout = ui::Pinned({0.5f, 1}, {kScoreCard.x - 20, 28}, {0, -8}),
+                                .fontSize = 24,
+                                .color = ShellStyle::kTextMuted}),
+             "Common.Score");
     views.score =
         &hud::Label(score, {.name = "Score",
                             .layout = ui::Pinned({0.5f, 0}, {kScoreCard.x - 16, 52}, {0, 8}),
@@ -241,8 +246,10 @@ MergeHudViews BuildHud(engine::World& world, const MergeProgressLinks& links) {
                             .fontSize = 46});
     BuildDangerBar(root, links);
 
-    const Stock dynamite = BuildStock(root, true, "Dynamite", "DYNAMITE", hud::kDynamite, "TNT");
-    const Stock wildcard = BuildStock(root, false, "Wildcard", "WILDCARD", hud::kWildcard, "*");
+    const Stock dynamite =
+        BuildStock(root, true, "Dynamite", "Merge.Dynamite", hud::kDynamite, "TNT");
+    const Stock wildcard =
+        BuildStock(root, false, "Wildcard", "Merge.Wildcard", hud::kWildcard, "*");
     views.dynamite = dynamite.arm;
     views.wildcard = wildcard.arm;
     views.dynamiteCount = dynamite.count;
@@ -278,8 +285,8 @@ MergeHudViews BuildHud(engine::World& world, const MergeProgressLinks& links) {
         hud::Button(root, {.name = "Skin",
                            .layout = ui::Pinned({1, 1}, kSkinButton, {-kEdge, -kSkinTop}),
                            .color = ShellStyle::kAccentAlt,
-                           .label = "SKIN",
                            .fontSize = 28});
+    Localize(skin, "Merge.Skin");
     engine::SceneObject& services = world.CreateObject("GameServices", &root);
     services.AddComponent<engine::RectTransform>()->SetLayout(ui::Pinned(
         {1, 1}, {kServicesButton.x, 2 * kServicesButton.y + kGap}, {-kEdge, -kServicesTop}));
@@ -287,23 +294,23 @@ MergeHudViews BuildHud(engine::World& world, const MergeProgressLinks& links) {
         hud::Button(services.GetTransform(), {.name = "Leaderboards",
                                               .layout = ui::Pinned({0.5f, 1}, kServicesButton),
                                               .color = ShellStyle::kTrack,
-                                              .label = "LEADERBOARDS",
                                               .fontSize = 24});
+    Localize(leaderboards, "GameServices.LeaderboardsButton");
     engine::Button& achievements =
         hud::Button(services.GetTransform(), {.name = "Achievements",
                                               .layout = ui::Pinned({0.5f, 0}, kServicesButton),
                                               .color = ShellStyle::kTrack,
-                                              .label = "ACHIEVEMENTS",
                                               .fontSize = 24});
+    Localize(achievements, "GameServices.AchievementsButton");
     services.SetActive(false);
     views.gameServicesButtons = &services;
 
     engine::Text& comboTitle =
         hud::Label(root, {.name = "ComboTitle",
                           .layout = ui::Pinned({1, 0.5f}, kCombo, {-kEdge, 40}),
-                          .text = "COMBO",
                           .fontSize = 38,
                           .color = ShellStyle::kAccent});
+    Localize(comboTitle, "Merge.Combo");
     engine::Text& comboNumber =
         hud::Label(root, {.name = "ComboNumber",
                           .layout = ui::Pinned({1, 0.5f}, kComboNumber, {-kEdge, -40}),
@@ -320,11 +327,14 @@ MergeHudViews BuildHud(engine::World& world, const MergeProgressLinks& links) {
         BuildGainPopUp(root, true, "DynamitePopUp", hud::kDynamite, "TNT");
     const auto [uniquePopUp, uniqueText] =
         BuildGainPopUp(root, false, "UniquePopUp", hud::kWildcard, "*");
+    // Notices go above the game-over panel too: the offer to continue can fail there.
+    engine::Transform& notices =
+        CreateShellCanvas(world, "Notices", kNoticesSortOrder).GetTransform();
     const auto [adsError, adsErrorText] =
-        BuildNotice(root, "AdsErrorPopUp", {0.5f, 1}, kNotice, {0, -kNoticeTop},
+        BuildNotice(notices, "AdsErrorPopUp", {0.5f, 1}, kNotice, {0, -kNoticeTop},
                     "No video available now", HideBeyondScreenComponent::Direction::TOP);
     const auto [testPopUp, testText] =
-        BuildNotice(root, "TestPopUp", {0.5f, 1}, kNotice, {0, -(kNoticeTop + kNotice.y + kGap)},
+        BuildNotice(notices, "TestPopUp", {0.5f, 1}, kNotice, {0, -(kNoticeTop + kNotice.y + kGap)},
                     "", HideBeyondScreenComponent::Direction::TOP);
     (void)adsErrorText;
     views.popUps = root.Owner().AddComponent<PopUpEnabler>(

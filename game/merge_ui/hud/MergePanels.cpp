@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/services/Localization.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiBuilders.h"
@@ -17,6 +18,7 @@
 #include "game/shell/CanvasFit.h"
 #include "game/shell/GameLogic.h"
 #include "game/shell/GamePause.h"
+#include "game/shell/LocalizedText.h"
 #include "game/shell/ShellStyle.h"
 #include "game/shell/ShellWidgets.h"
 
@@ -48,13 +50,13 @@ engine::Transform& DimmedCard(engine::Transform& root, const char* name, Vec2 ca
     return card.Owner().GetTransform();
 }
 
-engine::Text& TotalRow(engine::Transform& card, const char* label, float y) {
-    hud::Label(card, {.name = std::string(label) + " Label",
-                      .layout = ui::Centered(kRowSize, {kRowLabelX, y}),
-                      .text = label,
-                      .fontSize = 28,
-                      .color = ShellStyle::kTextMuted,
-                      .alignment = engine::TextAlignment::MiddleLeft});
+engine::Text& TotalRow(engine::Transform& card, const char* label, const char* term, float y) {
+    Localize(hud::Label(card, {.name = std::string(label) + " Label",
+                               .layout = ui::Centered(kRowSize, {kRowLabelX, y}),
+                               .fontSize = 28,
+                               .color = ShellStyle::kTextMuted,
+                               .alignment = engine::TextAlignment::MiddleLeft}),
+             term);
     return hud::Label(card, {.name = std::string(label) + " Value",
                              .layout = ui::Centered(kRowSize, {kRowValueX, y}),
                              .text = "0",
@@ -85,13 +87,13 @@ MergePanels BuildMergePanels(engine::World& world, HudControls& controls, DeadZo
         CreateShellCanvas(world, "MergePanels", kPanelsSortOrder).GetTransform();
 
     engine::Transform& over = DimmedCard(root, "GameOverPanel", kGameOverCard, panels.gameOver);
-    hud::Label(over, {.name = "Title",
-                      .layout = ui::Centered({560, 90}, {0, 205}),
-                      .text = "GAME OVER",
-                      .fontSize = 64});
-    engine::Text& score = TotalRow(over, "SCORE", 115);
-    engine::Text& best = TotalRow(over, "BEST", 55);
-    engine::Text& biggest = TotalRow(over, "BIGGEST BLOCK", -5);
+    Localize(
+        hud::Label(over,
+                   {.name = "Title", .layout = ui::Centered({560, 90}, {0, 205}), .fontSize = 64}),
+        "Common.GameOver");
+    engine::Text& score = TotalRow(over, "SCORE", "Common.Score", 115);
+    engine::Text& best = TotalRow(over, "BEST", "Merge.Best", 55);
+    engine::Text& biggest = TotalRow(over, "BIGGEST BLOCK", "Merge.BiggestBlock", -5);
     panels.continueButton = &hud::Button(over, {.name = "Continue",
                                                 .layout = ui::Centered(kPanelButton, {-140, -110}),
                                                 .color = ShellStyle::kAccentAlt,
@@ -102,15 +104,16 @@ MergePanels BuildMergePanels(engine::World& world, HudControls& controls, DeadZo
     panels.restart = &hud::Button(over, {.name = "Restart",
                                          .layout = ui::Centered(kPanelButton, {140, -110}),
                                          .color = ShellStyle::kAccent,
-                                         .label = "RESTART",
+                                         .label = engine::Tr("Common.Restart"),
                                          .fontSize = 30,
-                                         .caption = "A NEW GAME",
+                                         .caption = engine::Tr("Merge.NewGame"),
                                          .captionSize = 24});
+    Localize(*panels.restart, "Common.Restart", "Merge.NewGame");
     panels.mainMenu = &hud::Button(over, {.name = "Game Over Main Menu",
                                           .layout = ui::Centered(kLeaveButton, {0, -215}),
                                           .color = ShellStyle::kTrack,
-                                          .label = "MAIN MENU",
                                           .fontSize = 28});
+    Localize(*panels.mainMenu, "Common.MainMenu");
     panels.restart->Owner().AddComponent<UI_PopUpAnimator>(kAppear);
     panels.restart->Owner().SetActive(false);
     panels.gameOver->SetActive(false);
@@ -124,10 +127,9 @@ MergePanels BuildMergePanels(engine::World& world, HudControls& controls, DeadZo
     auto* settings = panels.gameOver->AddComponent<GameOverPanel>(deadZone, adsErrorPopUp);
     const engine::Ref<GameOverPanel> overSettings(settings);
     const engine::Ref<engine::SceneObject> overPanel(panels.gameOver);
-    controls.Bind(*panels.continueButton, [overSettings, overPanel] {
-        if (DeadZone* zone = overSettings ? overSettings->GetDeadZone() : nullptr)
-            zone->ClearZone();
-        if (overPanel) overPanel->SetActive(false);
+    // Another go costs a rewarded ad; the panel clears the zone once it was watched.
+    controls.Bind(*panels.continueButton, [overSettings] {
+        if (overSettings) overSettings->OnClickContinue();
     });
     controls.Bind(*panels.restart, [overPanel] {
         if (overPanel) overPanel->SetActive(false);

@@ -7,6 +7,7 @@
 #include "engine/core/NumberText.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/services/Localization.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -29,6 +30,7 @@
 #include "game/shell/CanvasFit.h"
 #include "game/shell/GameLogic.h"
 #include "game/shell/HudLayout.h"
+#include "game/shell/LocalizedText.h"
 #include "game/shell/ShellStyle.h"
 #include "game/shell/ShellWidgets.h"
 
@@ -52,7 +54,8 @@ constexpr Vec2 kGameOverButton{320, 88};
 
 // A caption over a number in a corner column. `corner` is (0|1, 0|1); `fromEdge` is the
 // stat's top (for a top corner) or bottom (for a bottom corner) distance from that edge.
-engine::Text& Stat(engine::Transform& parent, const char* caption, Vec2 corner, float fromEdge) {
+engine::Text& Stat(engine::Transform& parent, const char* caption, const char* term, Vec2 corner,
+                   float fromEdge) {
     const bool right = corner.x > 0.5f, top = corner.y > 0.5f;
     const float x = right ? -HudLayout::kSafeMargin : HudLayout::kSafeMargin;
     const auto align =
@@ -60,13 +63,14 @@ engine::Text& Stat(engine::Transform& parent, const char* caption, Vec2 corner, 
     // Pinned places the rectangle's corner at the anchor: top-down for a top corner.
     const float captionY = top ? -fromEdge : fromEdge + hud::kValueHeight;
     const float valueY = top ? -(fromEdge + hud::kCaptionHeight) : fromEdge;
-    ui::CreateText(parent, {.name = std::string(caption) + " Caption",
-                            .layout = ui::Pinned(corner, {hud::kColumnWidth, hud::kCaptionHeight},
-                                                 {x, captionY}),
-                            .text = caption,
-                            .fontSize = kCaptionFont,
-                            .color = ShellStyle::kTextMuted,
-                            .alignment = align});
+    Localize(ui::CreateText(parent,
+                            {.name = std::string(caption) + " Caption",
+                             .layout = ui::Pinned(corner, {hud::kColumnWidth, hud::kCaptionHeight},
+                                                  {x, captionY}),
+                             .fontSize = kCaptionFont,
+                             .color = ShellStyle::kTextMuted,
+                             .alignment = align}),
+             term);
     return ui::CreateText(
         parent, {.name = std::string(caption) + " Value",
                  .layout = ui::Pinned(corner, {hud::kColumnWidth, hud::kValueHeight}, {x, valueY}),
@@ -121,10 +125,15 @@ public:
 protected:
     void OnBecameActive() override {
         if (const BricksBreaker::GameProgressBricksBreaker* progress = _progress.Get()) {
+            const int round = progress->Round(), best = progress->BestRound();
             if (engine::Text* t = _round.Get())
-                t->SetText("ROUND " + engine::FormatInt(progress->Round()));
+                Localize(*t, [round] {
+                    return engine::Tr("Bricks.RoundN", {engine::FormatInt(round)});
+                });
             if (engine::Text* t = _best.Get())
-                t->SetText("BEST ROUND " + engine::FormatInt(progress->BestRound()));
+                Localize(*t, [best] {
+                    return engine::Tr("Bricks.BestRoundN", {engine::FormatInt(best)});
+                });
         }
         if (engine::Button* menu = _mainMenu.Get())
             _click = menu->onClick.Subscribe([] { LeaveToMenu(); });
@@ -145,12 +154,12 @@ void BuildGameView(engine::World& world, Hud& hud) {
     engine::Transform& game = canvas.GetTransform();
     const float belowStrip = HudLayout::kTopStrip;
     const float secondRow = belowStrip + hud::kStatHeight + hud::kStatGap;
-    hud.roundText = &Stat(game, "ROUND", {0, 1}, belowStrip);
-    hud.bestRoundText = &Stat(game, "BEST ROUND", {0, 1}, secondRow);
-    hud.scoreText = &Stat(game, "SCORE", {1, 1}, belowStrip);
-    hud.highScoreText = &Stat(game, "BEST SCORE", {1, 1}, secondRow);
-    const float barTop = HudLayout::kSafeMargin + hud::kBarHeight + hud::kBarGap;
-    hud.ballCountText = &Stat(game, "BALLS", {0, 0}, barTop);
+    hud.roundText = &Stat(game, "ROUND", "Bricks.Round", {0, 1}, belowStrip);
+    hud.bestRoundText = &Stat(game, "BEST ROUND", "Bricks.BestRound", {0, 1}, secondRow);
+    hud.scoreText = &Stat(game, "SCORE", "Common.Score", {1, 1}, belowStrip);
+    hud.highScoreText = &Stat(game, "BEST SCORE", "Bricks.BestScore", {1, 1}, secondRow);
+    const float barTop = HudLayout::kBottomEdge + hud::kBarHeight + hud::kBarGap;
+    hud.ballCountText = &Stat(game, "BALLS", "Bricks.Balls", {0, 0}, barTop);
     canvas.Owner().AddComponent<UI::BricksBreaker::ScoreCounter>(
         UI::BricksBreaker::ScoreCounter::Def{.label = hud.scoreText,
                                              .bestLabel = hud.highScoreText});
@@ -158,7 +167,7 @@ void BuildGameView(engine::World& world, Hud& hud) {
     engine::Image& barBack = ui::CreateImage(
         game, {.name = "Balls Bar",
                .layout = ui::Pinned({0, 0}, {hud::kColumnWidth, hud::kBarHeight},
-                                    {HudLayout::kSafeMargin, HudLayout::kSafeMargin}),
+                                    {HudLayout::kSafeMargin, HudLayout::kBottomEdge}),
                .color = {1, 1, 1, 0.18f},
                .raycastTarget = false});
     hud.ballsBar = &ui::CreateImage(
@@ -169,10 +178,10 @@ void BuildGameView(engine::World& world, Hud& hud) {
     hud.backToFinishButton = &CreateShellButton(
         game, {.name = "Back To Finish",
                .layout = ui::Pinned({1, 0}, {hud::kColumnWidth, hud::kRecallHeight},
-                                    {-HudLayout::kSafeMargin, HudLayout::kSafeMargin}),
+                                    {-HudLayout::kSafeMargin, HudLayout::kBottomEdge}),
                .color = kAccent,
-               .label = "RECALL",
                .fontSize = 34});
+    Localize(*hud.backToFinishButton, "Bricks.Recall");
     hud.backToFinishButton->Owner().SetActive(false);
     hud.viewerGame = canvas.Owner().AddComponent<UI::BricksBreaker::UIViewerGame>(
         UI::BricksBreaker::UIViewerGame::Def{.canvas = &canvas,
@@ -192,32 +201,32 @@ void BuildGameOverView(engine::World& world, Hud& hud) {
     engine::Transform& card = CreateShellCard(backdrop.GetTransform(), ui::Centered(kGameOverCard))
                                   .Owner()
                                   .GetTransform();
-    ui::CreateText(card, {.name = "Title",
-                          .layout = ui::Centered({580, 100}, {0, 200}),
-                          .text = "GAME OVER",
-                          .fontSize = 80,
-                          .color = ShellStyle::kTextLight});
+    Localize(ui::CreateText(card, {.name = "Title",
+                                   .layout = ui::Centered({580, 100}, {0, 200}),
+                                   .fontSize = 80,
+                                   .color = ShellStyle::kTextLight}),
+             "Common.GameOver");
     hud.gameOverRoundText = &ui::CreateText(card, {.name = "Round Reached",
                                                    .layout = ui::Centered({580, 60}, {0, 100}),
-                                                   .text = "ROUND 1",
+                                                   .text = engine::Tr("Bricks.RoundN", {"1"}),
                                                    .fontSize = 48,
                                                    .color = kAccent});
     hud.gameOverBestText = &ui::CreateText(card, {.name = "Best Round",
                                                   .layout = ui::Centered({580, 44}, {0, 44}),
-                                                  .text = "BEST ROUND 1",
+                                                  .text = engine::Tr("Bricks.BestRoundN", {"1"}),
                                                   .fontSize = 32,
                                                   .color = ShellStyle::kTextMuted});
     hud.restartButton = &CreateShellButton(card, {.name = "Restart",
                                                   .layout = ui::Centered(kGameOverButton, {0, -60}),
                                                   .color = kAccent,
-                                                  .label = "RESTART",
                                                   .fontSize = 38});
+    Localize(*hud.restartButton, "Common.Restart");
     hud.mainMenuButton =
         &CreateShellButton(card, {.name = "Game Over Main Menu",
                                   .layout = ui::Centered(kGameOverButton, {0, -172}),
                                   .color = ShellStyle::kTrack,
-                                  .label = "MAIN MENU",
                                   .fontSize = 34});
+    Localize(*hud.mainMenuButton, "Common.MainMenu");
     // Escape leaves a finished game for the menu; a new game takes a deliberate RESTART.
     hud.gameOverPanel->AddComponent<BackHandler>(BackHandler::Kind::Panel, [] { LeaveToMenu(); });
     hud.viewerGameOver =

@@ -50,10 +50,11 @@ inline constexpr float kRecallHeight = 84;
 // Top band: the shell's strip, then two stats.
 inline constexpr float kTopBand =
     HudLayout::kTopStrip + 2 * kStatHeight + kStatGap + HudLayout::kSafeMargin;
-// Bottom band: the balls' stat over its bar, or the recall button.
+// Bottom band: the ad banner's strip, then the balls' stat over its bar, or the recall
+// button.
 inline constexpr float kBarGap = 4;
 inline constexpr float kBottomBand =
-    HudLayout::kSafeMargin + kBarHeight + kBarGap + kStatHeight + HudLayout::kSafeMargin;
+    HudLayout::kBottomEdge + kBarHeight + kBarGap + kStatHeight + HudLayout::kSafeMargin;
 inline constexpr float kSideColumn = 2 * HudLayout::kSafeMargin + kColumnWidth;
 }  // namespace hud
 

@@ -151,7 +151,8 @@ void Bot::Frame(engine::World& world) {
             break;
     }
 
-    if (ClickObject(world, "Continue")) return;
+    // Another go costs an ad; while the notice says there is none, asking again is no use.
+    if (!world.Find("AdsErrorPopUp") && ClickObject(world, "Continue")) return;
     if (!current) return;
     const DeadZone* zone = world.FindComponent<DeadZone>();
     const Storage* storage = Storage::Link();

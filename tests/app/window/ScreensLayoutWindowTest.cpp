@@ -11,11 +11,14 @@
 #include <thread>
 
 #include "engine/core/Input.h"
+#include "engine/core/Prefs.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/sdl/SdlTesting.h"
+#include "engine/services/LocalAdNetwork.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "game/ads/AdsMain.h"
 #include "game/bricks/item/AlongZMover.h"
 #include "game/shell/GameLogic.h"
 #include "game/shell/GamePause.h"
@@ -79,6 +82,13 @@ protected:
                 rules.reserved.push_back(
                     {slot, o->GetComponent<engine::RectTransform>()->ScreenRect()});
         }
+        // The ad banner's strip along the bottom edge, whether an ad fills it now or not;
+        // a full-screen ad covers it.
+        if (!Shown("AdInterstitial") && !Shown("AdRewarded")) {
+            const float w = float(engine::Screen::Width()), h = float(engine::Screen::Height());
+            const float strip = HudLayout::kBannerHeight * std::min(w, h) / HudLayout::kShortSide;
+            rules.reserved.push_back({"Banner", {0, 0, w, strip}});
+        }
         return rules;
     }
     // Checks the screen shown now and keeps its picture.
@@ -112,6 +122,7 @@ protected:
 
 TEST_P(ScreensLayout, EveryScreenKeepsTheRule) {
     ASSERT_TRUE(RunUntil([&] { return State() == GameLogic::State::MainMenu; }));
+    ASSERT_TRUE(RunUntil([&] { return Shown("Banner"); })) << "no banner under the menu";
     Run(0.3f);
     Check("menu");
     Press(Key::Escape);
@@ -122,6 +133,16 @@ TEST_P(ScreensLayout, EveryScreenKeepsTheRule) {
 
     Play(1);
     Check("merge");
+    AdsMain::Agent()->AddDynamiteForVideo();  // as the +VIDEO offer asks
+    ASSERT_TRUE(RunUntil([&] { return Shown("AdRewarded"); }, 200));
+    Check("merge-rewarded-ad");
+    ASSERT_NO_FATAL_FAILURE(Click(*_app.World().Find("Skip Ad")));
+    ASSERT_TRUE(RunUntil([&] { return !Shown("AdRewarded"); }, 200));
+    AdsMain::Agent()->ShowInterstitialAd();
+    ASSERT_TRUE(RunUntil([&] { return Shown("Close Ad"); }, 900));
+    Check("merge-interstitial");
+    ASSERT_NO_FATAL_FAILURE(Click(*_app.World().Find("Close Ad")));
+    ASSERT_TRUE(RunUntil([&] { return !Shown("AdInterstitial"); }, 200));
     ASSERT_NO_FATAL_FAILURE(Click(*_app.World().Find("Open Settings")));
     Check("merge-settings");
     Press(Key::Escape);
@@ -144,6 +165,25 @@ TEST_P(ScreensLayout, EveryScreenKeepsTheRule) {
     Check("bricks-game-over");
     ASSERT_NO_FATAL_FAILURE(LeaveToMenu());
 }
+
+// The ad network's consent question, asked on the first run.
+class ConsentLayout : public ScreensLayout {
+protected:
+    void SetUp() override {
+        _app.askAdConsent = true;
+        ScreensLayout::SetUp();
+    }
+};
+
+TEST_P(ConsentLayout, TheConsentQuestionKeepsTheRuleAndIsAnsweredOnce) {
+    ASSERT_TRUE(RunUntil([&] { return Shown("AdConsent"); }));
+    Check("ads-consent");
+    Press(Key::Escape);  // the careful answer
+    ASSERT_TRUE(RunUntil([&] { return !Shown("AdConsent"); }, 10));
+    EXPECT_EQ(engine::Prefs::GetInt(engine::kAdsConsentKey), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ConsentLayout, ::testing::ValuesIn(HudLayout::kShapes), ShapeName);
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreensLayout, ::testing::ValuesIn(HudLayout::kShapes), ShapeName);
 

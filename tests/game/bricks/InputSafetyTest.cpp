@@ -40,8 +40,9 @@ TEST_F(InputSafety, InputDuringAFlightIsHarmless) {
     scene.ShootAlong({0.6f, 0, 1});
     scene.Run(0.1f);  // the stream is still leaving
     for (int i = 0; i < 40; ++i) {
+        // Over the board, above the bottom band's recall button (a control of its own).
         const Vec2 at{100.0f + 27.0f * static_cast<float>(i),
-                      80.0f + 13.0f * static_cast<float>(i % 17)};
+                      180.0f + 13.0f * static_cast<float>(i % 17)};
         if (i % 3 == 0) engine::Input::MouseButton(0, true, at);
         if (i % 3 == 1) engine::Input::MouseMove(at);
         if (i % 3 == 2) engine::Input::MouseButton(0, false, at);

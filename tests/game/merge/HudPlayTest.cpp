@@ -16,6 +16,7 @@
 #include "game/merge_ui/BoardFocus.h"
 #include "game/merge_ui/StockButtonView.h"
 #include "game/shell/GamePause.h"
+#include "tests/support/merge/WatchedAdAgent.h"
 
 namespace {
 
@@ -282,7 +283,8 @@ TEST_F(HudPlay, GameOverStopsTheBoardAndShowsTheRecordAsItStands) {
     EXPECT_EQ(text("BIGGEST BLOCK Value"),
               engine::FormatInt(Skin::Numbers()[size_t(progress->MaxFoundBlockIndex())]));
 
-    Click("Continue");
+    world.CreateObject("Ads").AddComponent<testsupport::WatchedAdAgent>();
+    Click("Continue");  // the offer's ad watched
     EXPECT_EQ(engine::Time::TimeScale(), 1) << "play goes on";
     ASSERT_TRUE(RunUntil([&] { return progress->Score() > score; }, 2.0f))
         << "the pair merges once the board runs again";

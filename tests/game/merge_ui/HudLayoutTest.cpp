@@ -31,7 +31,9 @@ LayoutRules RulesNow() {
     return {.minTextPixels = HudLayout::kMinTextPixels,
             .minFontUnits = HudLayout::kMinFontSize,
             .marginUnits = HudLayout::kSafeMargin,
-            .reserved = {{"Open Settings", {offset.x, h + offset.y - size.y, size.x, size.y}}}};
+            .reserved = {{"Open Settings", {offset.x, h + offset.y - size.y, size.x, size.y}},
+                         // the ad banner's strip along the bottom edge
+                         {"Banner", {0, 0, w, HudLayout::kBannerHeight * scale}}}};
 }
 
 std::string Lines(const std::vector<std::string>& problems) {

@@ -13,6 +13,7 @@
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/World.h"
+#include "engine/services/LocalAdNetwork.h"
 #include "engine/services/RecordingAnalyticsService.h"
 #include "engine/services/RemoteConfigService.h"
 #include "engine/services/ServicesSetup.h"
@@ -109,6 +110,8 @@ protected:
     ShellFixture() {
         engine::MainThreadQueue::Drain();
         engine::Prefs::DeleteAll();
+        // The ad network's consent question was answered on an earlier run.
+        engine::Prefs::SetInt(engine::kAdsConsentKey, 2);
         SaveStorage::Configure({.folder = folder.Path()});
         previousAnalytics = engine::AnalyticsService::SetDefault(analytics);
     }

@@ -21,8 +21,10 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/services/LocalAdNetwork.h"
 #include "engine/services/RemoteConfigService.h"
 #include "game/merge/progress/Combo.h"
+#include "game/merge_ui/Tutorial.h"
 #include "game/shell/GameLogic.h"
 #include "game/shell/GamePause.h"
 #include "tests/support/Services.h"
@@ -46,14 +48,22 @@ public:
         engine::Application::SetDataFolder(_data.Path());
         app::ConfigureServices(_data.Path(), engine::AppConfig::Load(_data.Path()));
         engine::Prefs::Open(_data.Path());
+        // The ad network's consent question was answered and the merge game's tutorial
+        // offered on an earlier run, unless a test asks to meet them.
+        if (!askAdConsent) engine::Prefs::SetInt(engine::kAdsConsentKey, 2);
+        if (!offerTutorial) engine::Prefs::SetInt(Tutorial::kOfferedKey, 1);
         app::CommandLine cmd;
         cmd.mode = app::CommandLine::Mode::Headless;  // no sound device
         _world = std::make_unique<engine::World>();
         app::InstallSystems(*_world, cmd);
         _rig.Install(*_world);
+        engine::LocalAdNetwork::Instance().SetUnattended(false);  // a window is up
         std::string error;
         ASSERT_TRUE(app::StartGame(*_world, cmd, _beforeFrame, error)) << error;
     }
+    bool askAdConsent = false;   // set before Boot to meet the consent question
+    bool offerTutorial = false;  // set before Boot to meet the first-visit tutorial
+
     void Close() {
         _rig.Close();
         if (_world) _world->RunQuitSequence();

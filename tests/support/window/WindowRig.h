@@ -19,6 +19,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "tests/support/Frames.h"
+#include "tests/support/window/NoSystemUrls.h"
 #include "tests/support/window/VirtualDisplay.h"
 
 namespace testsupport {
@@ -37,7 +38,9 @@ public:
         return std::nullopt;
     }
     engine::Renderer& Install(engine::World& world) {
-        return *(_renderer = &_platform->Install(world));
+        _renderer = &_platform->Install(world);
+        RefuseSystemUrls();
+        return *_renderer;
     }
     engine::PlatformBackend& Platform() { return *_platform; }
     engine::Renderer& Renderer() { return *_renderer; }

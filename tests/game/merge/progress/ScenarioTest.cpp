@@ -100,8 +100,8 @@ TEST_F(Scenario, GameOverPanelOpensAfterTheCountdownAndContinueClearsTheZone) {
     run->Run(2.6f);
     EXPECT_NE(run->world->Find("Restart"), nullptr);
 
-    run->Click("Continue");
-    EXPECT_FALSE(panel->ActiveSelf());
+    run->Click("Continue");  // the offer of another go is a rewarded ad, watched to its end
+    ASSERT_TRUE(run->RunUntil([&] { return !panel->ActiveSelf(); }));
     EXPECT_FALSE(stuck.Active()) << "the zone was swept";
     EXPECT_FALSE(zone->IsGameOver());
     run->Run(1.0f);

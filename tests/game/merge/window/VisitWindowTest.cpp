@@ -279,9 +279,11 @@ TEST_P(PanelsWindow, GainsDangerAndGameOverShowAndRead) {
     ASSERT_NE(score, nullptr);
     EXPECT_EQ(score->GetComponent<engine::Text>()->GetText(),
               engine::FormatGrouped(GameProgress::Agent()->Score()));
+    // CONTINUE is a rewarded ad; the zone clears once it has been watched through.
     Click("Continue");
+    ASSERT_TRUE(RunUntil([&] { return Find("GameOverPanel") == nullptr; }, 60 * 12))
+        << "the game over ends when the ad has run";
     Run(0.5f);
-    EXPECT_EQ(Find("GameOverPanel"), nullptr);
     const engine::Bitmap continued = Picture("4-continued");
     EXPECT_GT(Brightness(continued, RectOf("ScoreCard").Center() - engine::Vec2(250, 250)),
               Brightness(over, RectOf("ScoreCard").Center() - engine::Vec2(250, 250)) + 30)

@@ -74,7 +74,9 @@ TEST_P(GameSoundRouting, EverySourceAndEveryVoicePlaysThroughSFXOrMusic) {
     int sources = 0;
     for (engine::AudioSource* source : world->FindComponents<engine::AudioSource>(true)) {
         ++sources;
-        EXPECT_TRUE(kGroups.contains(source->Group()))
+        // The ad screens' own sound goes through the Ads group, at the ads volume.
+        const bool adSound = source->Owner().Name() == "AdSound" && source->Group() == "Ads";
+        EXPECT_TRUE(kGroups.contains(source->Group()) || adSound)
             << source->Owner().Name() << " plays through \"" << source->Group() << "\"";
     }
     EXPECT_GT(sources, 0);

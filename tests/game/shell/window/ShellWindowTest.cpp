@@ -17,6 +17,7 @@
 #include "game/shell/MainMenu.h"
 #include "game/shell/ShellStyle.h"
 #include "tests/game/shell/ShellTestKit.h"
+#include "tests/support/window/NoSystemUrls.h"
 #include "tests/support/window/VirtualDisplay.h"
 
 namespace shelltest {
@@ -55,7 +56,10 @@ protected:
             GTEST_SKIP() << "the display " << _display->Name() << " offers no OpenGL 3.3 window";
         ASSERT_NE(_platform, nullptr);
         ConfigureServices();
-        beforeBoot = [this](engine::World& w) { _renderer = &_platform->Install(w); };
+        beforeBoot = [this](engine::World& w) {
+            _renderer = &_platform->Install(w);
+            testsupport::RefuseSystemUrls();
+        };
         StartWorld(GetParam().games);
     }
     void TearDown() override {
@@ -147,8 +151,9 @@ TEST_P(ShellWindow, ShowsEachScreenInTurn) {
     ASSERT_TRUE(Visible("Panel"));
     const engine::Bitmap panel = Picture("settings");
     EXPECT_LE(Distance(InsideLeft(panel, View("Card")), ShellStyle::kCard), 12);
-    for (const char* row : {"Music Slider", "Sound Slider", "Ads volume Slider", "Vibration Toggle",
-                            "Quality Slider", "Version Value", "Close"})
+    // The rows scroll in a short window; the first ones and Close are always in view (the
+    // settings rows test reaches the rest at every shape).
+    for (const char* row : {"Music Slider", "Sound Slider", "Ads volume Slider", "Close"})
         EXPECT_TRUE(OnScreen(View(row))) << row;
 
     Click(View("Close"));
