@@ -172,13 +172,7 @@ protected:
         engine::RectTransform* box = _box.Get();
         const auto* canvas = GetComponent<engine::Canvas>();
         if (!box || !canvas) return;
-        const float scale = std::max(canvas->ScaleFactor(), 1e-3f);
-        const engine::Vec2 screen{static_cast<float>(engine::Screen::Width()),
-                                  static_cast<float>(engine::Screen::Height())};
-        const engine::Vec2 spot =
-            ClearSpotOnLeftEdge(screen, box->SizeDelta() * scale, HudLayout::kSafeMargin * scale,
-                                ScreenObstacles(GetWorld(), canvas));
-        box->SetAnchoredPosition(spot / scale);
+        PlaceOnClearLeftEdge(GetWorld(), *canvas, *box);
     }
 
 private:

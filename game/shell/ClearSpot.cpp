@@ -6,7 +6,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/DrawList.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "game/shell/HudLayout.h"
 
 namespace {
 
@@ -57,4 +59,15 @@ engine::Vec2 ClearSpotOnLeftEdge(engine::Vec2 screen, engine::Vec2 box, float ma
         if (here.y + here.height > screen.y - margin) break;
     }
     return corner;
+}
+
+void PlaceOnClearLeftEdge(engine::World& world, const engine::Canvas& canvas,
+                          engine::RectTransform& box) {
+    const float scale = std::max(canvas.ScaleFactor(), 1e-3f);
+    const engine::Vec2 screen{static_cast<float>(engine::Screen::Width()),
+                              static_cast<float>(engine::Screen::Height())};
+    const engine::Vec2 spot =
+        ClearSpotOnLeftEdge(screen, box.SizeDelta() * scale, HudLayout::kSafeMargin * scale,
+                            ScreenObstacles(world, &canvas));
+    box.SetAnchoredPosition(spot / scale);
 }

@@ -7,6 +7,7 @@
 
 namespace engine {
 class Canvas;
+class RectTransform;
 class World;
 }  // namespace engine
 
@@ -21,3 +22,8 @@ engine::Vec2 ClearSpotOnLeftEdge(engine::Vec2 screen, engine::Vec2 box, float ma
 // What a readout must not hide (screen pixels): labels and controls of the canvases other
 // than `own`. Faint decorations, backdrops and full-screen touch areas are drawn over.
 std::vector<engine::UiRect> ScreenObstacles(engine::World& world, const engine::Canvas* own);
+
+// Moves `box` (on `canvas`, anchored bottom-left) to the clear spot on the left edge of the
+// screen, clear of the other canvases' labels and controls.
+void PlaceOnClearLeftEdge(engine::World& world, const engine::Canvas& canvas,
+                          engine::RectTransform& box);

@@ -67,13 +67,7 @@ void FPS::Place() {
     if (!shown || !shown->ActiveSelf() || !canvas) return;
     auto* box = shown->GetComponent<engine::RectTransform>();
     if (!box) return;
-    const float scale = std::max(canvas->ScaleFactor(), 1e-3f);
-    const engine::Vec2 screen{static_cast<float>(engine::Screen::Width()),
-                              static_cast<float>(engine::Screen::Height())};
-    const engine::Vec2 spot =
-        ClearSpotOnLeftEdge(screen, box->SizeDelta() * scale, HudLayout::kSafeMargin * scale,
-                            ScreenObstacles(GetWorld(), canvas));
-    box->SetAnchoredPosition(spot / scale);
+    PlaceOnClearLeftEdge(GetWorld(), *canvas, *box);
 }
 
 void FPS::OnFrame() {

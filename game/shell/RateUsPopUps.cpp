@@ -23,6 +23,7 @@
 #include "game/shell/BackHandler.h"
 #include "game/shell/CanvasFit.h"
 #include "game/shell/GamePause.h"
+#include "game/shell/SelectOnOpen.h"
 #include "game/shell/ShellStyle.h"
 #include "game/shell/ShellWidgets.h"
 #include "game/shell/UI_ButtonClick.h"
@@ -67,21 +68,6 @@ protected:
 private:
     std::vector<std::pair<engine::Ref<engine::Text>, std::string>> _labels;
     engine::Subscription _languageChanged;
-};
-
-// Puts the keyboard on the pop-up's safe answer each time it opens.
-class SelectOnOpen : public engine::Component {
-public:
-    explicit SelectOnOpen(engine::SceneObject* target) : _target(target) {}
-
-protected:
-    void OnBecameActive() override {
-        if (engine::EventSystem* events = engine::EventSystem::Current())
-            events->SetSelected(_target.Get());
-    }
-
-private:
-    engine::Ref<engine::SceneObject> _target;
 };
 
 void Hide(const engine::Ref<engine::SceneObject>& object) {

@@ -39,6 +39,7 @@
 #include "game/shell/GamePause.h"
 #include "game/shell/HudLayout.h"
 #include "game/shell/LocalizedText.h"
+#include "game/shell/SelectOnOpen.h"
 #include "game/shell/ShellStyle.h"
 #include "game/shell/ShellWidgets.h"
 #include "game/shell/sounds/GameSounds.h"
@@ -84,21 +85,6 @@ constexpr engine::Color kConfettiColors[] = {{0.98f, 0.62f, 0.20f, 1},
                                              {1.00f, 0.90f, 0.35f, 1}};
 
 const UI_PopUpAnimator::Settings kAppear{.zoomOut = false, .punch = false};
-
-// Puts the keyboard's selection on a control when its panel opens.
-class SelectOnOpen : public engine::Component {
-public:
-    explicit SelectOnOpen(engine::SceneObject* target) : _target(target) {}
-
-protected:
-    void OnBecameActive() override {
-        if (engine::EventSystem* events = engine::EventSystem::Current())
-            events->SetSelected(_target.Get());
-    }
-
-private:
-    engine::Ref<engine::SceneObject> _target;
-};
 
 // Soft rays round the centre, fading out before the edge so the turn shows no corners.
 engine::TexturePtr ShineTexture() {
