@@ -207,12 +207,9 @@ protected:
 
 TEST_P(RateUsWindow, ThePopUpsArePressedThroughWithTheMouse) {
     ASSERT_TRUE(Until([this] { return Logic().CurrentState() == GameLogic::State::MainMenu; }));
-    // The first start asks about ads first; that question is answered before ours.
-    for (int i = 0; i < 240 && !FindAnywhere(*world, "Consent Decline"); ++i) WindowFrame();
-    if (FindAnywhere(*world, "Consent Decline")) {
-        if (Until([this] { return Visible("Consent Decline"); })) Click(View("Consent Decline"));
-    }
-    Until([] { return false; });  // let the menu settle and the readout measure
+    // The fixture answered the ads' consent question; let the menu settle and the readout
+    // close its first interval.
+    for (int i = 0; i < 60; ++i) WindowFrame();
     EXPECT_TRUE(world->FindComponent<FPS>()->IsVisible());
     RateUsManager::Agent()->ShowRateUsPopUp();
     Picture("1-rate-us");
