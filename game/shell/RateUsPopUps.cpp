@@ -295,3 +295,9 @@ RateUsViews BuildRateUs(engine::World& world) {
     views.manager->SetPopUps(&rate, &thanks);
     return views;
 }
+
+engine::SceneObject* RateUsDismissControl(engine::World& world) {
+    for (const char* name : {"Later", "Not Now", "Ok"})
+        if (engine::SceneObject* control = world.Find(name)) return control;
+    return nullptr;
+}

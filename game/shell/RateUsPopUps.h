@@ -34,5 +34,10 @@ struct ReviewDialogViews {
 };
 ReviewDialogViews CurrentReviewDialog();
 
+// What a player who does not want to answer now presses on whichever of these views is
+// open ("Not now", the review's "Not now", the thank-you's OK); null when none is. The
+// bots use it, so a pop-up never holds a bot run's game time for good.
+engine::SceneObject* RateUsDismissControl(engine::World& world);
+
 // A star-shaped sprite "star" for interface images.
 void RegisterStarSprite();

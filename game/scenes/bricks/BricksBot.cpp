@@ -24,6 +24,7 @@
 #include "game/bricks/ui/UIViewer.h"
 #include "game/bricks/ui/UIViewerGame.h"
 #include "game/scenes/bricks/BricksLayout.h"
+#include "game/shell/RateUsPopUps.h"
 
 namespace scenes::bricks {
 namespace {
@@ -49,6 +50,11 @@ public:
             engine::Input::MouseMove(*_drag);
             _release = *_drag;
             _drag.reset();
+            return;
+        }
+        // A question from the shell waits for an answer; the bot answers "not now".
+        if (engine::SceneObject* later = RateUsDismissControl(world)) {
+            Tap(Center(*later));
             return;
         }
         Find(world);

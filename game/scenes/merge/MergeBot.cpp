@@ -18,6 +18,7 @@
 #include "game/merge/Spawner.h"
 #include "game/merge/Storage.h"
 #include "game/merge/UniqueBlock.h"
+#include "game/shell/RateUsPopUps.h"
 
 namespace scenes {
 namespace {
@@ -54,6 +55,7 @@ struct Bot {
     }
     void Release() { engine::Input::MouseButton(0, false, point); }
     bool ClickObject(engine::World& world, const char* name);
+    bool Click(engine::SceneObject* object);  // false when there is nothing to press
     float ChooseTarget(const Spawner& spawner, const Item& current,
                        const std::vector<BoardItem>& board);
 };
@@ -115,7 +117,10 @@ float Bot::ChooseTarget(const Spawner& spawner, const Item& current,
 }
 
 bool Bot::ClickObject(engine::World& world, const char* name) {
-    engine::SceneObject* object = world.Find(name);
+    return Click(world.Find(name));
+}
+
+bool Bot::Click(engine::SceneObject* object) {
     auto* rect = object ? object->GetComponent<engine::RectTransform>() : nullptr;
     if (!rect) return false;
     Press(rect->ScreenRect().Center());
@@ -151,6 +156,8 @@ void Bot::Frame(engine::World& world) {
             break;
     }
 
+    // A question from the shell waits for an answer; the bot answers "not now".
+    if (Click(RateUsDismissControl(world))) return;
     // Another go costs an ad; while the notice says there is none, asking again is no use.
     if (!world.Find("AdsErrorPopUp") && ClickObject(world, "Continue")) return;
     if (!current) return;

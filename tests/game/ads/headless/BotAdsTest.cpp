@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "app/AppMain.h"
+#include "game/foundation/save/SaveIds.h"
+#include "game/foundation/save/SaveStorage.h"
 #include "tests/support/Services.h"
 
 namespace {
@@ -72,5 +74,34 @@ TEST(NeverFillingNetwork, TheMergeBotsGameEndsInARealGameOver) {
     EXPECT_TRUE(v.interstitials.empty());
     EXPECT_TRUE(v.rewarded.empty());
 }
+
+}  // namespace
+
+namespace {
+
+// A question from the shell holds game time until it is answered; the bots answer the
+// rate-us offer "not now" and play on, so a long bot run never stands still.
+class RateUsInABotRun : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(RateUsInABotRun, TheBotAnswersLaterAndTheGamePlaysOn) {
+    TempFolder data;
+    SaveStorage::Configure({.folder = data.Path()});
+    // A third session with the offer due at the tenth minute of play: it comes a minute in.
+    ASSERT_TRUE(SaveStorage::SaveJsonText(
+        SaveIds::AnalyticsData,
+        R"({"SessionCount":3,"TotalPlaytime":9,"RegistrationDay":"2026-12-20T10:00:00.0000000Z",)"
+        R"("IsRated":false,"NextTimeToAskRateUs":10})",
+        SaveIds::AnalyticsDataEncrypt));
+    const auto dump = data.Path() / "dump.json";
+    ASSERT_EQ(Play(GetParam(), "150", data.Path(), dump.string()), 0);
+    int later = 0;
+    for (const auto& line : testsupport::ReadJsonLines(data.Path() / "analytics.jsonl"))
+        later += line.value("name", "") == "rate_us_later" ? 1 : 0;
+    EXPECT_EQ(later, 1) << "the offer came and was answered";
+    std::ifstream in(dump);
+    const double gameTime = nlohmann::json::parse(in)["time"].get<double>();
+    EXPECT_GT(gameTime, 100.0) << "game time ran on after the offer";
+}
+INSTANTIATE_TEST_SUITE_P(BothGames, RateUsInABotRun, ::testing::Values("merge", "bricks"));
 
 }  // namespace
