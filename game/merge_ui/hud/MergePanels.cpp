@@ -97,10 +97,11 @@ MergePanels BuildMergePanels(engine::World& world, HudControls& controls, DeadZo
     panels.continueButton = &hud::Button(over, {.name = "Continue",
                                                 .layout = ui::Centered(kPanelButton, {-140, -110}),
                                                 .color = ShellStyle::kAccentAlt,
-                                                .label = "CONTINUE",
+                                                .label = engine::Tr("Merge.Continue"),
                                                 .fontSize = 30,
-                                                .caption = "CLEAR THE ZONE",
+                                                .caption = engine::Tr("Merge.Continue.Caption"),
                                                 .captionSize = 24});
+    Localize(*panels.continueButton, "Merge.Continue", "Merge.Continue.Caption");
     panels.restart = &hud::Button(over, {.name = "Restart",
                                          .layout = ui::Centered(kPanelButton, {140, -110}),
                                          .color = ShellStyle::kAccent,

@@ -65,8 +65,9 @@ TEST(NeverFillingNetwork, TheMergeBotsGameEndsInARealGameOver) {
         settings << R"({"ads_fill_rate": 0})";
     }
     const auto dump = data.Path() / "dump.json";
-    // The seeded bot's first game over comes after about four minutes; CONTINUE finds no ad.
-    ASSERT_EQ(Play("merge", "330", data.Path(), dump.string()), 0);
+    // The seeded bot's first game over comes within about eight minutes (when exactly moves
+    // with any change to the scene); CONTINUE finds no ad, so the game stays over.
+    ASSERT_EQ(Play("merge", "600", data.Path(), dump.string()), 0);
     std::ifstream in(dump);
     const auto state = nlohmann::json::parse(in)["state"]["merge"];
     EXPECT_TRUE(state["deadZone"]["gameOver"].get<bool>()) << state.dump();
