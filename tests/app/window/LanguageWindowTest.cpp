@@ -58,12 +58,7 @@ protected:
     void Click(const char* name) {
         engine::SceneObject* object = _app.World().Find(name);
         ASSERT_NE(object, nullptr) << name;
-        const engine::Vec2 at =
-            object->GetComponent<engine::RectTransform>()->ScreenRect().Center();
-        engine::sdl::testing::PushMouseButton(_app.Rig().Platform(), at, true);
-        Frame();
-        engine::sdl::testing::PushMouseButton(_app.Rig().Platform(), at, false);
-        Frame();
+        _app.Click(*object);
     }
     bool Shown(const char* name) const {
         engine::SceneObject* o = _app.World().Find(name);

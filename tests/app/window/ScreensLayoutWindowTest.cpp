@@ -57,13 +57,7 @@ protected:
         ASSERT_TRUE(PushKey(key, false));
         Frame();
     }
-    void Click(engine::SceneObject& object) {
-        const engine::Vec2 at = object.GetComponent<engine::RectTransform>()->ScreenRect().Center();
-        engine::sdl::testing::PushMouseButton(_app.Rig().Platform(), at, true);
-        Frame();
-        engine::sdl::testing::PushMouseButton(_app.Rig().Platform(), at, false);
-        Frame();
-    }
+    void Click(engine::SceneObject& object) { _app.Click(object); }
     GameLogic::State State() const { return _app.State(); }
     bool Shown(const char* name) const {
         engine::SceneObject* o = _app.World().Find(name);

@@ -19,10 +19,13 @@
 #include "engine/core/Input.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/platform/sdl/SdlTesting.h"
 #include "engine/services/LocalAdNetwork.h"
 #include "engine/services/RemoteConfigService.h"
+#include "engine/ui/RectTransform.h"
 #include "game/merge/progress/Combo.h"
 #include "game/merge_ui/Tutorial.h"
 #include "game/shell/GameLogic.h"
@@ -79,6 +82,18 @@ public:
     const std::filesystem::path& DataFolder() const { return _data.Path(); }
 
     void Frame() { _rig.Frame(*_world); }
+    // A mouse press and release at `at` (screen points) through the window system's queue,
+    // a frame each, as a player's click arrives.
+    void ClickAt(engine::Vec2 at) {
+        engine::sdl::testing::PushMouseButton(_rig.Platform(), at, true);
+        Frame();
+        engine::sdl::testing::PushMouseButton(_rig.Platform(), at, false);
+        Frame();
+    }
+    // The same at the centre of an interface object.
+    void Click(const engine::SceneObject& object) {
+        ClickAt(object.GetComponent<engine::RectTransform>()->ScreenRect().Center());
+    }
     void Run(float seconds) { _rig.Run(*_world, seconds); }
     // Frames (with a short real pause each, for the services' threads) until `done`.
     bool RunUntil(const std::function<bool()>& done, int frames = 600) {

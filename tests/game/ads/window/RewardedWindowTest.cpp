@@ -42,13 +42,7 @@ protected:
         engine::SceneObject* o = _app.World().Find(name);
         return o && o->ActiveInHierarchy();
     }
-    void Click(engine::SceneObject& object) {
-        const engine::Vec2 at = object.GetComponent<engine::RectTransform>()->ScreenRect().Center();
-        engine::sdl::testing::PushMouseButton(_app.Rig().Platform(), at, true);
-        _app.Frame();
-        engine::sdl::testing::PushMouseButton(_app.Rig().Platform(), at, false);
-        _app.Frame();
-    }
+    void Click(engine::SceneObject& object) { _app.Click(object); }
     void Click(const char* name) {
         engine::SceneObject* o = _app.World().Find(name);
         ASSERT_NE(o, nullptr) << name;

@@ -80,12 +80,7 @@ protected:
     engine::Vec2 CenterOf(const engine::SceneObject& object) const {
         return object.GetComponent<engine::RectTransform>()->ScreenRect().Center();
     }
-    void Click(engine::Vec2 at) {
-        engine::sdl::testing::PushMouseButton(_app.Rig().Platform(), at, true);
-        Frame();
-        engine::sdl::testing::PushMouseButton(_app.Rig().Platform(), at, false);
-        Frame();
-    }
+    void Click(engine::Vec2 at) { _app.ClickAt(at); }
     void Click(const char* name) {
         engine::SceneObject* object = Find(name);
         ASSERT_NE(object, nullptr) << name;

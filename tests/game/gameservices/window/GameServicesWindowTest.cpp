@@ -64,11 +64,7 @@ protected:
     void Click(const std::string& name) {
         engine::SceneObject* o = Find(name);
         ASSERT_NE(o, nullptr) << name;
-        const engine::Vec2 at = o->GetComponent<engine::RectTransform>()->ScreenRect().Center();
-        engine::sdl::testing::PushMouseButton(_app.Rig().Platform(), at, true);
-        _app.Frame();
-        engine::sdl::testing::PushMouseButton(_app.Rig().Platform(), at, false);
-        _app.Frame();
+        _app.Click(*o);
         _app.Frame();
     }
     void Escape() {

@@ -94,11 +94,7 @@ protected:
     void Click(const char* name) {
         engine::SceneObject* o = Find(name);
         ASSERT_NE(o, nullptr) << name;
-        const engine::Vec2 at = o->GetComponent<engine::RectTransform>()->ScreenRect().Center();
-        sdl::PushMouseButton(_app.Rig().Platform(), at, true);
-        Frame();
-        sdl::PushMouseButton(_app.Rig().Platform(), at, false);
-        Frame();
+        _app.Click(*o);
     }
     // Into the merge game from the menu with the keyboard: the first arrow selects a game,
     // Return on the merge game's button loads it.

@@ -51,8 +51,6 @@ protected:
             GTEST_SKIP() << *skip;
         ASSERT_NO_FATAL_FAILURE(_app.Boot(29));
         ASSERT_TRUE(_app.RunUntil([&] { return _app.State() == GameLogic::State::MainMenu; }));
-        // Somebody who played before: no first-visit steps in the way.
-        engine::Prefs::SetInt(Tutorial::kOfferedKey, 1);
     }
     void TearDown() override { _app.Close(); }
 
@@ -66,16 +64,11 @@ protected:
                                   std::string(GetParam().name) + "-" + step);
     }
     engine::SceneObject* Find(const char* name) const { return _app.World().Find(name); }
-    void ClickAt(engine::Vec2 at) {
-        sdl::PushMouseButton(_app.Rig().Platform(), at, true);
-        Frame();
-        sdl::PushMouseButton(_app.Rig().Platform(), at, false);
-        Frame();
-    }
+    void ClickAt(engine::Vec2 at) { _app.ClickAt(at); }
     void Click(const char* name) {
         engine::SceneObject* o = Find(name);
         ASSERT_NE(o, nullptr) << name;
-        ClickAt(o->GetComponent<engine::RectTransform>()->ScreenRect().Center());
+        _app.Click(*o);
     }
     void Press(Key key) {
         sdl::PushKey(key, true);

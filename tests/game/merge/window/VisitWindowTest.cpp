@@ -109,13 +109,7 @@ protected:
         EXPECT_NE(o, nullptr) << name;
         return o ? o->GetComponent<engine::RectTransform>()->ScreenRect() : engine::UiRect{};
     }
-    void Click(const char* name) {
-        const engine::Vec2 at = RectOf(name).Center();
-        engine::sdl::testing::PushMouseButton(_app.Rig().Platform(), at, true);
-        Frame();
-        engine::sdl::testing::PushMouseButton(_app.Rig().Platform(), at, false);
-        Frame();
-    }
+    void Click(const char* name) { _app.ClickAt(RectOf(name).Center()); }
     GameLogic::State State() const { return _app.State(); }
     // Drags the waiting item to `x` on the board and lets go, through the window's events.
     void Shoot(float x) {
