@@ -1,16 +1,16 @@
 #version 330 core
 // Built twice: with UNTEXTURED defined for plain colour triangles (their texture would be
-// plain white), without for the rest.
+// plain white), without for the rest. Blending hides clear texels; nothing drawn with this
+// writes depth where it could be clear (fully clear lines are dropped before drawing), so
+// no texel is discarded and the renderer may test depth early.
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
 #ifdef UNTEXTURED
-    vec4 c = vColor;
+    fragColor = vColor;
 #else
-    vec4 c = vColor * texture(uTexture, vUv);
+    fragColor = vColor * texture(uTexture, vUv);
 #endif
-    if (c.a <= 0.002) discard;
-    fragColor = c;
 }

@@ -15,6 +15,8 @@ namespace engine::internal {
 
 namespace {
 
+constexpr float kClearAlpha = 0.002f;
+
 Vec4 ToVec4(Color c) {
     return {c.r, c.g, c.b, c.a};
 }
@@ -32,6 +34,15 @@ void CollectLight(World& world, SceneDraw& out, const Camera& camera) {
     out.toLight = glm::normalize(Vec3(0, 1, 0) * 2.0f - t.Forward() + t.Right() * 0.5f);
     out.lightColor = {0.9f, 0.88f, 0.85f};
     out.ambient = {0.42f, 0.45f, 0.52f};
+}
+
+// Whether the viewer is on the reading side of text in the XY plane of `model`: in
+// front of it (local z < 0), or looking along its +Z for an orthographic camera.
+bool FacesViewer(const Mat4& model, const Camera& camera, Vec3 eye, Vec3 forward) {
+    const Mat4 toLocal = glm::inverse(model);
+    if (camera.GetSettings().projection == Projection::Orthographic)
+        return (toLocal * Vec4(forward, 0)).z > 0;
+    return (toLocal * Vec4(eye, 1)).z < 0;
 }
 
 Batch& TextBatch(SceneDraw& out, const TexturePtr& atlas) {
@@ -75,8 +86,11 @@ void CollectScene(World& world, const Camera& camera, const TexturePtr& particle
         if (t->Text().empty() || t->GetColor().a <= 0) continue;
         const TextLayout& layout = t->Layout();
         if (layout.quads.empty()) continue;
-        Batch& batch = TextBatch(out, t->GetFont().Atlas());
         const Mat4 m = t->GetTransform().LocalToWorld();
+        // Text reads from its front only: seen from behind (a label on a block's far
+        // face) it would be mirrored and is hidden anyway.
+        if (!FacesViewer(m, camera, eye, camForward)) continue;
+        Batch& batch = TextBatch(out, t->GetFont().Atlas());
         const Vec4 color = ToVec4(t->GetColor());
         for (const GlyphQuad& q : layout.quads) {
             const auto at = [&](float x, float y) { return Vec3(m * Vec4(x, y, 0, 1)); };
@@ -104,9 +118,12 @@ void CollectScene(World& world, const Camera& camera, const TexturePtr& particle
     }
 
     for (LineRenderer* line : world.FindComponents<LineRenderer>()) {
+        const Vec4 color = ToVec4(line->GetSettings().color);
+        // Lines write depth and the shader keeps every texel: a clear line must not hide
+        // what is behind it.
+        if (color.w <= kClearAlpha) continue;
         const std::vector<Vec3> points = line->WorldPositions();
         const float half = line->GetSettings().width * 0.5f;
-        const Vec4 color = ToVec4(line->GetSettings().color);
         for (size_t i = 1; i < points.size(); ++i) {
             const Vec3 a = points[i - 1], b = points[i];
             const Vec3 along = b - a;

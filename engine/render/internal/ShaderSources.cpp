@@ -12,25 +12,34 @@ namespace {
 // The shipped files in assets/shaders hold the same text (a test keeps them so).
 constexpr std::string_view kMeshVertex = R"(#version 330 core
 // One instanced draw per shape and texture: where each copy stands and how it looks come
-// with the instance.
+// with the instance. Lit per vertex: the faces are flat or gently rounded, and a software
+// renderer pays for every instruction per pixel.
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in mat4 iModel;
 layout(location = 7) in mat3 iNormalMatrix;
 layout(location = 10) in vec4 iColor;
-layout(location = 11) in vec4 iEmissionLit;
+layout(location = 11) in vec4 iEmissionLit;  // rgb emission, a: 1 when lit
 uniform mat4 uViewProj;
-out vec3 vNormal;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
 out vec2 vUv;
+out vec3 vLight;
 flat out vec4 vColor;
-flat out vec4 vEmissionLit;
+flat out vec3 vEmission;
 void main() {
-    vNormal = iNormalMatrix * aNormal;
+    vec3 light = vec3(1.0);
+    if (iEmissionLit.a > 0.5) {
+        vec3 n = normalize(iNormalMatrix * aNormal);
+        light = uAmbient + uLightColor * max(dot(n, uToLight), 0.0);
+    }
+    vLight = light;
     // Mesh uv (0, 0) is the picture's bottom-left; textures are stored top row first.
     vUv = vec2(aUv.x, 1.0 - aUv.y);
     vColor = iColor;
-    vEmissionLit = iEmissionLit;
+    vEmission = iEmissionLit.rgb;
     gl_Position = uViewProj * iModel * vec4(aPosition, 1.0);
 }
 )";
@@ -38,13 +47,10 @@ void main() {
 constexpr std::string_view kMeshFragment = R"(#version 330 core
 // Built twice: with TEXTURED defined for materials with a texture, without for the rest
 // (a texture fetch per pixel is not free on a software renderer).
-in vec3 vNormal;
 in vec2 vUv;
+in vec3 vLight;
 flat in vec4 vColor;
-flat in vec4 vEmissionLit;  // rgb emission, a: 1 when lit
-uniform vec3 uToLight;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
+flat in vec3 vEmission;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
@@ -53,13 +59,7 @@ void main() {
 #else
     vec4 base = vColor;
 #endif
-    vec3 rgb = base.rgb;
-    if (vEmissionLit.a > 0.5) {
-        vec3 n = normalize(vNormal);
-        float diffuse = max(dot(n, uToLight), 0.0);
-        rgb = base.rgb * (uAmbient + uLightColor * diffuse);
-    }
-    fragColor = vec4(rgb + vEmissionLit.rgb, base.a);
+    fragColor = vec4(base.rgb * vLight + vEmission, base.a);
 }
 )";
 
@@ -79,19 +79,19 @@ void main() {
 
 constexpr std::string_view kBatchFragment = R"(#version 330 core
 // Built twice: with UNTEXTURED defined for plain colour triangles (their texture would be
-// plain white), without for the rest.
+// plain white), without for the rest. Blending hides clear texels; nothing drawn with this
+// writes depth where it could be clear (fully clear lines are dropped before drawing), so
+// no texel is discarded and the renderer may test depth early.
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
 #ifdef UNTEXTURED
-    vec4 c = vColor;
+    fragColor = vColor;
 #else
-    vec4 c = vColor * texture(uTexture, vUv);
+    fragColor = vColor * texture(uTexture, vUv);
 #endif
-    if (c.a <= 0.002) discard;
-    fragColor = c;
 }
 )";
 

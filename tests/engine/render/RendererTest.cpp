@@ -292,6 +292,66 @@ TEST(CollectScene, GroupsMeshesIntoOneRunPerShapeTextureAndHandedness) {
     EXPECT_EQ(scene.instances.size(), std::size(meshes));
 }
 
+// Text is read from its front only: the labels on a block's far faces are not sent to the
+// GPU, at any angle and with either projection.
+TEST(CollectScene, KeepsOnlyTheLabelsThatFaceTheViewer) {
+    Screen::SetSize(800, 600);
+    struct Case {
+        const char* name;
+        Projection projection;
+        Vec3 eye;
+        int faces;  // labels seen from in front
+    };
+    const Case cases[] = {
+        {"straight at the -Z face", Projection::Perspective, {0, 0, -10}, 1},
+        {"over a corner", Projection::Perspective, {6, 6, -6}, 3},
+        {"from above", Projection::Perspective, {0.01f, 10, 0}, 1},
+        {"close over an edge", Projection::Perspective, {0, 2, -2}, 2},
+        {"orthographic, straight", Projection::Orthographic, {0, 0, -10}, 1},
+        {"orthographic, over a corner", Projection::Orthographic, {-6, -6, 6}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        SceneObject& block = world.CreateObject("Block");
+        block.GetTransform().SetPosition({0.3f, -0.2f, 0.1f});
+        AddFaceLabels(block, {.text = "8"});
+        SceneObject& eye = world.CreateObject("Camera");
+        eye.GetTransform().SetPosition(c.eye);
+        const Vec3 up = std::abs(c.eye.y) > 5 ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+        eye.GetTransform().SetRotation(glm::quatLookAtLH(glm::normalize(-c.eye), up));
+        Camera& camera = *eye.AddComponent<Camera>(Camera::Settings{.projection = c.projection});
+        SceneDraw scene;
+        internal::CollectScene(world, camera, nullptr, scene);
+        EXPECT_EQ(scene.glyphs, c.faces);
+    }
+}
+
+TEST(CollectScene, LeavesOutTextSeenFromBehindAndLinesThatAreClear) {
+    Screen::SetSize(800, 600);
+    World world;
+    SceneObject& eye = world.CreateObject("Camera");
+    eye.GetTransform().SetPosition({0, 0, 10});
+    eye.GetTransform().SetRotation(glm::quatLookAtLH(Vec3(0, 0, -1), Vec3(0, 1, 0)));
+    Camera& camera = *eye.AddComponent<Camera>();
+    // Read by a viewer looking along +Z: this camera looks at its back.
+    world.CreateObject("Back").AddComponent<TextMesh>(TextMesh::Settings{.text = "42"});
+    SceneObject& turned = world.CreateObject("Turned");
+    turned.GetTransform().SetRotation(glm::quatLookAtLH(Vec3(0, 0, -1), Vec3(0, 1, 0)));
+    turned.AddComponent<TextMesh>(TextMesh::Settings{.text = "7"});
+    auto* clear = world.CreateObject("Clear").AddComponent<LineRenderer>(
+        LineRenderer::Settings{.color = {1, 1, 1, 0}});
+    clear->SetPositions({{0, 0, 0}, {1, 0, 0}});
+    auto* faint = world.CreateObject("Faint").AddComponent<LineRenderer>(
+        LineRenderer::Settings{.color = {1, 1, 1, 0.05f}});
+    faint->SetPositions({{0, 0, 0}, {0, 1, 0}});
+    SceneDraw scene;
+    internal::CollectScene(world, camera, nullptr, scene);
+    EXPECT_EQ(scene.glyphs, 1);  // the turned "7" only
+    EXPECT_EQ(scene.lineSegments, 1);
+    EXPECT_EQ(scene.lines.vertices.size(), 6u);
+}
+
 TEST(Renderer, FollowsTheQualityLevelAndDrawsNothingWithoutAGpu) {
     World world;
     Renderer& renderer = world.AddSystem<Renderer>(world);

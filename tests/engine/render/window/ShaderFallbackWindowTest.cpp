@@ -120,14 +120,14 @@ TEST_F(ShaderFallback, FilesThatDoNotBuildGiveTheBuiltInPictureAndOneWarning) {
          ShaderStage::MeshFragment,
          Replaced(
              Replaced(meshFragment, "texture(uTexture, vUv)", "texture(uTexture, vUv, nothing)"),
-             "rgb + vEmissionLit.rgb", "rgb + vEmissionLit.rgb + 0.25"),
+             "vLight + vEmission", "vLight + vEmission + 0.25"),
          {ShaderStage::MeshFragment},
          "does not compile"},
         // Compiles alone, but its output no longer has the type the fragment stage takes.
         {"does-not-link",
          ShaderStage::MeshVertex,
-         Replaced(Replaced(meshVertex, "out vec3 vNormal", "out vec4 vNormal"),
-                  "iNormalMatrix * aNormal", "vec4(iNormalMatrix * aNormal, 0.0)"),
+         Replaced(Replaced(meshVertex, "out vec3 vLight", "out vec4 vLight"), "vLight = light;",
+                  "vLight = vec4(light, 1.0);"),
          {ShaderStage::MeshVertex, ShaderStage::MeshFragment},
          "do not link"},
         {"missing", ShaderStage::BatchFragment, "", {ShaderStage::BatchFragment}, "missing"},
