@@ -97,8 +97,18 @@ namespace engine {
 
 using physics_internal::Body;
 
+namespace {
+constexpr int kContactPoolSize = 512;
+}  // namespace
+
 PhysicsWorld::Impl::Impl(const PhysicsWorldDef& def) : gravity(def.gravity) {
-    config = std::make_unique<btDefaultCollisionConfiguration>();
+    // The default pools hold 4096 contacts and pair algorithms, 4.4 MB touched up front;
+    // a full board has a few hundred, and past the pool the dispatcher takes them from the
+    // heap, so the smaller pools change nothing but the memory.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = kContactPoolSize;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = kContactPoolSize;
+    config = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher = std::make_unique<physics_internal::ContactDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     castDispatcher = std::make_unique<physics_internal::ContactDispatcher>(config.get());
