@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -6,10 +7,13 @@
 
 namespace engine {
 
-// Mono PCM sound: float samples in [-1, 1] at a fixed sample rate. Immutable once made,
-// shared between sources and devices through AudioClipPtr.
+// Mono sound at a fixed sample rate, made from float samples in [-1, 1] and kept as the
+// 16-bit PCM a device plays: half the memory of floats, and no second copy to upload.
+// Immutable once made, shared between sources and devices through AudioClipPtr.
 class AudioClip {
 public:
+    static constexpr float kFullScale = 32767.0f;  // the PCM value of a sample of 1
+
     // Non-finite samples become 0 and the rest are clamped to [-1, 1]; a sample rate
     // that is not positive gives an empty clip (logged).
     static std::shared_ptr<const AudioClip> Create(std::string name, int sampleRate,
@@ -17,17 +21,20 @@ public:
 
     const std::string& Name() const { return _name; }
     int SampleRate() const { return _sampleRate; }  // samples per second
-    std::span<const float> Samples() const { return _samples; }
-    int SampleCount() const { return static_cast<int>(_samples.size()); }
+    std::span<const int16_t> Pcm() const { return _pcm; }
+    float SampleAt(size_t index) const { return static_cast<float>(_pcm[index]) / kFullScale; }
+    // Every sample as a float in [-1, 1]: a copy, for analysis.
+    std::vector<float> Samples() const;
+    int SampleCount() const { return static_cast<int>(_pcm.size()); }
     float Length() const { return _length; }  // seconds
-    bool Empty() const { return _samples.empty(); }
+    bool Empty() const { return _pcm.empty(); }
 
 private:
-    AudioClip(std::string name, int sampleRate, std::vector<float> samples);
+    AudioClip(std::string name, int sampleRate, std::vector<int16_t> pcm);
 
     std::string _name;
     int _sampleRate = 0;
-    std::vector<float> _samples;
+    std::vector<int16_t> _pcm;
     float _length = 0;
 };
 

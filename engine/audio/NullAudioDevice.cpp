@@ -88,8 +88,8 @@ std::vector<float> NullAudioDevice::Mix(float seconds, int sampleRate,
     if (_paused) return out;
     for (const Voice& v : _voices) {
         if (!group.empty() && v.info.group != group) continue;
-        const auto samples = v.clip->Samples();
-        const auto count = static_cast<int64_t>(samples.size());
+        const AudioClip& clip = *v.clip;
+        const auto count = static_cast<int64_t>(clip.SampleCount());
         const double rate = v.clip->SampleRate();
         const double step = static_cast<double>(v.info.pitch) / sampleRate;  // clip s per sample
         for (size_t i = 0; i < out.size(); ++i) {
@@ -98,7 +98,7 @@ std::vector<float> NullAudioDevice::Mix(float seconds, int sampleRate,
                 at %= count;
             else if (at >= count)
                 break;
-            out[i] += samples[static_cast<size_t>(at)] * v.info.gain;
+            out[i] += clip.SampleAt(static_cast<size_t>(at)) * v.info.gain;
         }
     }
     return out;

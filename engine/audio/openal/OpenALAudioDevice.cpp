@@ -28,13 +28,6 @@ float SafePitch(float pitch) {
     return std::isfinite(pitch) ? std::max(kLowestPitch, pitch) : 1.0f;
 }
 
-std::vector<int16_t> ToPcm16(const AudioClip& clip) {
-    std::vector<int16_t> pcm;
-    pcm.reserve(clip.Samples().size());
-    for (float s : clip.Samples()) pcm.push_back(static_cast<int16_t>(std::lround(s * 32767.0f)));
-    return pcm;
-}
-
 }  // namespace
 
 struct OpenALAudioDevice::Impl {
@@ -79,7 +72,7 @@ struct OpenALAudioDevice::Impl {
         alGetError();
         alGenBuffers(1, &buffer);
         if (alGetError() != AL_NO_ERROR) return 0;
-        std::vector<int16_t> pcm = ToPcm16(*clip);
+        const std::span<const int16_t> pcm = clip->Pcm();
         alBufferData(buffer, AL_FORMAT_MONO16, pcm.data(),
                      static_cast<ALsizei>(pcm.size() * sizeof(int16_t)), clip->SampleRate());
         if (alGetError() != AL_NO_ERROR) {

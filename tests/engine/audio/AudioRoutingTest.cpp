@@ -215,7 +215,8 @@ TEST_F(Routing, MixIsTheSignalAtTheAskedRate) {
     source.Play();
     const std::vector<float> mix = device->Mix(0.01f, 8000);
     ASSERT_EQ(mix.size(), 80u);
-    for (float s : mix) EXPECT_NEAR(s, 0.25f, 1e-6f);
+    // The clip keeps 16-bit samples: 0.5 is within one step.
+    for (float s : mix) EXPECT_NEAR(s, 0.25f, 1.0f / AudioClip::kFullScale);
     EXPECT_TRUE(device->Mix(0, 8000).empty());
     EXPECT_TRUE(device->Mix(0.1f, 0).empty());
 }
@@ -239,7 +240,7 @@ TEST_F(Routing, HeardLevelFollowsTheGroupVolumeAndOnlyItsOwn) {
         if (decibels == kSilentDecibels)
             EXPECT_EQ(heard, 0.0f);
         else
-            EXPECT_NEAR(heard, 0.5f * DecibelToGain(decibels), 1e-5f);
+            EXPECT_NEAR(heard, 0.5f * DecibelToGain(decibels), 1.0f / AudioClip::kFullScale);
         EXPECT_GT(heard, previous);
         previous = heard;
         EXPECT_FLOAT_EQ(device->Level(0.1f, "SFX").rms, sfxBefore);
@@ -251,7 +252,7 @@ TEST(AudioSourceComponent, PlaysThroughTheDefaultGroupUnlessItNamesOne) {
     auto owned = std::make_unique<NullAudioDevice>();
     NullAudioDevice* device = owned.get();
     SoundBank bank;
-    bank.Add(Constant("hum", 0.5f, 0.5f));
+    bank.Add(Constant("hum", 0.5f, 1.0f));  // full scale: exact in 16 bits
     AudioWorld& audio = world.AddSystem<AudioWorld>(std::move(owned), std::move(bank));
     auto* plain = world.CreateObject("plain").AddComponent<AudioSource>();
     auto* music = world.CreateObject("music").AddComponent<AudioSource>(
@@ -278,7 +279,7 @@ namespace {
 TEST(AudioWorldState, TellsEachGroupsGainWhatIsHeardAndWhatPlays) {
     World world;
     SoundBank bank;
-    bank.Add(Constant("hum", 0.5f, 0.5f));
+    bank.Add(Constant("hum", 0.5f, 1.0f));  // full scale: exact in 16 bits
     AudioWorld& audio =
         world.AddSystem<AudioWorld>(std::make_unique<NullAudioDevice>(), std::move(bank));
     audio.Mixer().SetFloat("MusicVolume", -6.0206f);
@@ -287,8 +288,8 @@ TEST(AudioWorldState, TellsEachGroupsGainWhatIsHeardAndWhatPlays) {
     world.Tick(0.01f);
     const std::string state = audio.StateJson();
     for (const char* part :
-         {"\"device\":\"null\"", "\"Master\":{\"gain\":1.000000,\"heard\":0.250000}",
-          "\"Music\":{\"gain\":0.500000,\"heard\":0.250000}",
+         {"\"device\":\"null\"", "\"Master\":{\"gain\":1.000000,\"heard\":0.500000}",
+          "\"Music\":{\"gain\":0.500000,\"heard\":0.500000}",
           "\"SFX\":{\"gain\":1.000000,\"heard\":0.000000}",
           "{\"clip\":\"hum\",\"group\":\"Music\",\"gain\":0.500000,\"loop\":true"})
         EXPECT_NE(state.find(part), std::string::npos) << part << " in " << state;

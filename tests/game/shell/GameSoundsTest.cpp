@@ -71,8 +71,10 @@ TEST_F(DefaultBank, RenderingIsDeterministic) {
         AudioClipPtr first = bank->Get(def.name);
         AudioClipPtr second = again.Get(def.name);
         ASSERT_TRUE(first && second);
-        EXPECT_TRUE(std::ranges::equal(first->Samples(), second->Samples()));
-        EXPECT_TRUE(std::ranges::equal(first->Samples(), SoundSynth::RenderSamples(def)));
+        EXPECT_TRUE(std::ranges::equal(first->Pcm(), second->Pcm()));
+        const AudioClipPtr alone =
+            AudioClip::Create(def.name, def.sampleRate, SoundSynth::RenderSamples(def));
+        EXPECT_TRUE(std::ranges::equal(first->Pcm(), alone->Pcm()));
     }
 }
 
