@@ -21,7 +21,7 @@
 #include "game/shell/MainMenu.h"
 #include "game/shell/Settings.h"
 #include "tests/support/Layout.h"
-#include "tests/support/app/AppInWindow.h"
+#include "tests/support/app/AppWindowTest.h"
 
 namespace {
 
@@ -34,8 +34,9 @@ std::string ShapeName(const ::testing::TestParamInfo<HudLayout::Shape>& shape) {
     return shape.param.name;
 }
 
-class LanguageInWindow : public ::testing::TestWithParam<HudLayout::Shape> {
+class LanguageInWindow : public testsupport::AppWindowTest<HudLayout::Shape> {
 protected:
+    LanguageInWindow() : AppWindowTest("zentak-language") {}
     void SetUp() override {
         if (auto skip = _app.Open(GetParam().width, GetParam().height, 2600, 1100))
             GTEST_SKIP() << *skip;
@@ -48,20 +49,8 @@ protected:
         engine::Localization::Current().SetLanguage("en");
     }
 
-    void Frame() { _app.Frame(); }
-    void Press(Key key) {
-        ASSERT_TRUE(engine::sdl::testing::PushKey(key, true));
-        Frame();
-        ASSERT_TRUE(engine::sdl::testing::PushKey(key, false));
-        Frame();
-    }
-    void Click(const char* name) {
-        engine::SceneObject* object = _app.World().Find(name);
-        ASSERT_NE(object, nullptr) << name;
-        _app.Click(*object);
-    }
     bool Shown(const char* name) const {
-        engine::SceneObject* o = _app.World().Find(name);
+        engine::SceneObject* o = Find(name);
         return o && o->ActiveInHierarchy();
     }
     // The text shown by `path` ("Parent/Child" or a name) among the active objects.
@@ -86,14 +75,13 @@ protected:
 
     void Check(const std::string& screen) {
         Frame();
-        _app.Rig().Picture(_app.World(), "zentak-language",
-                           std::string(GetParam().name) + "-" + screen);
+        Picture(screen);
         testsupport::LayoutRules rules;
         rules.minTextPixels = HudLayout::kMinTextPixels;
         rules.minFontUnits = HudLayout::kMinFontSize;
         rules.marginUnits = HudLayout::kSafeMargin;
         for (const char* slot : {"Open Settings", "Pause Button"}) {
-            engine::SceneObject* o = _app.World().Find(slot);
+            engine::SceneObject* o = Find(slot);
             if (o && o->ActiveInHierarchy())
                 rules.reserved.push_back(
                     {slot, o->GetComponent<engine::RectTransform>()->ScreenRect()});
@@ -109,21 +97,19 @@ protected:
     void Play(int buildIndex) {
         engine::Button* button = _app.World().FindComponent<MainMenu>()->ButtonFor(buildIndex);
         ASSERT_NE(button, nullptr);
-        Click(button->Owner().Name().c_str());
-        ASSERT_TRUE(_app.RunUntil([&] { return _app.State() == GameLogic::State::InGame; }, 900));
-        _app.Run(2.0f);
+        Click(button->Owner());
+        ASSERT_TRUE(RunUntil([&] { return State() == GameLogic::State::InGame; }, 900));
+        Run(2.0f);
     }
     void LeaveToMenu() {
         GameLogic::Instance()->OnMainMenuExit();
-        ASSERT_TRUE(_app.RunUntil([&] { return _app.State() == GameLogic::State::MainMenu; }, 900));
-        _app.Run(0.2f);
+        ASSERT_TRUE(RunUntil([&] { return State() == GameLogic::State::MainMenu; }, 900));
+        Run(0.2f);
     }
-
-    testsupport::AppInWindow _app;
 };
 
 TEST_P(LanguageInWindow, GermanChosenInTheSettingsReachesEveryScreenAndFits) {
-    ASSERT_TRUE(_app.RunUntil([&] { return _app.State() == GameLogic::State::MainMenu; }, 900));
+    ASSERT_TRUE(RunUntil([&] { return State() == GameLogic::State::MainMenu; }, 900));
     ASSERT_NO_FATAL_FAILURE(Play(1));
     // A first run may begin with the tutorial; it is the panels' own to test.
     if (Shown("TutorialPopUp")) {
@@ -146,7 +132,7 @@ TEST_P(LanguageInWindow, GermanChosenInTheSettingsReachesEveryScreenAndFits) {
     Check("merge");
 
     Press(Key::Escape);
-    ASSERT_TRUE(_app.RunUntil([&] { return Shown("Main Menu"); }, 200)) << "no pause panel";
+    ASSERT_TRUE(RunUntil([&] { return Shown("Main Menu"); }, 200)) << "no pause panel";
     EXPECT_EQ(Unwrapped(TextOf("Resume", "Label")), German("Pause.Resume"));
     EXPECT_EQ(Unwrapped(TextOf("Main Menu", "Label")), German("Common.MainMenu"));
     Check("merge-pause");

@@ -26,41 +26,30 @@
 #include "game/shell/MainMenu.h"
 #include "game/shell/Settings.h"
 #include "tests/support/Layout.h"
-#include "tests/support/app/AppInWindow.h"
+#include "tests/support/app/AppWindowTest.h"
 
 namespace {
 
 using engine::Key;
-using engine::sdl::testing::PushKey;
 
 std::string ShapeName(const ::testing::TestParamInfo<HudLayout::Shape>& info) {
     return info.param.name;
 }
 
-class ScreensLayout : public ::testing::TestWithParam<HudLayout::Shape> {
+class ScreensLayout : public testsupport::AppWindowTest<HudLayout::Shape> {
 protected:
+    ScreensLayout() : AppWindowTest("zentak-screens") {}
     void SetUp() override {
         if (auto skip = _app.Open(GetParam().width, GetParam().height, 2600, 1100))
             GTEST_SKIP() << *skip;
         ASSERT_NO_FATAL_FAILURE(_app.Boot(5));
     }
-    void TearDown() override { _app.Close(); }
-
-    void Frame() { _app.Frame(); }
-    void Run(float seconds) { _app.Run(seconds); }
+    // A whole screen may take its time to load and settle.
     bool RunUntil(const std::function<bool()>& done, int frames = 900) {
         return _app.RunUntil(done, frames);
     }
-    void Press(Key key) {
-        ASSERT_TRUE(PushKey(key, true));
-        Frame();
-        ASSERT_TRUE(PushKey(key, false));
-        Frame();
-    }
-    void Click(engine::SceneObject& object) { _app.Click(object); }
-    GameLogic::State State() const { return _app.State(); }
     bool Shown(const char* name) const {
-        engine::SceneObject* o = _app.World().Find(name);
+        engine::SceneObject* o = Find(name);
         return o && o->ActiveInHierarchy();
     }
 
@@ -71,7 +60,7 @@ protected:
         rules.minFontUnits = HudLayout::kMinFontSize;
         rules.marginUnits = HudLayout::kSafeMargin;
         for (const char* slot : {"Open Settings", "Pause Button"}) {
-            engine::SceneObject* o = _app.World().Find(slot);
+            engine::SceneObject* o = Find(slot);
             if (o && o->ActiveInHierarchy())
                 rules.reserved.push_back(
                     {slot, o->GetComponent<engine::RectTransform>()->ScreenRect()});
@@ -88,8 +77,7 @@ protected:
     // Checks the screen shown now and keeps its picture.
     void Check(const std::string& screen) {
         Frame();
-        _app.Rig().Picture(_app.World(), "zentak-screens",
-                           std::string(GetParam().name) + "-" + screen);
+        Picture(screen);
         for (const std::string& problem : testsupport::CheckLayout(_app.World(), Rules()))
             ADD_FAILURE() << screen << ": " << problem;
     }
@@ -110,8 +98,6 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return State() == GameLogic::State::InGame; }));
         Run(2.0f);  // the HUD counts in, the start layout lands
     }
-
-    testsupport::AppInWindow _app;
 };
 
 TEST_P(ScreensLayout, EveryScreenKeepsTheRule) {
@@ -130,19 +116,19 @@ TEST_P(ScreensLayout, EveryScreenKeepsTheRule) {
     AdsMain::Agent()->AddDynamiteForVideo();  // as the +VIDEO offer asks
     ASSERT_TRUE(RunUntil([&] { return Shown("AdRewarded"); }, 200));
     Check("merge-rewarded-ad");
-    ASSERT_NO_FATAL_FAILURE(Click(*_app.World().Find("Skip Ad")));
+    ASSERT_NO_FATAL_FAILURE(Click("Skip Ad"));
     ASSERT_TRUE(RunUntil([&] { return !Shown("AdRewarded"); }, 200));
     AdsMain::Agent()->ShowInterstitialAd();
     ASSERT_TRUE(RunUntil([&] { return Shown("Close Ad"); }, 900));
     Check("merge-interstitial");
-    ASSERT_NO_FATAL_FAILURE(Click(*_app.World().Find("Close Ad")));
+    ASSERT_NO_FATAL_FAILURE(Click("Close Ad"));
     ASSERT_TRUE(RunUntil([&] { return !Shown("AdInterstitial"); }, 200));
-    ASSERT_NO_FATAL_FAILURE(Click(*_app.World().Find("Open Settings")));
+    ASSERT_NO_FATAL_FAILURE(Click("Open Settings"));
     Check("merge-settings");
     Press(Key::Escape);
     ASSERT_NO_FATAL_FAILURE(Pause());
     Check("merge-pause");
-    ASSERT_NO_FATAL_FAILURE(Click(*_app.World().Find("Pause Restart")));
+    ASSERT_NO_FATAL_FAILURE(Click("Pause Restart"));
     if (Shown("Confirm")) Check("merge-restart-question");
     Press(Key::Escape);
     Press(Key::Escape);

@@ -37,7 +37,7 @@
 #include "game/shell/MainMenu.h"
 #include "game/shell/PausePanel.h"
 #include "tests/support/Services.h"
-#include "tests/support/app/AppInWindow.h"
+#include "tests/support/app/AppWindowTest.h"
 #include "tests/support/window/WindowRig.h"
 
 namespace {
@@ -56,51 +56,19 @@ void PrintTo(const WindowCase& c, std::ostream* os) {
     *os << c.name << " " << c.width << "x" << c.height;
 }
 
-class BricksShellWindow : public ::testing::TestWithParam<WindowCase> {
+class BricksShellWindow : public testsupport::AppWindowTest<WindowCase> {
 protected:
+    BricksShellWindow() : AppWindowTest("zentak-bricks-shell") {}
     void SetUp() override {
         if (auto skip = _app.Open(GetParam().width, GetParam().height, 2600, 1100))
             GTEST_SKIP() << *skip;
         ASSERT_NO_FATAL_FAILURE(_app.Boot(9));
         ASSERT_TRUE(RunUntil([&] { return State() == GameLogic::State::MainMenu; }));
     }
-    void TearDown() override { _app.Close(); }
-
-    void Frame() { _app.Frame(); }
-    void Run(float seconds) { _app.Run(seconds); }
-    bool RunUntil(const std::function<bool()>& done, int frames = 600) {
-        return _app.RunUntil(done, frames);
-    }
-    engine::Bitmap Picture(const std::string& step) {
-        return _app.Rig().Picture(_app.World(), "zentak-bricks-shell",
-                                  std::string(GetParam().name) + "-" + step);
-    }
-    GameLogic::State State() const { return _app.State(); }
-    engine::SceneObject* Find(const char* name) const { return _app.World().Find(name); }
-    engine::Vec2 CenterOf(const engine::SceneObject& object) const {
-        return object.GetComponent<engine::RectTransform>()->ScreenRect().Center();
-    }
-    void Click(engine::Vec2 at) { _app.ClickAt(at); }
-    void Click(const char* name) {
-        engine::SceneObject* object = Find(name);
-        ASSERT_NE(object, nullptr) << name;
-        Click(CenterOf(*object));
-    }
-    void Key(engine::Key key, float hold = 0) {
-        engine::sdl::testing::PushKey(key, true);
-        Frame();
-        if (hold > 0) Run(hold);
-        engine::sdl::testing::PushKey(key, false);
-        Frame();
-    }
-    engine::SceneObject* Selected() const {
-        const engine::EventSystem* events = engine::EventSystem::Current();
-        return events ? events->CurrentSelected() : nullptr;
-    }
     void OpenGame(int index) {
         engine::Button* button = _app.World().FindComponent<MainMenu>()->ButtonFor(index);
         ASSERT_NE(button, nullptr);
-        Click(CenterOf(button->Owner()));
+        Click(button->Owner());
         ASSERT_TRUE(RunUntil([&] { return State() == GameLogic::State::InGame; }));
         Run(0.5f);
     }
@@ -120,8 +88,6 @@ protected:
     static engine::Vec2 ScreenOf(engine::Vec3 world) {
         return testsupport::WindowRig::ScreenOf(world);
     }
-
-    testsupport::AppInWindow _app;
 };
 
 // Escape pauses the bricks game; MAIN MENU leaves it; the merge game opens from the menu
@@ -130,7 +96,7 @@ TEST_P(BricksShellWindow, PauseToMenuToMergeAndBack) {
     OpenGame(kBricksIndex);
     ASSERT_NE(Launcher(), nullptr);
     Picture("1-bricks");
-    Key(Key::Escape);
+    Press(Key::Escape);
     ASSERT_TRUE(PauseOpen());
     EXPECT_EQ(engine::Time::TimeScale(), 0);
     Run(1.6f);  // RESTART and MAIN MENU come up
@@ -145,7 +111,7 @@ TEST_P(BricksShellWindow, PauseToMenuToMergeAndBack) {
     ASSERT_NE(_app.World().FindComponent<Spawner>(), nullptr) << "the merge game is up";
     Run(1.5f);
     Picture("4-merge");
-    Key(Key::Escape);  // the merge game's own pause panel
+    Press(Key::Escape);  // the merge game's own pause panel
     Run(1.6f);
     Click("Main Menu");
     ASSERT_TRUE(RunUntil([&] {
@@ -191,18 +157,18 @@ TEST_P(BricksShellWindow, FingerFiresAStream) {
 TEST_P(BricksShellWindow, KeyboardOnlyStream) {
     engine::Button* bricks = _app.World().FindComponent<MainMenu>()->ButtonFor(kBricksIndex);
     ASSERT_NE(bricks, nullptr);
-    for (int i = 0; i < 6 && Selected() != &bricks->Owner(); ++i) Key(Key::Down);
+    for (int i = 0; i < 6 && Selected() != &bricks->Owner(); ++i) Press(Key::Down);
     ASSERT_EQ(Selected(), &bricks->Owner());
-    Key(Key::Return);
+    Press(Key::Return);
     ASSERT_TRUE(RunUntil([&] { return State() == GameLogic::State::InGame; }));
     Run(0.5f);
     BricksBreaker::BallsSpawner* spawner = Launcher();
     ASSERT_NE(spawner, nullptr);
-    Key(Key::Left, 0.4f);
+    Press(Key::Left, 0.4f);
     const engine::Vec3 aimed = spawner->ShootDirection();
     EXPECT_LT(aimed.x, -0.2f);
     Picture("keys-aiming");
-    Key(Key::Space);
+    Press(Key::Space);
     Run(0.2f);
     EXPECT_EQ(Flying(), 1);
     Picture("keys-fired");
@@ -219,7 +185,7 @@ TEST_P(BricksShellWindow, FocusLossPauses) {
     _app.World().SendAppFocus(true);
     Frame();
     EXPECT_TRUE(PauseOpen()) << "the game waits for the player";
-    Key(Key::Escape);
+    Press(Key::Escape);
     EXPECT_FALSE(PauseOpen());
     EXPECT_EQ(engine::Time::TimeScale(), 1);
 }
@@ -232,7 +198,7 @@ TEST_P(BricksShellWindow, GameOverLeadsToTheMenu) {
     Run(0.3f);
     ASSERT_NE(Find("GameOverPanel"), nullptr);
     Picture("game-over");
-    Key(Key::Escape);
+    Press(Key::Escape);
     ASSERT_TRUE(RunUntil([&] { return State() == GameLogic::State::MainMenu && !Launcher(); }));
 }
 

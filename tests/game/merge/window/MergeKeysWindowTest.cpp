@@ -40,7 +40,7 @@
 #include "game/shell/MainMenu.h"
 #include "tests/support/Layout.h"
 #include "tests/support/Services.h"
-#include "tests/support/app/AppInWindow.h"
+#include "tests/support/app/AppWindowTest.h"
 #include "tests/support/window/WindowRig.h"
 
 namespace {
@@ -53,48 +53,22 @@ struct Shape {
     int width, height;  // window size, points
 };
 
-class AppWindow : public ::testing::TestWithParam<Shape> {
+class AppWindow : public testsupport::AppWindowTest<Shape> {
 protected:
+    AppWindow() : AppWindowTest("zentak-merge-keys") {}
     void SetUp() override {
         if (auto skip = _app.Open(GetParam().width, GetParam().height, 2600, 1400))
             GTEST_SKIP() << *skip;
         ASSERT_NO_FATAL_FAILURE(_app.Boot(17));
         ASSERT_TRUE(RunUntil([&] { return State() == GameLogic::State::MainMenu; }));
     }
-    void TearDown() override { _app.Close(); }
-
-    void Frame() { _app.Frame(); }
-    void Run(float seconds) { _app.Run(seconds); }
-    bool RunUntil(const std::function<bool()>& done, int frames = 600) {
-        return _app.RunUntil(done, frames);
-    }
-    engine::Bitmap Picture(const std::string& step) {
-        return _app.Rig().Picture(_app.World(), "zentak-merge-keys",
-                                  std::string(GetParam().name) + "-" + step);
-    }
-    GameLogic::State State() const { return _app.State(); }
-    engine::SceneObject* Find(const char* name) const { return _app.World().Find(name); }
-    engine::SceneObject* Selected() const {
-        return engine::EventSystem::Current()->CurrentSelected();
-    }
     bool OnBoard() const { return Selected() && Selected()->GetComponent<BoardFocus>(); }
     Spawner* Launcher() const { return Storage::Link() ? Storage::Link()->Spawner() : nullptr; }
-    void Press(Key key) {
-        sdl::PushKey(key, true);
-        Frame();
-        sdl::PushKey(key, false);
-        Frame();
-    }
     void Hold(Key key, float seconds) {
         sdl::PushKey(key, true);
         Run(seconds);
         sdl::PushKey(key, false);
         Frame();
-    }
-    void Click(const char* name) {
-        engine::SceneObject* o = Find(name);
-        ASSERT_NE(o, nullptr) << name;
-        _app.Click(*o);
     }
     // Into the merge game from the menu with the keyboard: the first arrow selects a game,
     // Return on the merge game's button loads it.
@@ -122,8 +96,6 @@ protected:
                    problems.begin(), problems.end(), std::string(),
                    [](std::string all, const std::string& p) { return all + "\n  " + p; });
     }
-
-    testsupport::AppInWindow _app;
 };
 
 class KeysWindow : public AppWindow {};

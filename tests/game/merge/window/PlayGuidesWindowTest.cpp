@@ -32,55 +32,31 @@
 #include "game/shell/MainMenu.h"
 #include "game/shell/SettingsActions.h"
 #include "tests/support/Layout.h"
-#include "tests/support/app/AppInWindow.h"
+#include "tests/support/app/AppWindowTest.h"
 
 namespace {
 
 using engine::Key;
-namespace sdl = engine::sdl::testing;
 
 struct Shape {
     const char* name;
     int width, height;  // window size, points
 };
 
-class GuidesWindow : public ::testing::TestWithParam<Shape> {
+class GuidesWindow : public testsupport::AppWindowTest<Shape> {
 protected:
+    GuidesWindow() : AppWindowTest("zentak-guides") {}
     void SetUp() override {
         if (auto skip = _app.Open(GetParam().width, GetParam().height, 2600, 1400))
             GTEST_SKIP() << *skip;
         ASSERT_NO_FATAL_FAILURE(_app.Boot(29));
-        ASSERT_TRUE(_app.RunUntil([&] { return _app.State() == GameLogic::State::MainMenu; }));
-    }
-    void TearDown() override { _app.Close(); }
-
-    void Frame() { _app.Frame(); }
-    void Run(float seconds) { _app.Run(seconds); }
-    bool RunUntil(const std::function<bool()>& done, int frames = 600) {
-        return _app.RunUntil(done, frames);
-    }
-    engine::Bitmap Picture(const std::string& step) {
-        return _app.Rig().Picture(_app.World(), "zentak-guides",
-                                  std::string(GetParam().name) + "-" + step);
-    }
-    engine::SceneObject* Find(const char* name) const { return _app.World().Find(name); }
-    void ClickAt(engine::Vec2 at) { _app.ClickAt(at); }
-    void Click(const char* name) {
-        engine::SceneObject* o = Find(name);
-        ASSERT_NE(o, nullptr) << name;
-        _app.Click(*o);
-    }
-    void Press(Key key) {
-        sdl::PushKey(key, true);
-        Frame();
-        sdl::PushKey(key, false);
-        Frame();
+        ASSERT_TRUE(_app.RunUntil([&] { return State() == GameLogic::State::MainMenu; }));
     }
     void OpenMerge() {
         engine::Button* merge = _app.World().FindComponent<MainMenu>()->ButtonFor(1);
         ASSERT_NE(merge, nullptr);
         ClickAt(merge->Owner().GetComponent<engine::RectTransform>()->ScreenRect().Center());
-        ASSERT_TRUE(RunUntil([&] { return _app.State() == GameLogic::State::InGame; }));
+        ASSERT_TRUE(RunUntil([&] { return State() == GameLogic::State::InGame; }));
     }
     // The layout rule, with the ad banner's own parts left to the banner's tests.
     void ExpectTheRule(const char* state) {
@@ -110,8 +86,6 @@ protected:
         return n ? engine::Color{sum[0] / n / 255, sum[1] / n / 255, sum[2] / n / 255, 1}
                  : engine::Color{};
     }
-
-    testsupport::AppInWindow _app;
 };
 
 TEST_P(GuidesWindow, AMergeFromTheSavedBoardShowsTheNewBlockAndItsButtonClosesIt) {
@@ -129,7 +103,7 @@ TEST_P(GuidesWindow, AMergeFromTheSavedBoardShowsTheNewBlockAndItsButtonClosesIt
     ASSERT_TRUE(RunUntil([&] { return panel->Owner().ActiveSelf(); }, 300))
         << "the two 16s merge into the run's first 32";
     Run(0.5f);  // zoomed in, the block drawn into the panel
-    const engine::SceneObject* shown = _app.World().Find("NewBlockShowingBlock");
+    const engine::SceneObject* shown = Find("NewBlockShowingBlock");
     ASSERT_NE(shown, nullptr);
     ASSERT_NE(shown->GetComponent<Block>(), nullptr);
     EXPECT_EQ(shown->GetComponent<Block>()->Index(), 4) << "a block of 32";

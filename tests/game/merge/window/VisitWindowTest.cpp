@@ -38,7 +38,7 @@
 #include "game/shell/MainMenu.h"
 #include "game/shell/ShellStyle.h"
 #include "tests/support/Services.h"
-#include "tests/support/app/AppInWindow.h"
+#include "tests/support/app/AppWindowTest.h"
 #include "tests/support/window/VirtualDisplay.h"
 #include "tests/support/window/WindowRig.h"
 
@@ -85,32 +85,19 @@ double Changed(const engine::Bitmap& a, const engine::Bitmap& b, engine::UiRect 
     return n ? double(changed) / n : 0;
 }
 
-class VisitWindow : public ::testing::TestWithParam<WindowCase> {
+class VisitWindow : public testsupport::AppWindowTest<WindowCase> {
 protected:
+    VisitWindow() : AppWindowTest("zentak-visit") {}
     void SetUp() override {
         if (auto skip = _app.Open(GetParam().width, GetParam().height, 1700, 1000))
             GTEST_SKIP() << *skip;
         ASSERT_NO_FATAL_FAILURE(_app.Boot(9));
     }
-    void TearDown() override { _app.Close(); }
-
-    void Frame() { _app.Frame(); }
-    void Run(float seconds) { _app.Run(seconds); }
-    bool RunUntil(const std::function<bool()>& done, int frames = 600) {
-        return _app.RunUntil(done, frames);
-    }
-    engine::Bitmap Picture(const std::string& step) {
-        return _app.Rig().Picture(_app.World(), "zentak-visit",
-                                  std::string(GetParam().name) + "-" + step);
-    }
-    engine::SceneObject* Find(const char* name) const { return _app.World().Find(name); }
     engine::UiRect RectOf(const char* name) const {
         engine::SceneObject* o = Find(name);
         EXPECT_NE(o, nullptr) << name;
         return o ? o->GetComponent<engine::RectTransform>()->ScreenRect() : engine::UiRect{};
     }
-    void Click(const char* name) { _app.ClickAt(RectOf(name).Center()); }
-    GameLogic::State State() const { return _app.State(); }
     // Drags the waiting item to `x` on the board and lets go, through the window's events.
     void Shoot(float x) {
         // A floor point up the lane, clear of the waiting block and of the buttons below it.
@@ -152,8 +139,6 @@ protected:
         return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
                b.y < a.y + a.height;
     }
-
-    testsupport::AppInWindow _app;
 };
 
 TEST_P(VisitWindow, MenuGameShotsPauseResumeLeaveMenu) {
