@@ -98,6 +98,29 @@ void ClearContent(engine::World& world, engine::Transform& content) {
     for (engine::Transform* child : children) world.Destroy(child->Owner());
 }
 
+// A tall button with a caption in a screen's list, `top` units below the list's top; the
+// list scrolls it into view when it gets the keyboard.
+struct ListEntryDef {
+    std::string name;
+    float top = 0, width = kListWidth;
+    float fontSize = 30;
+    std::string label, caption;
+    engine::Color color;
+};
+engine::Button& ListEntry(ScreenFrame& frame, const ListEntryDef& def) {
+    constexpr float kHeight = 84;
+    engine::Button& b =
+        CreateShellButton(*frame.content, {.name = def.name,
+                                           .layout = ContentRect(0, def.top, def.width, kHeight),
+                                           .color = def.color,
+                                           .label = def.label,
+                                           .fontSize = def.fontSize,
+                                           .caption = def.caption,
+                                           .captionSize = 24});
+    frame.scroll->Track(b.Owner(), def.top, def.top + kHeight);
+    return b;
+}
+
 // The header line of the leaderboard and achievement screens: who is signed in, and the
 // button to the sign-in screen.
 void ProfileLine(engine::World& world, ScreenFrame& frame, std::function<void()> changed) {
@@ -285,16 +308,13 @@ public:
 
     engine::Button& Entry(const std::string& name, float top, const std::string& label,
                           const std::string& caption, engine::Color color) {
-        engine::Button& b =
-            CreateShellButton(*frame.content, {.name = name,
-                                               .layout = ContentRect(0, top, kListWidth, 84),
-                                               .color = color,
-                                               .label = label,
-                                               .fontSize = 30,
-                                               .caption = caption,
-                                               .captionSize = 24});
-        frame.scroll->Track(b.Owner(), top, top + 84);
-        return b;
+        return ListEntry(frame, {.name = name,
+                                 .top = top,
+                                 .width = kListWidth,
+                                 .fontSize = 30,
+                                 .label = label,
+                                 .caption = caption,
+                                 .color = color});
     }
 
     void Show(const std::vector<engine::GameProfile>& profiles) {
@@ -355,16 +375,13 @@ public:
 
     engine::Button& Entry(const std::string& name, float top, float width, const std::string& label,
                           const std::string& caption, engine::Color color) {
-        engine::Button& b =
-            CreateShellButton(*frame.content, {.name = name,
-                                               .layout = ContentRect(0, top, width, 84),
-                                               .color = color,
-                                               .label = label,
-                                               .fontSize = 28,
-                                               .caption = caption,
-                                               .captionSize = 24});
-        frame.scroll->Track(b.Owner(), top, top + 84);
-        return b;
+        return ListEntry(frame, {.name = name,
+                                 .top = top,
+                                 .width = width,
+                                 .fontSize = 28,
+                                 .label = label,
+                                 .caption = caption,
+                                 .color = color});
     }
 
     void Load() {
