@@ -214,11 +214,7 @@ TEST_F(RateUsFlow, AMalformedPackageIdOpensNothing) {
 }
 
 TEST_F(RateUsFlow, TheScheduleOffersThePopUpOnceAndNotWhileItIsOpen) {
-    AnalyticsData data;
-    data.RegistrationDay = DateTimeUtc::Now();
-    data.TotalPlaytime = 9;
-    data.NextTimeToAskRateUs = 10;
-    Store(data);
+    StoreBeforeOffer();
     StartWithRateUs();
     Seconds(AnalyticsManager::kMinuteSeconds + 0.5f);
     EXPECT_FALSE(popUp->ActiveSelf()) << "offered 2 s of game time after the minute";
@@ -235,11 +231,7 @@ TEST_F(RateUsFlow, TheScheduleOffersThePopUpOnceAndNotWhileItIsOpen) {
 }
 
 TEST_F(RateUsFlow, AfterARefusalItIsOfferedAgainAnHourLaterAfterAnAcceptanceNever) {
-    AnalyticsData data;
-    data.RegistrationDay = DateTimeUtc::Now();
-    data.TotalPlaytime = 9;
-    data.NextTimeToAskRateUs = 10;
-    Store(data);
+    StoreBeforeOffer();
     StartWithRateUs();
     const auto minutes = [this](int n) {
         world->Advance(n * AnalyticsManager::kMinuteSeconds, 0.25f);

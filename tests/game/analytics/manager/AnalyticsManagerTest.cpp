@@ -239,11 +239,7 @@ class RateUs : public ManagerFixture {
 protected:
     // A player one minute before the offer is due.
     void StartBeforeOffer(bool withAgent) {
-        AnalyticsData data;
-        data.RegistrationDay = DateTimeUtc::Now();
-        data.TotalPlaytime = 9;
-        data.NextTimeToAskRateUs = 10;
-        Store(data);
+        StoreBeforeOffer();
         Start();
         if (withAgent) agent = world->CreateObject("RateUs").AddComponent<FakeRateUs>();
     }

@@ -12,6 +12,7 @@
 #include "engine/services/RecordingAnalyticsService.h"
 #include "engine/services/RemoteConfigService.h"
 #include "game/analytics/AnalyticsManager.h"
+#include "game/foundation/save/DateTimeUtc.h"
 #include "game/foundation/save/SaveIds.h"
 #include "game/foundation/save/SaveStorage.h"
 #include "tests/support/Frames.h"
@@ -54,6 +55,14 @@ protected:
     }
     void Store(const AnalyticsData& data) {
         ASSERT_TRUE(SaveStorage::Save(SaveIds::AnalyticsData, data, SaveIds::AnalyticsDataEncrypt));
+    }
+    // Stores the record of a player one minute of play before the rate-us offer is due.
+    void StoreBeforeOffer() {
+        AnalyticsData data;
+        data.RegistrationDay = DateTimeUtc::Now();
+        data.TotalPlaytime = 9;
+        data.NextTimeToAskRateUs = 10;
+        Store(data);
     }
 
     // The calls named `name`, in order.
