@@ -86,6 +86,23 @@ constexpr engine::Color kConfettiColors[] = {{0.98f, 0.62f, 0.20f, 1},
 
 const UI_PopUpAnimator::Settings kAppear{.zoomOut = false, .punch = false};
 
+// A hidden dim layer named `name` that takes every press (the board cannot be played
+// through it), with a card of `size` above the banner that pops up when the layer shows;
+// the card's face takes the content.
+struct PopUpCard {
+    engine::Image& dim;
+    engine::Transform& face;
+};
+PopUpCard CreatePopUpCard(engine::Transform& parent, const char* name, Vec2 size) {
+    engine::Image& dim =
+        ui::CreateImage(parent, {.name = name, .layout = kDimLayout, .color = ShellStyle::kDim});
+    dim.Owner().SetActive(false);
+    engine::Image& card =
+        CreateShellCard(dim.Owner().GetTransform(), ui::Centered(size, kAboveBanner));
+    card.Owner().AddComponent<UI_PopUpAnimator>(kAppear);
+    return {dim, card.Owner().GetTransform()};
+}
+
 // Soft rays round the centre, fading out before the edge so the turn shows no corners.
 engine::TexturePtr ShineTexture() {
     constexpr int kSize = 256;
@@ -198,16 +215,10 @@ NewBlockPanel* BuildNewBlockPanel(engine::World& world, engine::Transform& root,
                                   HudControls& controls, GameProgress* progress, const Skin* skin) {
     const Stage stage = BuildStage(world, skin);
 
-    // The dim layer takes every press: the board cannot be played through it.
-    engine::Image& dim = ui::CreateImage(
-        root, {.name = "NewBlockPanel", .layout = kDimLayout, .color = ShellStyle::kDim});
-    engine::SceneObject& panelObject = dim.Owner();
-    panelObject.SetActive(false);
+    const PopUpCard popUpCard = CreatePopUpCard(root, "NewBlockPanel", kPanelCard);
+    engine::SceneObject& panelObject = popUpCard.dim.Owner();
     auto* group = panelObject.AddComponent<engine::CanvasGroup>();
-    engine::Image& card =
-        CreateShellCard(panelObject.GetTransform(), ui::Centered(kPanelCard, kAboveBanner));
-    card.Owner().AddComponent<UI_PopUpAnimator>(kAppear);
-    engine::Transform& face = card.Owner().GetTransform();
+    engine::Transform& face = popUpCard.face;
 
     engine::Text& title = hud::Label(face, {.name = "Title",
                                             .layout = ui::Centered({520, 56}, {0, 163}),
@@ -237,7 +248,7 @@ NewBlockPanel* BuildNewBlockPanel(engine::World& world, engine::Transform& root,
     auto* panel = panelObject.AddComponent<NewBlockPanel>(
         NewBlockPanel::Views{.showingBlock = stage.block,
                              .shineTransform = &shine.Rect(),
-                             .image = &dim,
+                             .image = &popUpCard.dim,
                              .confetti = stage.confetti,
                              .confettiAudio = audio,
                              .group = group,
@@ -290,15 +301,10 @@ Tutorial* BuildTutorial(engine::World& world, engine::Transform& root, HudContro
     tutorialObject.AddComponent<engine::RectTransform>()->SetLayout(ui::Stretch());
     tutorialObject.SetActive(false);
 
-    engine::Image& dim =
-        ui::CreateImage(tutorialObject.GetTransform(),
-                        {.name = "TutorialPopUp", .layout = kDimLayout, .color = ShellStyle::kDim});
-    engine::SceneObject& popUp = dim.Owner();
-    popUp.SetActive(false);
-    engine::Image& card =
-        CreateShellCard(popUp.GetTransform(), ui::Centered(kTutorialCard, kAboveBanner));
-    card.Owner().AddComponent<UI_PopUpAnimator>(kAppear);
-    engine::Transform& face = card.Owner().GetTransform();
+    const PopUpCard popUpCard =
+        CreatePopUpCard(tutorialObject.GetTransform(), "TutorialPopUp", kTutorialCard);
+    engine::SceneObject& popUp = popUpCard.dim.Owner();
+    engine::Transform& face = popUpCard.face;
     engine::Text& title = hud::Label(face, {.name = "Title",
                                             .layout = ui::Centered({580, 50}, {0, 166}),
                                             .fontSize = 36,
