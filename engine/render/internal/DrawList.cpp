@@ -36,13 +36,12 @@ void CollectLight(World& world, SceneDraw& out, const Camera& camera) {
     out.ambient = {0.42f, 0.45f, 0.52f};
 }
 
-// Whether the viewer is on the reading side of text in the XY plane of `model`: in
-// front of it (local z < 0), or looking along its +Z for an orthographic camera.
-bool FacesViewer(const Mat4& model, const Camera& camera, Vec3 eye, Vec3 forward) {
-    const Mat4 toLocal = glm::inverse(model);
+// Whether the viewer is on the reading side of text in the XY plane of `text`: in front of
+// it (local z < 0), or looking along its +Z for an orthographic camera.
+bool FacesViewer(const Transform& text, const Camera& camera, Vec3 eye, Vec3 forward) {
     if (camera.GetSettings().projection == Projection::Orthographic)
-        return (toLocal * Vec4(forward, 0)).z > 0;
-    return (toLocal * Vec4(eye, 1)).z < 0;
+        return text.InverseTransformPoint(eye + forward).z > text.InverseTransformPoint(eye).z;
+    return text.InverseTransformPoint(eye).z < 0;
 }
 
 Batch& TextBatch(SceneDraw& out, const TexturePtr& atlas) {
@@ -86,10 +85,10 @@ void CollectScene(World& world, const Camera& camera, const TexturePtr& particle
         if (t->Text().empty() || t->GetColor().a <= 0) continue;
         const TextLayout& layout = t->Layout();
         if (layout.quads.empty()) continue;
-        const Mat4 m = t->GetTransform().LocalToWorld();
         // Text reads from its front only: seen from behind (a label on a block's far
         // face) it would be mirrored and is hidden anyway.
-        if (!FacesViewer(m, camera, eye, camForward)) continue;
+        if (!FacesViewer(t->GetTransform(), camera, eye, camForward)) continue;
+        const Mat4 m = t->GetTransform().LocalToWorld();
         Batch& batch = TextBatch(out, t->GetFont().Atlas());
         const Vec4 color = ToVec4(t->GetColor());
         for (const GlyphQuad& q : layout.quads) {
