@@ -24,16 +24,9 @@ command -v python3 >/dev/null || { echo "kill-trials: needs python3" >&2; exit 2
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KILL_BUILD_DIR:-$root/build/release}
 jobs=${KILL_JOBS:-2}
-if [[ -n ${KILL_BIN:-} ]]; then
-    bin=$KILL_BIN
-else
-    echo "== building the release preset in $build"
-    if ! { cmake --preset release -B "$build" >/dev/null && cmake --build "$build" --target zentak -j 3; }; then
-        echo "kill-trials: the release build failed" >&2
-        exit 1
-    fi
-    bin="$build/zentak"
-fi
+# shellcheck source=lib/zentak-bin.sh
+source "$root/scripts/lib/zentak-bin.sh"
+zentak_bin kill-trials release "$build" "${KILL_BIN:-}" || exit 1
 work=$(mktemp -d "${TMPDIR:-/tmp}/zentak-kill.XXXXXX")
 checker="$work/check.py"
 

@@ -17,16 +17,9 @@ fi
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root" || exit 1
 build=${SOAK_BUILD_DIR:-$root/build/asan}
-if [[ -n ${SOAK_BIN:-} ]]; then
-    bin=$SOAK_BIN
-else
-    echo "== building the asan preset in $build"
-    if ! { cmake --preset asan -B "$build" >/dev/null && cmake --build "$build" --target zentak -j 3; }; then
-        echo "soak: the asan build failed" >&2
-        exit 1
-    fi
-    bin="$build/zentak"
-fi
+# shellcheck source=lib/zentak-bin.sh
+source "$root/scripts/lib/zentak-bin.sh"
+zentak_bin soak asan "$build" "${SOAK_BIN:-}" || exit 1
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/zentak-soak.XXXXXX")
 data="$work/data"
