@@ -19,6 +19,7 @@
 #include "tests/game/shell/ShellTestKit.h"
 #include "tests/support/window/NoSystemUrls.h"
 #include "tests/support/window/VirtualDisplay.h"
+#include "tests/support/window/WindowRig.h"
 
 namespace shelltest {
 namespace {
@@ -35,13 +36,7 @@ const WindowCase kWindows[] = {
     {"Narrow", 720, 960, 2},
 };
 
-// Colour distance per channel, 0..255.
-int Distance(const uint8_t* p, engine::Color c) {
-    const auto d = [](uint8_t v, float f) {
-        return std::abs(int{v} - static_cast<int>(std::lround(f * 255)));
-    };
-    return std::max({d(p[0], c.r), d(p[1], c.g), d(p[2], c.b)});
-}
+using testsupport::WindowRig;
 
 class ShellWindow : public ShellFixture, public ::testing::WithParamInterface<WindowCase> {
 protected:
@@ -121,7 +116,7 @@ protected:
 TEST_P(ShellWindow, ShowsEachScreenInTurn) {
     const engine::Bitmap loading = Picture("loading");
     ASSERT_FALSE(loading.Empty());
-    EXPECT_LE(Distance(loading.Pixel(4, 4), ShellStyle::kBackground), 6)
+    EXPECT_LE(WindowRig::Distance(loading.Pixel(4, 4), ShellStyle::kBackground), 6)
         << "the loading screen covers the window";
     EXPECT_TRUE(OnScreen(View("Track")));
 
@@ -129,11 +124,12 @@ TEST_P(ShellWindow, ShowsEachScreenInTurn) {
     const engine::Bitmap menu = Picture("menu");
     engine::Button* merge = world->FindComponent<MainMenu>()->ButtonFor(1);
     ASSERT_NE(merge, nullptr);
-    EXPECT_LE(Distance(InsideLeft(menu, merge->Owner()), ShellStyle::kAccent), 12);
+    EXPECT_LE(WindowRig::Distance(InsideLeft(menu, merge->Owner()), ShellStyle::kAccent), 12);
     EXPECT_TRUE(OnScreen(merge->Owner()));
     if (engine::Button* bricks = world->FindComponent<MainMenu>()->ButtonFor(2)) {
         EXPECT_TRUE(OnScreen(bricks->Owner()));
-        EXPECT_LE(Distance(InsideLeft(menu, bricks->Owner()), ShellStyle::kAccentAlt), 12);
+        EXPECT_LE(WindowRig::Distance(InsideLeft(menu, bricks->Owner()), ShellStyle::kAccentAlt),
+                  12);
     }
     EXPECT_TRUE(OnScreen(View("Title")));
     EXPECT_NE(menu.rgba, loading.rgba);
@@ -143,14 +139,16 @@ TEST_P(ShellWindow, ShowsEachScreenInTurn) {
     const engine::Bitmap game = Picture("game");
     engine::SceneObject& open = View("Open Settings");
     EXPECT_TRUE(OnScreen(open));
-    EXPECT_LE(Distance(InsideLeft(game, open), ShellStyle::kAccent), 12);
-    EXPECT_GT(Distance(game.Pixel(game.width / 2, game.height - 4), ShellStyle::kBackground), 6)
+    EXPECT_LE(WindowRig::Distance(InsideLeft(game, open), ShellStyle::kAccent), 12);
+    EXPECT_GT(
+        WindowRig::Distance(game.Pixel(game.width / 2, game.height - 4), ShellStyle::kBackground),
+        6)
         << "the menu is gone";
 
     Click(open);
     ASSERT_TRUE(Visible("Panel"));
     const engine::Bitmap panel = Picture("settings");
-    EXPECT_LE(Distance(InsideLeft(panel, View("Card")), ShellStyle::kCard), 12);
+    EXPECT_LE(WindowRig::Distance(InsideLeft(panel, View("Card")), ShellStyle::kCard), 12);
     // The rows scroll in a short window; the first ones and Close are always in view (the
     // settings rows test reaches the rest at every shape).
     for (const char* row : {"Music Slider", "Sound Slider", "Ads volume Slider", "Close"})
