@@ -49,10 +49,6 @@ protected:
         engine::Localization::Current().SetLanguage("en");
     }
 
-    bool Shown(const char* name) const {
-        engine::SceneObject* o = Find(name);
-        return o && o->ActiveInHierarchy();
-    }
     // The text shown by `path` ("Parent/Child" or a name) among the active objects.
     std::string TextOf(const std::string& parent, const std::string& child) const {
         for (engine::Text* text : _app.World().FindComponents<engine::Text>()) {
@@ -76,16 +72,7 @@ protected:
     void Check(const std::string& screen) {
         Frame();
         Picture(screen);
-        testsupport::LayoutRules rules;
-        rules.minTextPixels = HudLayout::kMinTextPixels;
-        rules.minFontUnits = HudLayout::kMinFontSize;
-        rules.marginUnits = HudLayout::kSafeMargin;
-        for (const char* slot : {"Open Settings", "Pause Button"}) {
-            engine::SceneObject* o = Find(slot);
-            if (o && o->ActiveInHierarchy())
-                rules.reserved.push_back(
-                    {slot, o->GetComponent<engine::RectTransform>()->ScreenRect()});
-        }
+        const testsupport::LayoutRules rules = HudRules(true);
         // What a language changes: whether a text fits its box and stays readable. Places
         // and overlaps are the screens' own test's.
         for (const std::string& problem : testsupport::CheckLayout(_app.World(), rules))

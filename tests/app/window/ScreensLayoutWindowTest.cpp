@@ -48,23 +48,10 @@ protected:
     bool RunUntil(const std::function<bool()>& done, int frames = 900) {
         return _app.RunUntil(done, frames);
     }
-    bool Shown(const char* name) const {
-        engine::SceneObject* o = Find(name);
-        return o && o->ActiveInHierarchy();
-    }
 
     // The rule's slots as they are on this screen, in pixels.
     testsupport::LayoutRules Rules() const {
-        testsupport::LayoutRules rules;
-        rules.minTextPixels = HudLayout::kMinTextPixels;
-        rules.minFontUnits = HudLayout::kMinFontSize;
-        rules.marginUnits = HudLayout::kSafeMargin;
-        for (const char* slot : {"Open Settings", "Pause Button"}) {
-            engine::SceneObject* o = Find(slot);
-            if (o && o->ActiveInHierarchy())
-                rules.reserved.push_back(
-                    {slot, o->GetComponent<engine::RectTransform>()->ScreenRect()});
-        }
+        testsupport::LayoutRules rules = HudRules(true);
         // The ad banner's strip along the bottom edge, whether an ad fills it now or not;
         // a full-screen ad covers it.
         if (!Shown("AdInterstitial") && !Shown("AdRewarded")) {

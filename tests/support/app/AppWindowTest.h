@@ -13,10 +13,29 @@
 #include "engine/platform/sdl/SdlTesting.h"
 #include "engine/render/Bitmap.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "game/shell/GameLogic.h"
+#include "game/shell/HudLayout.h"
+#include "tests/support/Layout.h"
 #include "tests/support/app/AppInWindow.h"
 
 namespace testsupport {
+
+// The layout rule of the interface of `world` in the HUD's units; with `shellButtons`, the
+// places of the settings and pause buttons that show are kept for them.
+inline LayoutRules HudLayoutRules(const engine::World& world, bool shellButtons) {
+    LayoutRules rules{.minTextPixels = HudLayout::kMinTextPixels,
+                      .minFontUnits = HudLayout::kMinFontSize,
+                      .marginUnits = HudLayout::kSafeMargin};
+    if (!shellButtons) return rules;
+    for (const char* slot : {"Open Settings", "Pause Button"}) {
+        const engine::SceneObject* object = world.Find(slot);
+        if (object && object->ActiveInHierarchy())
+            rules.reserved.push_back(
+                {slot, object->GetComponent<engine::RectTransform>()->ScreenRect()});
+    }
+    return rules;
+}
 
 template <class Shape>
 class AppWindowTest : public ::testing::TestWithParam<Shape> {
@@ -31,6 +50,10 @@ protected:
     }
     GameLogic::State State() const { return _app.State(); }
     engine::SceneObject* Find(const char* name) const { return _app.World().Find(name); }
+    bool Shown(const char* name) const {
+        const engine::SceneObject* object = Find(name);
+        return object && object->ActiveInHierarchy();
+    }
     engine::SceneObject* Selected() const {
         const engine::EventSystem* events = engine::EventSystem::Current();
         return events ? events->CurrentSelected() : nullptr;
@@ -52,6 +75,12 @@ protected:
         if (hold > 0) Run(hold);
         ASSERT_TRUE(engine::sdl::testing::PushKey(key, false));
         Frame();
+    }
+
+    // The interface's layout rule in the HUD's units; with `shellButtons`, the places of the
+    // settings and pause buttons that show are kept for them.
+    testsupport::LayoutRules HudRules(bool shellButtons = false) const {
+        return HudLayoutRules(_app.World(), shellButtons);
     }
 
     engine::Bitmap Picture(const std::string& step) {

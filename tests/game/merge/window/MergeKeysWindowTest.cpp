@@ -86,10 +86,7 @@ protected:
     }
     // The layout rule with the shell's settings button where it is.
     void ExpectTheRule(const char* state) {
-        const auto problems =
-            testsupport::CheckLayout(_app.World(), {.minTextPixels = HudLayout::kMinTextPixels,
-                                                    .minFontUnits = HudLayout::kMinFontSize,
-                                                    .marginUnits = HudLayout::kSafeMargin});
+        const auto problems = testsupport::CheckLayout(_app.World(), HudRules());
         EXPECT_TRUE(problems.empty())
             << GetParam().name << ", " << state << ":"
             << std::accumulate(

@@ -60,10 +60,7 @@ protected:
     }
     // The layout rule, with the ad banner's own parts left to the banner's tests.
     void ExpectTheRule(const char* state) {
-        const auto all =
-            testsupport::CheckLayout(_app.World(), {.minTextPixels = HudLayout::kMinTextPixels,
-                                                    .minFontUnits = HudLayout::kMinFontSize,
-                                                    .marginUnits = HudLayout::kSafeMargin});
+        const auto all = testsupport::CheckLayout(_app.World(), HudRules());
         std::string problems;
         for (const std::string& p : all)
             if (p.find("Banner/") == std::string::npos && p.find("Tag/") == std::string::npos)
