@@ -90,7 +90,7 @@ std::vector<float> NullAudioDevice::Mix(float seconds, int sampleRate,
         if (!group.empty() && v.info.group != group) continue;
         const AudioClip& clip = *v.clip;
         const auto count = static_cast<int64_t>(clip.SampleCount());
-        const double rate = v.clip->SampleRate();
+        const double rate = clip.SampleRate();
         const double step = static_cast<double>(v.info.pitch) / sampleRate;  // clip s per sample
         for (size_t i = 0; i < out.size(); ++i) {
             auto at = static_cast<int64_t>((v.info.time + step * static_cast<double>(i)) * rate);
