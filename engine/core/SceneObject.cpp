@@ -36,6 +36,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c._owner = this;
     _components.push_back(std::move(component));
+    ForgetLookups();
     _world.Register(c);
     c._created = true;
     c.OnCreated();

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -46,13 +47,24 @@ public:
     }
     template <class T>
     T* GetComponent() const {
+        // Walks of the interface and the physics ask the same few types of every object each
+        // frame; a cast per component and type costs a name comparison per base class.
+        const std::type_info* type = &typeid(T);
+        for (const Lookup& l : _lookups)
+            if (l.type == type) return static_cast<T*>(l.found);
+        T* found = nullptr;
         for (const auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyed) return t;
-        return nullptr;
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyed) {
+                found = t;
+                break;
+            }
+        _lookups.push_back({type, found});
+        return found;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
+        if (!GetComponent<T>()) return out;
         for (const auto& c : _components)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyed) out.push_back(t);
         return out;
@@ -86,6 +98,8 @@ private:
     SceneObject(World& world, Scene* scene, std::string name);
 
     void Attach(std::unique_ptr<Component> component);
+    // After a component joined, left or was marked destroyed.
+    void ForgetLookups() const { _lookups.clear(); }
     void OnHierarchyChanged(bool wasActive);
     void RefreshActive();
     template <class T>
@@ -100,6 +114,11 @@ private:
     Scene* _scene;
     Transform _transform{*this};
     std::vector<std::unique_ptr<Component>> _components;
+    struct Lookup {
+        const std::type_info* type;
+        void* found;  // the first live component of that type, or null
+    };
+    mutable std::vector<Lookup> _lookups;
     std::string _tag = "Untagged";
     int _layer = 0;
     bool _activeSelf = true;

@@ -130,6 +130,7 @@ void World::FlushDestroyed() {
         for (Component* c : components) {
             if (c->_destroyed) continue;
             c->_destroyed = true;
+            c->_owner->ForgetLookups();
             RefreshComponent(*c);
             c->OnDestroyed();
             auto& list = c->_owner->_components;
@@ -168,6 +169,7 @@ void World::DestroyNow(SceneObject& object) {
             Component& c = *o->_components[i];
             if (c._destroyed) continue;
             c._destroyed = true;
+            o->ForgetLookups();
             c.OnDestroyed();
         }
     object.GetTransform().Detach();
