@@ -1,7 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
-#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/SceneObject.h"
 
@@ -50,6 +50,7 @@ void Transform::Detach() {
 
 void Transform::MarkDirty() {
     _worldDirty = true;
+    _inverseDirty = true;
     ++_version;
     for (Transform* child : _children) child->MarkDirty();
 }
@@ -69,12 +70,23 @@ void Transform::SetLocalScale(Vec3 s) {
 
 Mat4 Transform::LocalToWorld() const {
     if (_worldDirty) {
-        Mat4 local = glm::translate(Mat4(1), _localPosition) * glm::mat4_cast(_localRotation) *
-                     glm::scale(Mat4(1), _localScale);
+        // Translation * rotation * scale, written out: the same numbers without two products.
+        const glm::mat3 r = glm::mat3_cast(_localRotation);
+        Mat4 local(1);
+        for (int c = 0; c < 3; ++c) local[c] = Vec4(r[c] * _localScale[c], 0);
+        local[3] = Vec4(_localPosition, 1);
         _world = _parent ? _parent->LocalToWorld() * local : local;
         _worldDirty = false;
     }
     return _world;
+}
+
+const Mat4& Transform::WorldToLocal() const {
+    if (_inverseDirty) {
+        _worldInverse = glm::inverse(LocalToWorld());
+        _inverseDirty = false;
+    }
+    return _worldInverse;
 }
 
 Vec3 Transform::Position() const {
@@ -90,7 +102,7 @@ Vec3 Transform::LossyScale() const {
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
-    return Vec3(glm::inverse(LocalToWorld()) * Vec4(world, 1));
+    return Vec3(WorldToLocal() * Vec4(world, 1));
 }
 
 void Transform::SetPosition(Vec3 p) {

@@ -59,6 +59,8 @@ private:
     friend class World;
     void Detach();
     void MarkDirty();
+    // Kept until the next change: children placed in world space ask it every frame.
+    const Mat4& WorldToLocal() const;
 
     SceneObject& _owner;
     Transform* _parent = nullptr;
@@ -67,7 +69,9 @@ private:
     Quat _localRotation{1, 0, 0, 0};
     Vec3 _localScale{1, 1, 1};
     mutable Mat4 _world{1};
+    mutable Mat4 _worldInverse{1};
     mutable bool _worldDirty = true;
+    mutable bool _inverseDirty = true;
     uint64_t _version = 1;
 };
 
