@@ -17,7 +17,7 @@ zentak_module(engine_tween          engine/tween            USES engine_core)
 zentak_module(engine_ui             engine/ui               USES engine_core)
 zentak_module(engine_audio          engine/audio            USES engine_core)
 zentak_module(engine_render         engine/render           USES engine_ui                LIBS Freetype::Freetype PNG::PNG HEADERS ft2build.h freetype png.h)
-zentak_module(engine_services       engine/services         USES engine_core              LIBS CURL::libcurl nlohmann_json::nlohmann_json SQLite::SQLite3 HEADERS curl sqlite3.h)
+zentak_module(engine_services       engine/services         USES engine_core              LIBS zentak_transfer_headers ${CMAKE_DL_LIBS} nlohmann_json::nlohmann_json SQLite::SQLite3 HEADERS curl sqlite3.h)
 zentak_module(engine_platform       engine/platform         USES engine_render            LIBS nlohmann_json::nlohmann_json)
 
 # Backends: only the application links them.

@@ -7,6 +7,11 @@ find_package(OpenAL REQUIRED)
 find_package(Freetype REQUIRED)
 find_package(PNG REQUIRED)
 find_package(CURL REQUIRED)
+# The services open the transfer library when a download starts, so they take only its
+# headers; a link would map it and its TLS stack into every run.
+add_library(zentak_transfer_headers INTERFACE)
+target_include_directories(zentak_transfer_headers
+  INTERFACE $<TARGET_PROPERTY:CURL::libcurl,INTERFACE_INCLUDE_DIRECTORIES>)
 find_package(SDL2 REQUIRED)
 find_package(OpenSSL REQUIRED)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)

@@ -11,6 +11,7 @@
 #include "engine/core/MainThreadQueue.h"
 #include "engine/services/internal/RemoteConfigCache.h"
 #include "engine/services/internal/RemoteDocument.h"
+#include "engine/services/internal/TransferLibrary.h"
 
 namespace engine {
 
@@ -86,9 +87,10 @@ struct RemoteConfigService::Impl {
             Later([this, end] { Settle(SettleKind::Throttled, {}, end); });
             return;
         }
-        if (internal::IsUrlSource(settings.source) && !internal::TransferLibraryReady()) {
+        std::string why;
+        if (internal::IsUrlSource(settings.source) && !internal::SharedTransferLibrary(why)) {
             RemoteDocument doc;
-            doc.error = "transfer library unavailable";
+            doc.error = "transfer library unavailable (" + why + ")";
             Later([this, doc = std::move(doc)] { Settle(SettleKind::Document, doc, {}); });
             return;
         }

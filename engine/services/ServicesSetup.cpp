@@ -88,7 +88,9 @@ DependencyStatus CheckNow() {
         if (!out) return DependencyStatus::UnavailablePermission;
     }
     std::filesystem::remove(probe, ec);
-    if (!internal::TransferLibraryReady()) return DependencyStatus::UnavailableOther;
+    // The transfer library is opened by the first download, which settles on the cached or
+    // default values with one log line when it cannot: opening it here would map its TLS
+    // stack into every run, and most fetch nothing.
     return DependencyStatus::Available;
 }
 }  // namespace

@@ -1,14 +1,12 @@
 #include "engine/services/internal/RemoteDocument.h"
 
-#include <curl/curl.h>
-
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/core/NumberText.h"
+#include "engine/services/internal/TransferLibrary.h"
 
 namespace engine::internal {
 namespace {
@@ -70,33 +68,38 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 RemoteDocument ReadUrlDocument(const std::string& url, std::chrono::milliseconds timeout,
                                const std::atomic<bool>& cancel) {
-    if (!TransferLibraryReady()) return Failed("transfer library unavailable");
-    CURL* curl = curl_easy_init();
+    std::string why;
+    const TransferLibrary* lib = SharedTransferLibrary(why);
+    if (!lib) return Failed("transfer library unavailable (" + why + ")");
+    CURL* curl = lib->easyInit();
     if (!curl) return Failed("transfer library unavailable");
     Transfer transfer;
     transfer.cancel = &cancel;
     char errorText[CURL_ERROR_SIZE] = {};
     const long ms = static_cast<long>(timeout.count() > 0 ? timeout.count() : 1);
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, ms);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, ms);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // worker thread: no alarm signals
-    curl_easy_setopt(curl, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "zentak-remote-config");
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-    const CURLcode code = curl_easy_perform(curl);
+    const auto set = lib->setOption;
+    set(curl, CURLOPT_URL, url.c_str());
+    set(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    set(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    set(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    set(curl, CURLOPT_MAXREDIRS, 3L);
+    set(curl, CURLOPT_TIMEOUT_MS, ms);
+    set(curl, CURLOPT_CONNECTTIMEOUT_MS, ms);
+    set(curl, CURLOPT_NOSIGNAL, 1L);  // worker thread: no alarm signals
+    set(curl, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+    set(curl, CURLOPT_USERAGENT, "zentak-remote-config");
+    // Through the pointer the library gets no type check, so each callback is cast to the
+    // exact type it expects.
+    set(curl, CURLOPT_WRITEFUNCTION, static_cast<curl_write_callback>(OnBody));
+    set(curl, CURLOPT_WRITEDATA, &transfer);
+    set(curl, CURLOPT_NOPROGRESS, 0L);
+    set(curl, CURLOPT_XFERINFOFUNCTION, static_cast<curl_xferinfo_callback>(OnProgress));
+    set(curl, CURLOPT_XFERINFODATA, &transfer);
+    set(curl, CURLOPT_ERRORBUFFER, errorText);
+    const CURLcode code = lib->perform(curl);
     long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_cleanup(curl);
+    lib->getInfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    lib->cleanup(curl);
 
     if (transfer.tooLarge) return Failed("document larger than 1 MiB");
     if (code == CURLE_OPERATION_TIMEDOUT) {
@@ -105,7 +108,7 @@ RemoteDocument ReadUrlDocument(const std::string& url, std::chrono::milliseconds
         return doc;
     }
     if (code == CURLE_ABORTED_BY_CALLBACK) return Failed("cancelled");
-    if (code != CURLE_OK) return Failed(errorText[0] ? errorText : curl_easy_strerror(code));
+    if (code != CURLE_OK) return Failed(errorText[0] ? errorText : lib->describe(code));
     if (status < 200 || status > 299) return Failed("HTTP status " + FormatInt(status));
     return ParseRemoteDocument(transfer.body);
 }
@@ -113,13 +116,6 @@ RemoteDocument ReadUrlDocument(const std::string& url, std::chrono::milliseconds
 
 bool IsUrlSource(std::string_view source) {
     return StartsWithIgnoringCase(source, "http://") || StartsWithIgnoringCase(source, "https://");
-}
-
-bool TransferLibraryReady() {
-    static std::once_flag once;
-    static bool ready = false;
-    std::call_once(once, [] { ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; });
-    return ready;
 }
 
 RemoteDocument ParseRemoteDocument(std::string_view text) {

@@ -27,7 +27,5 @@ RemoteDocument FetchRemoteDocument(const std::string& source, std::chrono::milli
                                    const std::atomic<bool>& cancel);
 
 bool IsUrlSource(std::string_view source);
-// Initialises the transfer library once; false if it cannot be used.
-bool TransferLibraryReady();
 
 }  // namespace engine::internal
