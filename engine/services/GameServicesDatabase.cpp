@@ -152,6 +152,9 @@ bool GameServicesDatabase::OpenFile(std::string& why) {
         return false;
     }
     sqlite3_busy_timeout(db, 2000);
+    // The score history only grows and a ranking reads all of a board's rows, so the default
+    // cache of 2 MB would fill with it; a few hundred kB hold what is read again.
+    sqlite3_exec(db, "PRAGMA cache_size = -256", nullptr, nullptr, nullptr);
     _db = db;
     return true;
 }
