@@ -243,6 +243,15 @@ private:
         shape->recalcLocalAabb();
         shape->setMargin(std::max(shrink, 0.0f));
         shape->initializePolyhedralFeatures();
+        std::vector<Vec3> core;
+        core.reserve(size_t(computer.vertices.size()));
+        for (int i = 0; i < computer.vertices.size(); ++i)
+            core.push_back(ToVec3(computer.vertices[i]));
+        auto solverHull = std::make_unique<const HullGeometry>(MakeHull(core));
+        if (!solverHull->faces.empty()) {
+            shape->setUserPointer(const_cast<HullGeometry*>(solverHull.get()));
+            _owned.solverHulls.push_back(std::move(solverHull));
+        }
         CastPrim prim{.kind = PrimKind::Hull, .hull = std::move(geometry)};
         Add(std::move(shape), prim, QuatIdentity());
     }
