@@ -173,9 +173,10 @@ struct CastFilter {
     uint32_t mask;
     QueryTriggers triggers;
 
-    static void Visit(void* context, const Body& body) {
+    static float Visit(void* context, const Body& body) {
         auto& f = *static_cast<CastFilter*>(context);
         if (Accepts(body, f.mask, f.triggers)) CastAgainst(f.cast, body);
+        return f.cast.bestT;
     }
 };
 

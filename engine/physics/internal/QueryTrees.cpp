@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <limits>
+#include <utility>
 
 #include "engine/physics/internal/Body.h"
 #include "engine/physics/internal/Convert.h"
@@ -20,6 +22,11 @@ struct QueryTrees::Storage {
     uint32_t filled = 0;  // layers whose tree holds a body
     uint32_t stale = 0;   // layers with boxes to refresh
     btAlignedObjectArray<const btDbvtNode*> stack;
+    struct Entry {
+        const btDbvtNode* node;
+        float t;  // units along the cast where it enters the node's box
+    };
+    std::vector<Entry> castStack;
 };
 
 namespace {
@@ -115,26 +122,51 @@ void QueryTrees::Overlap(uint32_t mask, Vec3 lo, Vec3 hi, Visit visit, void* con
     }
 }
 
-void QueryTrees::Cast(uint32_t mask, Vec3 from, Vec3 dir, float length, float pad, Visit visit,
+void QueryTrees::Cast(uint32_t mask, Vec3 from, Vec3 dir, float length, float pad, CastVisit visit,
                       void* context) {
-    btVector3 inverse;
-    unsigned int signs[3];
-    for (int i = 0; i < 3; ++i) {
-        inverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1.0f / dir[i];
-        signs[i] = inverse[i] < 0;
-    }
-    const btVector3 rayFrom = ToBt(from), rayTo = ToBt(from + dir * length);
-    LeafVisit policy;
-    policy.visit = visit;
-    policy.context = context;
+    Vec3 inverse;
+    for (int i = 0; i < 3; ++i) inverse[i] = dir[i] == 0 ? float(BT_LARGE_FLOAT) : 1.0f / dir[i];
+    // Where the segment enters the node's fattened box; past `length` when it misses.
+    auto entry = [&](const btDbvtNode* node) {
+        const btVector3& lo = node->volume.Mins();
+        const btVector3& hi = node->volume.Maxs();
+        float t0 = 0, t1 = length;
+        for (int i = 0; i < 3; ++i) {
+            float a = (lo[i] - pad - from[i]) * inverse[i];
+            float b = (hi[i] + pad - from[i]) * inverse[i];
+            if (a > b) std::swap(a, b);
+            t0 = std::max(t0, a);
+            t1 = std::min(t1, b);
+        }
+        return t0 <= t1 ? t0 : std::numeric_limits<float>::infinity();
+    };
+    auto& stack = _s->castStack;
     for (uint32_t bits = mask & _s->filled; bits != 0; bits &= bits - 1) {
         const int l = std::countr_zero(bits);
         Refresh(l);
-        Storage::Layer& layer = _s->layers[size_t(l)];
-        if (!layer.tree.m_root) continue;
-        layer.tree.rayTestInternal(layer.tree.m_root, rayFrom, rayTo, inverse, signs, length,
-                                   btVector3(-pad, -pad, -pad), btVector3(pad, pad, pad), _s->stack,
-                                   policy);
+        const btDbvt& tree = _s->layers[size_t(l)].tree;
+        if (!tree.m_root) continue;
+        stack.clear();
+        if (const float t = entry(tree.m_root); t <= length) stack.push_back({tree.m_root, t});
+        while (!stack.empty()) {
+            const auto [node, t] = stack.back();
+            stack.pop_back();
+            if (t > length) continue;
+            if (!node->isinternal()) {
+                length = std::min(length, visit(context, *static_cast<const Body*>(node->data)));
+                continue;
+            }
+            const btDbvtNode* near = node->childs[0];
+            const btDbvtNode* far = node->childs[1];
+            float tNear = entry(near), tFar = entry(far);
+            if (tFar < tNear) {
+                std::swap(near, far);
+                std::swap(tNear, tFar);
+            }
+            // The nearer child goes on top, so it is walked first.
+            if (tFar <= length) stack.push_back({far, tFar});
+            if (tNear <= length) stack.push_back({near, tNear});
+        }
     }
 }
 
