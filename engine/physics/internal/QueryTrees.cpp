@@ -105,19 +105,19 @@ void QueryTrees::Overlap(uint32_t mask, Vec3 lo, Vec3 hi, Visit visit, void* con
         const int l = std::countr_zero(bits);
         Refresh(l);
         const btDbvt& tree = _s->layers[size_t(l)].tree;
-        if (!tree.m_root) continue;
+        if (!tree.m_root || !Intersect(tree.m_root->volume, box)) continue;
+        // Only nodes that meet the box go on the stack.
         stack.resize(0);
         stack.push_back(tree.m_root);
         while (stack.size() > 0) {
             const btDbvtNode* node = stack[stack.size() - 1];
             stack.pop_back();
-            if (!Intersect(node->volume, box)) continue;
-            if (node->isinternal()) {
-                stack.push_back(node->childs[0]);
-                stack.push_back(node->childs[1]);
-            } else {
+            if (!node->isinternal()) {
                 visit(context, *static_cast<const Body*>(node->data));
+                continue;
             }
+            for (const btDbvtNode* child : node->childs)
+                if (Intersect(child->volume, box)) stack.push_back(child);
         }
     }
 }
