@@ -17,6 +17,7 @@ struct QueryTrees::Storage {
     struct Layer {
         btDbvt tree;
         std::vector<Body*> stale;
+        int changes = 0;  // leaves added, removed or moved since the tree was last rebuilt
     };
     std::array<Layer, 32> layers;
     uint32_t filled = 0;  // layers whose tree holds a body
@@ -30,6 +31,12 @@ struct QueryTrees::Storage {
 };
 
 namespace {
+
+// A rebuild waits for at least this many changed leaves (or a quarter of the layer's).
+constexpr int kRebuildChanges = 4;
+// Groups of up to this many leaves are paired best-first; larger ones are split in halves.
+// Pairing costs the cube of the count, so the groups stay small.
+constexpr int kRebuildBottomUp = 16;
 
 btDbvtVolume BoxOf(const Body& body) {
     if (const btBroadphaseProxy* proxy = body.rigid->getBroadphaseHandle())
@@ -55,8 +62,11 @@ QueryTrees::~QueryTrees() = default;
 void QueryTrees::Add(Body& body) {
     if (body.queryLeaf) return;
     body.queryLayer = body.def.layer;
-    body.queryLeaf = _s->layers[body.queryLayer].tree.insert(BoxOf(body), &body);
+    Storage::Layer& layer = _s->layers[body.queryLayer];
+    body.queryLeaf = layer.tree.insert(BoxOf(body), &body);
+    ++layer.changes;
     _s->filled |= 1u << body.queryLayer;
+    _s->stale |= 1u << body.queryLayer;
 }
 
 void QueryTrees::Remove(Body& body) {
@@ -68,6 +78,8 @@ void QueryTrees::Remove(Body& body) {
     }
     layer.tree.remove(body.queryLeaf);
     body.queryLeaf = nullptr;
+    ++layer.changes;
+    _s->stale |= 1u << body.queryLayer;
     if (!layer.tree.m_root) _s->filled &= ~(1u << body.queryLayer);
 }
 
@@ -95,7 +107,14 @@ void QueryTrees::Refresh(int l) {
         btDbvtVolume box = BoxOf(*body);
         layer.tree.update(body->queryLeaf, box);
     }
+    layer.changes += int(layer.stale.size());
     layer.stale.clear();
+    // Leaves put in one at a time make a loose tree, which every cast then walks; once a
+    // good part of the layer has changed it is rebuilt, for less than a frame of casts costs.
+    if (layer.changes >= std::max(kRebuildChanges, layer.tree.m_leaves / 4)) {
+        layer.changes = 0;
+        layer.tree.optimizeTopDown(kRebuildBottomUp);
+    }
 }
 
 void QueryTrees::Overlap(uint32_t mask, Vec3 lo, Vec3 hi, Visit visit, void* context) {
