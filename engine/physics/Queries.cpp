@@ -43,6 +43,7 @@ Pose BodyPose(const Body& body) {
 }
 
 Pose PrimPose(const Pose& body, const CastPrim& prim) {
+    if (prim.atBodyOrigin) return body;
     return MakePose(body.basis * prim.basis, body.origin + body.basis * prim.position);
 }
 

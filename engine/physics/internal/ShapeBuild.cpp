@@ -196,6 +196,7 @@ private:
         _prims.push_back(prim);
         _prims.back().shape = shapeIndex;
         _prims.back().bound = BoundOf(prim);
+        _prims.back().atBodyOrigin = prim.position == Vec3(0.0f) && prim.basis == glm::mat3(1.0f);
     }
 
     void AddBox(Vec3 half, Vec3 center, Quat rotation) {
