@@ -43,6 +43,7 @@ Pose BodyPose(const Body& body) {
 }
 
 Pose PrimPose(const Pose& body, const CastPrim& prim) {
+    if (prim.atBodyOrigin) return body;
     return MakePose(body.basis * prim.basis, body.origin + body.basis * prim.position);
 }
 
@@ -173,9 +174,10 @@ struct CastFilter {
     uint32_t mask;
     QueryTriggers triggers;
 
-    static void Visit(void* context, const Body& body) {
+    static float Visit(void* context, const Body& body) {
         auto& f = *static_cast<CastFilter*>(context);
         if (Accepts(body, f.mask, f.triggers)) CastAgainst(f.cast, body);
+        return f.cast.bestT;
     }
 };
 

@@ -20,6 +20,8 @@ struct OwnedShapes {
     std::vector<std::vector<float>> meshVertices;
     std::vector<std::vector<int>> meshIndices;
     std::vector<std::unique_ptr<btTriangleIndexVertexArray>> meshes;
+    // The solver hulls' own geometry (each hull shape's user pointer), for exact contacts.
+    std::vector<std::unique_ptr<const HullGeometry>> solverHulls;
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     btCollisionShape* root = nullptr;
     Vec3 unitInertia{1.0f};  // kg·units² per kg of mass, body frame

@@ -50,6 +50,7 @@ struct CastPrim {
     std::shared_ptr<const HullGeometry> hull;
     const btBvhTriangleMeshShape* mesh = nullptr;  // owned by the body's shapes
     float bound = -1;  // units, radius about `position` holding the whole prim; below 0: unknown
+    bool atBodyOrigin = false;  // unturned at the body's origin: its pose is the body's
 };
 
 // Radius about the prim's origin that holds all of it (below 0 for meshes).

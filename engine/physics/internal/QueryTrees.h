@@ -27,9 +27,12 @@ public:
     void Touch(Body& body);
 
     using Visit = void (*)(void* context, const Body& body);
-    // Calls `visit` for each body of the mask whose box meets the segment from `from`
-    // along unit `dir` for `length` units, fattened by `pad` units on every side.
-    void Cast(uint32_t mask, Vec3 from, Vec3 dir, float length, float pad, Visit visit,
+    // Returns how far along the cast a body can still matter (at most the length it had).
+    using CastVisit = float (*)(void* context, const Body& body);
+    // Calls `visit` for each body of the mask whose box, fattened by `pad` units on every
+    // side, meets the segment from `from` along unit `dir`, nearer boxes first; the segment
+    // ends where the last visit says, so the boxes beyond a hit are skipped.
+    void Cast(uint32_t mask, Vec3 from, Vec3 dir, float length, float pad, CastVisit visit,
               void* context);
 
     // Calls `visit` for each body of the mask whose box meets the box from `lo` to `hi`.

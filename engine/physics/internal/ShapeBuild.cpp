@@ -196,6 +196,7 @@ private:
         _prims.push_back(prim);
         _prims.back().shape = shapeIndex;
         _prims.back().bound = BoundOf(prim);
+        _prims.back().atBodyOrigin = prim.position == Vec3(0.0f) && prim.basis == glm::mat3(1.0f);
     }
 
     void AddBox(Vec3 half, Vec3 center, Quat rotation) {
@@ -243,6 +244,15 @@ private:
         shape->recalcLocalAabb();
         shape->setMargin(std::max(shrink, 0.0f));
         shape->initializePolyhedralFeatures();
+        std::vector<Vec3> core;
+        core.reserve(size_t(computer.vertices.size()));
+        for (int i = 0; i < computer.vertices.size(); ++i)
+            core.push_back(ToVec3(computer.vertices[i]));
+        auto solverHull = std::make_unique<const HullGeometry>(MakeHull(core));
+        if (!solverHull->faces.empty()) {
+            shape->setUserPointer(const_cast<HullGeometry*>(solverHull.get()));
+            _owned.solverHulls.push_back(std::move(solverHull));
+        }
         CastPrim prim{.kind = PrimKind::Hull, .hull = std::move(geometry)};
         Add(std::move(shape), prim, QuatIdentity());
     }

@@ -1,7 +1,5 @@
 #include "engine/physics/internal/WorldImpl.h"
 
-#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
-#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -9,8 +7,10 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/physics/internal/ContactDispatcher.h"
 #include "engine/physics/internal/Convert.h"
 #include "engine/physics/internal/QueryTrees.h"
+#include "engine/physics/internal/SphereContacts.h"
 
 namespace engine::physics_internal {
 namespace {
@@ -21,11 +21,6 @@ constexpr float kSleepAngular = 0.1f;  // rad/s
 
 const Body* BodyOf(const btCollisionObject* object) {
     return static_cast<const Body*>(object->getUserPointer());
-}
-
-float OffsetOf(const btCollisionObject* object) {
-    const Body* body = BodyOf(object);
-    return body ? body->def.contactOffset : 0.0f;
 }
 
 uint64_t PairKey(uint32_t a, uint32_t b) {
@@ -45,49 +40,6 @@ public:
         const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
         const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
         return !(a->isStaticObject() && b->isStaticObject());
-    }
-};
-
-// Keeps contact points out to the bodies' contact offsets, so a pair counts as touching
-// from that gap on (sphere pairs included, which otherwise only report overlaps).
-class ContactDispatcher : public btCollisionDispatcher {
-public:
-    explicit ContactDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
-        setNearCallback(&NearPair);
-    }
-
-    btPersistentManifold* getNewManifold(const btCollisionObject* b0,
-                                         const btCollisionObject* b1) override {
-        btPersistentManifold* manifold = btCollisionDispatcher::getNewManifold(b0, b1);
-        const float reach = OffsetOf(b0) + OffsetOf(b1);
-        if (manifold->getContactBreakingThreshold() < reach)
-            manifold->setContactBreakingThreshold(reach);
-        return manifold;
-    }
-
-    // The narrow phase of one pair; `algorithm` is made on first use and kept with the pair.
-    static void Collide(btCollisionObject* o0, btCollisionObject* o1,
-                        btCollisionAlgorithm*& algorithm, btCollisionDispatcher& dispatcher,
-                        const btDispatcherInfo& info) {
-        if (!dispatcher.needsCollision(o0, o1)) return;
-        btCollisionObjectWrapper w0(nullptr, o0->getCollisionShape(), o0, o0->getWorldTransform(),
-                                    -1, -1);
-        btCollisionObjectWrapper w1(nullptr, o1->getCollisionShape(), o1, o1->getWorldTransform(),
-                                    -1, -1);
-        if (!algorithm)
-            algorithm = dispatcher.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
-        if (!algorithm) return;
-        btManifoldResult result(&w0, &w1);
-        result.m_closestPointDistanceThreshold = OffsetOf(o0) + OffsetOf(o1);
-        algorithm->processCollision(&w0, &w1, info, &result);
-    }
-
-private:
-    static void NearPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
-                         const btDispatcherInfo& info) {
-        Collide(static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject),
-                static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject), pair.m_algorithm,
-                dispatcher, info);
     }
 };
 
@@ -112,6 +64,9 @@ PhysicsWorld::Impl::Impl(const PhysicsWorldDef& def) : gravity(def.gravity) {
     dispatcher = std::make_unique<physics_internal::ContactDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     castDispatcher = std::make_unique<physics_internal::ContactDispatcher>(config.get());
+    // Only the cast pairs: the solver's contacts, which push dynamic bodies, stay as they were.
+    sphereContacts = std::make_unique<physics_internal::SphereContacts>(*config);
+    sphereContacts->Register(*castDispatcher);
     filter = std::make_unique<physics_internal::LayerFilter>();
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();

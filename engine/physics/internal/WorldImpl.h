@@ -19,6 +19,7 @@ namespace engine::physics_internal {
 class ContactDispatcher;
 class LayerFilter;
 class QueryTrees;
+class SphereContacts;
 }  // namespace engine::physics_internal
 
 namespace engine {
@@ -69,6 +70,8 @@ struct PhysicsWorld::Impl {
     ContactEvent MakeEvent(const physics_internal::Body& a, const physics_internal::Body& b) const;
 
     std::unique_ptr<btDefaultCollisionConfiguration> config;
+    // Closed-form sphere contacts of the cast pairs; outlives the dispatchers that use it.
+    std::unique_ptr<physics_internal::SphereContacts> sphereContacts;
     std::unique_ptr<physics_internal::ContactDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
     // Manifolds of the pairs found through the cast trees, kept apart from the solver's.

@@ -146,6 +146,7 @@ void PhysicsSystem::Dispatch(const ContactEvent& contact) {
     auto deliver = [&contact](SceneObject& self, SceneObject& other, bool flip) {
         if (!self.ActiveInHierarchy() || !other.ActiveInHierarchy()) return;
         std::vector<Component*> listeners;
+        listeners.reserve(self.Components().size());
         for (const auto& c : self.Components()) listeners.push_back(c.get());
         ContactInfo info{&other, contact.point, flip ? -contact.normal : contact.normal,
                          flip ? -contact.relativeVelocity : contact.relativeVelocity};

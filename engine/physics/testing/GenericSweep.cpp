@@ -21,15 +21,18 @@ struct Sweep {
     btTransform from, to;
     QueryTriggers triggers;
     float allowedPenetration;
+    float reach;
 
-    static void Visit(void* context, const Body& body) {
+    // Every body whose box meets the whole sweep is tried, as the library's own world does.
+    static float Visit(void* context, const Body& body) {
         auto& s = *static_cast<Sweep*>(context);
-        if (s.result.m_closestHitFraction == 0.0f) return;
-        if (s.triggers == QueryTriggers::Ignore && body.def.isTrigger) return;
+        if (s.result.m_closestHitFraction == 0.0f) return s.reach;
+        if (s.triggers == QueryTriggers::Ignore && body.def.isTrigger) return s.reach;
         btCollisionObject* object = body.rigid.get();
         btCollisionWorld::objectQuerySingle(
             s.shape, s.from, s.to, object, object->getCollisionShape(), object->getWorldTransform(),
             s.result, s.allowedPenetration);
+        return s.reach;
     }
 };
 
@@ -48,8 +51,8 @@ std::optional<CastHit> GenericSphereSweep(const PhysicsWorld& world, Vec3 origin
     const btQuaternion none(0, 0, 0, 1);
     const PhysicsWorld::Impl& w = world.Internals();
     w.FlushAabbs();
-    Sweep sweep{{from, to}, &sphere, btTransform(none, from), btTransform(none, to),
-                triggers,   0.0f};
+    Sweep sweep{{from, to}, &sphere, btTransform(none, from), btTransform(none, to), triggers,
+                0.0f,       reach};
     w.queryTrees->Cast(layerMask, origin, d, reach, radius, &Sweep::Visit, &sweep);
     const auto& result = sweep.result;
     if (!result.hasHit()) return std::nullopt;

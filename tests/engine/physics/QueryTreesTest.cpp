@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/physics/PhysicsWorld.h"
 
 using namespace engine;
@@ -73,4 +75,26 @@ TEST_F(QueryTrees, MaskOfSeveralLayersFindsTheNearestAcrossThem) {
     EXPECT_EQ(Cast(LayerBit(2))->userId, 102u);
 }
 
+// Enough changes at once make a layer's tree be rebuilt: every body must still be found where
+// it is now, and bodies removed or moved away must be gone from where they were.
+TEST_F(QueryTrees, ManyChangesAtOnceKeepEveryBodyWhereItIs) {
+    auto cast = [&] { return world.SphereCast({0, 0, 0}, 0.3f, {0, 0, 1}, 200, LayerBit(3)); };
+    std::vector<BodyHandle> row;
+    for (int i = 0; i < 40; ++i) row.push_back(Box({0, 0, 5.0f + 3.0f * float(i)}, 3));
+    ASSERT_TRUE(cast());
+    EXPECT_EQ(cast()->body, row[0]);
+    for (int i = 0; i < 30; ++i) world.DestroyBody(row[size_t(i)]);
+    ASSERT_TRUE(cast());
+    EXPECT_EQ(cast()->body, row[30]);
+    EXPECT_NEAR(cast()->distance, 93.7f, 1e-3f);
+    // All but the last step out of the way; new ones come in behind the last.
+    for (int i = 30; i < 39; ++i)
+        world.SetPosition(row[size_t(i)], {10, 0, 5.0f + 3.0f * float(i)});
+    for (int i = 0; i < 8; ++i) Box({0, 0, 130.0f + 3.0f * float(i)}, 3);
+    ASSERT_TRUE(cast());
+    EXPECT_EQ(cast()->body, row[39]);
+    EXPECT_EQ(world.OverlapSphere({10, 0, 95}, 0.5f, LayerBit(3)).size(), 1u);
+    EXPECT_TRUE(world.OverlapSphere({0, 0, 95}, 0.5f, LayerBit(3)).empty());
+    EXPECT_EQ(world.OverlapSphere({0, 0, 133}, 0.5f, LayerBit(3)).size(), 1u);
+}
 }  // namespace
