@@ -42,7 +42,12 @@ void ContactDispatcher::Collide(btCollisionObject* o0, btCollisionObject* o1,
         algorithm = dispatcher.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
     if (!algorithm) return;
     btManifoldResult result(&w0, &w1);
-    result.m_closestPointDistanceThreshold = OffsetOf(o0) + OffsetOf(o1);
+    // Given a threshold, a compound asks throwaway child algorithms whose points go with
+    // them, so it never touches anything. Its children keep algorithms of their own, whose
+    // manifolds hold points out to the offsets (getNewManifold) without one.
+    const bool compound =
+        o0->getCollisionShape()->isCompound() || o1->getCollisionShape()->isCompound();
+    result.m_closestPointDistanceThreshold = compound ? 0.0f : OffsetOf(o0) + OffsetOf(o1);
     algorithm->processCollision(&w0, &w1, info, &result);
 }
 

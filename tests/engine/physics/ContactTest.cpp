@@ -277,5 +277,42 @@ TEST_F(Contacts, LayerMatrixChangesApplyToTouchingPairs) {
     EXPECT_LT(world.GetPosition(box).y, 0.0f) << "falls through the floor it no longer meets";
 }
 
+// Bodies of several shapes, or of one shape off its origin, dropped on the floor from 2
+// units up: they come to rest on it and report one touch.
+struct CompoundCase {
+    const char* name;
+    std::vector<Shape> shapes;
+    float restingY;  // of the body's origin
+};
+
+const CompoundCase kCompoundCases[] = {
+    {"BoxAboveItsOrigin", {BoxShape{.center = {0.0f, 0.5f, 0.0f}}}, 0.0f},
+    {"BoxBelowItsOrigin", {BoxShape{.center = {0.0f, -0.25f, 0.0f}}}, 0.75f},
+    {"TwoBoxesSideBySide", {BoxShape{}, BoxShape{.center = {1.0f, 0.0f, 0.0f}}}, 0.5f},
+    {"BoxOnAFlatBox",
+     {BoxShape{}, BoxShape{.halfExtents = {1.0f, 0.1f, 1.0f}, .center = {0.0f, -0.6f, 0.0f}}},
+     0.7f},
+    {"SphereAboveItsOrigin", {SphereShape{.radius = 0.5f, .center = {0.0f, 0.2f, 0.0f}}}, 0.3f},
+};
+
+class CompoundBodies : public PhysicsFixture, public ::testing::WithParamInterface<CompoundCase> {};
+
+TEST_P(CompoundBodies, RestOnTheFloorAndTouchItOnce) {
+    const BodyHandle floor = Floor(1);
+    const BodyHandle body = world.CreateBody(
+        {.position = {0.0f, 2.0f, 0.0f}, .userId = 2, .shapes = GetParam().shapes});
+    int begins = 0;
+    for (int i = 0; i < 150; ++i) {
+        world.Step(kStep);
+        for (const ContactEvent& e : world.NewContacts())
+            begins += (e.a == body && e.b == floor) || (e.a == floor && e.b == body) ? 1 : 0;
+    }
+    EXPECT_NEAR(world.GetPosition(body).y, GetParam().restingY, 0.02f);
+    EXPECT_EQ(begins, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, CompoundBodies, ::testing::ValuesIn(kCompoundCases),
+                         CaseName<CompoundCase>);
+
 }  // namespace
 }  // namespace engine::physics_test
