@@ -69,7 +69,9 @@ layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProj;
 out vec2 vUv;
-out vec4 vColor;
+// A triangle has one colour (each corner carries the same), so it is not interpolated: a
+// software renderer would pay for that per pixel.
+flat out vec4 vColor;
 void main() {
     vUv = aUv;
     vColor = aColor;
@@ -83,7 +85,7 @@ constexpr std::string_view kBatchFragment = R"(#version 330 core
 // writes depth where it could be clear (fully clear lines are dropped before drawing), so
 // no texel is discarded and the renderer may test depth early.
 in vec2 vUv;
-in vec4 vColor;
+flat in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
