@@ -4,7 +4,7 @@
 // writes depth where it could be clear (fully clear lines are dropped before drawing), so
 // no texel is discarded and the renderer may test depth early.
 in vec2 vUv;
-in vec4 vColor;
+flat in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {

@@ -4,7 +4,9 @@ layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProj;
 out vec2 vUv;
-out vec4 vColor;
+// A triangle has one colour (each corner carries the same), so it is not interpolated: a
+// software renderer would pay for that per pixel.
+flat out vec4 vColor;
 void main() {
     vUv = aUv;
     vColor = aColor;

@@ -14,7 +14,10 @@ uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 out vec2 vUv;
-out vec3 vLight;
+// Light changes little and smoothly across a triangle of these meshes: it is interpolated
+// in screen space, without a division per pixel for the perspective.
+noperspective out vec3 vLight;  // reaching the vertex; a textured material multiplies it in
+noperspective out vec3 vLit;    // the material's colour lit here: all a plain one needs
 flat out vec4 vColor;
 flat out vec3 vEmission;
 void main() {
@@ -24,6 +27,7 @@ void main() {
         light = uAmbient + uLightColor * max(dot(n, uToLight), 0.0);
     }
     vLight = light;
+    vLit = iColor.rgb * light + iEmissionLit.rgb;
     // Mesh uv (0, 0) is the picture's bottom-left; textures are stored top row first.
     vUv = vec2(aUv.x, 1.0 - aUv.y);
     vColor = iColor;

@@ -12,7 +12,7 @@ namespace engine {
 struct BatchVertex {
     Vec3 position{0, 0, 0};
     Vec2 uv{0, 0};
-    Vec4 color{1, 1, 1, 1};
+    Vec4 color{1, 1, 1, 1};  // the same at a triangle's three corners: it is drawn flat
 };
 
 // Triangles sharing one texture (null: plain white).

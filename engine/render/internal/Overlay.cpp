@@ -143,11 +143,10 @@ void RadialFill(Batch& b, const Frame& f, const ui::UiDrawItem& item, Vec4 color
             break;
     }
     const float sweep = amount * 2 * kPi * (item.fillClockwise ? -1.0f : 1.0f);
-    // Steps through the sweep, plus every corner passed, so the edges stay straight.
-    std::vector<float> angles;
-    constexpr int kSteps = 48;
-    for (int i = 0; i <= kSteps; ++i)
-        angles.push_back(start + sweep * static_cast<float>(i) / kSteps);
+    // A fan from the centre to the sweep's ends and every corner passed: between two of
+    // those the fill's edge is one straight side of the square, so more triangles would
+    // cover the same pixels, each one more to set up and its edges shaded twice.
+    std::vector<float> angles{start, start + sweep};
     for (int k = -8; k <= 8; ++k) {
         const float corner = kPi * 0.25f + kPi * 0.5f * static_cast<float>(k);
         const float rel = (corner - start) / sweep;

@@ -26,7 +26,10 @@ uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 out vec2 vUv;
-out vec3 vLight;
+// Light changes little and smoothly across a triangle of these meshes: it is interpolated
+// in screen space, without a division per pixel for the perspective.
+noperspective out vec3 vLight;  // reaching the vertex; a textured material multiplies it in
+noperspective out vec3 vLit;    // the material's colour lit here: all a plain one needs
 flat out vec4 vColor;
 flat out vec3 vEmission;
 void main() {
@@ -36,6 +39,7 @@ void main() {
         light = uAmbient + uLightColor * max(dot(n, uToLight), 0.0);
     }
     vLight = light;
+    vLit = iColor.rgb * light + iEmissionLit.rgb;
     // Mesh uv (0, 0) is the picture's bottom-left; textures are stored top row first.
     vUv = vec2(aUv.x, 1.0 - aUv.y);
     vColor = iColor;
@@ -46,20 +50,25 @@ void main() {
 
 constexpr std::string_view kMeshFragment = R"(#version 330 core
 // Built twice: with TEXTURED defined for materials with a texture, without for the rest
-// (a texture fetch per pixel is not free on a software renderer).
-in vec2 vUv;
-in vec3 vLight;
+// (a texture fetch per pixel is not free on a software renderer), whose colour is lit at
+// the vertices already.
 flat in vec4 vColor;
+#ifdef TEXTURED
+in vec2 vUv;
+noperspective in vec3 vLight;
 flat in vec3 vEmission;
 uniform sampler2D uTexture;
+#else
+noperspective in vec3 vLit;
+#endif
 out vec4 fragColor;
 void main() {
 #ifdef TEXTURED
     vec4 base = vColor * texture(uTexture, vUv);
-#else
-    vec4 base = vColor;
-#endif
     fragColor = vec4(base.rgb * vLight + vEmission, base.a);
+#else
+    fragColor = vec4(vLit, vColor.a);
+#endif
 }
 )";
 
@@ -69,7 +78,9 @@ layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProj;
 out vec2 vUv;
-out vec4 vColor;
+// A triangle has one colour (each corner carries the same), so it is not interpolated: a
+// software renderer would pay for that per pixel.
+flat out vec4 vColor;
 void main() {
     vUv = aUv;
     vColor = aColor;
@@ -83,7 +94,7 @@ constexpr std::string_view kBatchFragment = R"(#version 330 core
 // writes depth where it could be clear (fully clear lines are dropped before drawing), so
 // no texel is discarded and the renderer may test depth early.
 in vec2 vUv;
-in vec4 vColor;
+flat in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {

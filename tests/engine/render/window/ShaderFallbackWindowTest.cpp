@@ -120,7 +120,7 @@ TEST_F(ShaderFallback, FilesThatDoNotBuildGiveTheBuiltInPictureAndOneWarning) {
          ShaderStage::MeshFragment,
          Replaced(
              Replaced(meshFragment, "texture(uTexture, vUv)", "texture(uTexture, vUv, nothing)"),
-             "vLight + vEmission", "vLight + vEmission + 0.25"),
+             "vec4(vLit, vColor.a)", "vec4(vLit + 0.25, vColor.a)"),
          {ShaderStage::MeshFragment},
          "does not compile"},
         // Compiles alone, but its output no longer has the type the fragment stage takes.
