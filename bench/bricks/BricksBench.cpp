@@ -193,10 +193,7 @@ int main(int argc, char** argv) {
                     benchmark::RegisterBenchmark("bricks_scene/generic_sweep", Generic)})
         bench::Repeat(b, 0.3, 9);
     if (!bench::Initialize(argc, argv)) return 1;
-    // Plain text, so the figures can be read by scripts and in logs.
-    struct PlainReporter : bench::RatioReporter {
-        PlainReporter() { output_options_ = OO_Tabular; }
-    } reporter;
+    bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto& t = reporter.times;
     const auto ours = t.find("bricks_scene/ours"), fast = t.find("bricks_scene/ours_double_speed"),

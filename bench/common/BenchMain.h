@@ -13,9 +13,11 @@
 namespace bench {
 
 // Keeps each workload's CPU time per iteration: the least over the repetitions (the run
-// least disturbed by the rest of the machine), else the single run.
+// least disturbed by the rest of the machine), else the single run. Prints its table as
+// plain text, so no colour code runs into the figures printed after it.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    RatioReporter() : ConsoleReporter(OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {

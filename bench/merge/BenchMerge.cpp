@@ -9,8 +9,11 @@
 
 #include "bench/common/BenchMain.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,6 +32,7 @@
 #include "engine/physics/scene/PhysicsSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/scene/TweenSystem.h"
+#include "game/foundation/save/SaveStorage.h"
 #include "game/merge/Block.h"
 #include "game/merge/Spawner.h"
 #include "game/scenes/merge/MergeScene.h"
@@ -136,6 +140,11 @@ void Run(benchmark::State& state) {
 int main(int argc, char** argv) {
     engine::Log::SetEnabled(false);
     engine::Application::SetHeadless(true);
+    // The scene saves its board: into a folder of its own, not where the bench was started.
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("zentak-bench-merge-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    SaveStorage::Configure({.folder = folder});
     for (auto* b : {benchmark::RegisterBenchmark("merge_scene/ours", Run<OurScene>),
                     benchmark::RegisterBenchmark("merge_scene/raw", Run<RawScene>)})
         bench::Repeat(b, 0.3, 9);
@@ -151,5 +160,7 @@ int main(int argc, char** argv) {
                     engine::FormatFixed(ours->second / kFrames, 3).c_str());
     }
     benchmark::Shutdown();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
     return 0;
 }

@@ -247,10 +247,7 @@ int main(int argc, char** argv) {
     if (sched_getaffinity(0, sizeof(cpus), &cpus) == 0 && CPU_COUNT(&cpus) > 1)
         std::printf("note: %d cores allowed; pin with taskset -c 0 for steady figures\n",
                     CPU_COUNT(&cpus));
-    // Plain text, so the figures can be read by scripts and in logs.
-    struct PlainReporter : bench::RatioReporter {
-        PlainReporter() { output_options_ = OO_Tabular; }
-    } reporter;
+    bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     PrintRatio(reporter, "merge_board");
     PrintRatio(reporter, "merge_frame");
