@@ -26,7 +26,7 @@ zentak_module(engine_render_gl      engine/render/gl        USES engine_render  
 zentak_module(engine_platform_sdl   engine/platform/sdl     USES engine_platform engine_render_gl engine_services LIBS SDL2::SDL2 HEADERS SDL.h SDL2)
 
 # The game.
-zentak_module(game_foundation       game/foundation         USES engine_render            LIBS OpenSSL::Crypto nlohmann_json::nlohmann_json HEADERS openssl)
+zentak_module(game_foundation       game/foundation         USES engine_render            LIBS PkgConfig::NETTLE nlohmann_json::nlohmann_json HEADERS nettle)
 zentak_module(game_analytics        game/analytics          USES game_foundation engine_services)
 zentak_module(game_shell            game/shell              USES game_analytics engine_audio engine_tween)
 zentak_module(game_merge            game/merge              USES game_shell engine_physics engine_tween LIBS nlohmann_json::nlohmann_json)

@@ -13,7 +13,8 @@ add_library(zentak_transfer_headers INTERFACE)
 target_include_directories(zentak_transfer_headers
   INTERFACE $<TARGET_PROPERTY:CURL::libcurl,INTERFACE_INCLUDE_DIRECTORIES>)
 find_package(SDL2 REQUIRED)
-find_package(OpenSSL REQUIRED)
+# Key derivation and Base64 of the save records: a small library with no start-up work.
+pkg_check_modules(NETTLE REQUIRED IMPORTED_TARGET nettle)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 if(ZENTAK_BUILD_TESTS)

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libbullet-dev libsdl2-dev libepoxy-dev libopenal-dev
-  nlohmann-json3-dev libssl-dev libsqlite3-dev libcurl4-openssl-dev
+  nlohmann-json3-dev nettle-dev libsqlite3-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libglm-dev
   libfreetype-dev libpng-dev fonts-dejavu-core libcpp-httplib-dev
   xvfb xauth libgl1-mesa-dri clang-format chromium-headless-shell

@@ -1,24 +1,24 @@
 #include "game/foundation/save/Pbkdf2Sha1.h"
 
-#include <openssl/evp.h>
+#include <nettle/pbkdf2.h>
 
 #include <climits>
+#include <cstdint>
 
 namespace save {
 
 std::optional<std::string> Pbkdf2Sha1Key(std::string_view passphrase, std::string_view salt,
                                          int iterations, size_t bytes) {
-    // The library takes int lengths, and reads a pass phrase length of -1 as "up to NUL".
+    // Lengths stay within int so that the limits do not depend on the crypto library.
     constexpr size_t kMax = INT_MAX;
-    if (bytes == 0 || bytes > kMax || passphrase.size() > kMax || salt.size() > kMax)
+    if (iterations < 1 || bytes == 0 || bytes > kMax || passphrase.size() > kMax ||
+        salt.size() > kMax)
         return std::nullopt;
     std::string key(bytes, '\0');
-    if (PKCS5_PBKDF2_HMAC(passphrase.data(), static_cast<int>(passphrase.size()),
-                          reinterpret_cast<const unsigned char*>(salt.data()),
-                          static_cast<int>(salt.size()), iterations, EVP_sha1(),
-                          static_cast<int>(bytes),
-                          reinterpret_cast<unsigned char*>(key.data())) != 1)
-        return std::nullopt;
+    pbkdf2_hmac_sha1(passphrase.size(), reinterpret_cast<const uint8_t*>(passphrase.data()),
+                     static_cast<unsigned>(iterations), salt.size(),
+                     reinterpret_cast<const uint8_t*>(salt.data()), bytes,
+                     reinterpret_cast<uint8_t*>(key.data()));
     return key;
 }
 

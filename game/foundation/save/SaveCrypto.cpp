@@ -1,50 +1,64 @@
 #include "game/foundation/save/SaveCrypto.h"
 
-#include <openssl/evp.h>
-#include <openssl/rand.h>
+#include <nettle/base64.h>
+#include <sys/random.h>
 
-#include <cstring>
+#include <cerrno>
+#include <cstdint>
 
 #include "game/foundation/save/Pbkdf2Sha1.h"
 
 namespace save {
+namespace {
+constexpr std::string_view kAlphabet =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+}  // namespace
 
 std::optional<std::string> DeriveRecordKey(std::string_view passphrase, std::string_view salt) {
     return Pbkdf2Sha1Key(passphrase, salt, kRecordKeyIterations, kRecordKeyBytes);
 }
 
+// Straight from the kernel: a salt and a vector need no generator of our own, and a user
+// space one would keep a whole crypto library's worth of code resident for a few bytes.
 std::optional<std::string> RandomBytes(size_t count) {
     std::string out(count, '\0');
-    if (RAND_bytes(reinterpret_cast<unsigned char*>(out.data()), static_cast<int>(count)) != 1)
-        return std::nullopt;
+    size_t filled = 0;
+    while (filled < count) {
+        const ssize_t n = getrandom(out.data() + filled, count - filled, 0);
+        if (n > 0)
+            filled += static_cast<size_t>(n);
+        else if (n < 0 && errno != EINTR)
+            return std::nullopt;
+    }
     return out;
 }
 
 std::string Base64Encode(std::string_view bytes) {
-    // EVP_EncodeBlock writes 4 characters per 3 bytes (rounded up) plus a terminating NUL.
-    std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                  reinterpret_cast<const unsigned char*>(bytes.data()),
-                                  static_cast<int>(bytes.size()));
-    out.resize(static_cast<size_t>(n));
+    std::string out(BASE64_ENCODE_RAW_LENGTH(bytes.size()), '\0');
+    base64_encode_raw(out.data(), bytes.size(), reinterpret_cast<const uint8_t*>(bytes.data()));
     return out;
 }
 
+// Our own reading: the library's decoder skips whitespace and refuses nonzero bits in a
+// last group, where these records have always refused the one and taken the other.
 std::optional<std::string> Base64Decode(std::string_view text) {
     if (text.size() % 4 != 0) return std::nullopt;
-    if (text.empty()) return std::string();
     size_t padding = 0;
-    if (text.back() == '=') padding = text[text.size() - 2] == '=' ? 2 : 1;
-    // EVP_DecodeBlock refuses every character outside the alphabet but '=', which it
-    // reads as zero bits; so '=' is refused here before the padding. It also skips
-    // whitespace around the text, which shows as fewer bytes than the length promises.
-    if (std::memchr(text.data(), '=', text.size() - padding) != nullptr) return std::nullopt;
-    std::string out(3 * (text.size() / 4), '\0');
-    const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                  reinterpret_cast<const unsigned char*>(text.data()),
-                                  static_cast<int>(text.size()));
-    if (n < 0 || static_cast<size_t>(n) != out.size()) return std::nullopt;
-    out.resize(out.size() - padding);
+    if (!text.empty() && text.back() == '=') padding = text[text.size() - 2] == '=' ? 2 : 1;
+    std::string out;
+    out.reserve(text.size() / 4 * 3);
+    uint32_t bits = 0;
+    int count = 0;
+    for (const char c : text.substr(0, text.size() - padding)) {
+        const size_t value = kAlphabet.find(c);
+        if (value == std::string_view::npos) return std::nullopt;  // '=' inside included
+        bits = (bits << 6 | static_cast<uint32_t>(value)) & 0xFFFFFF;
+        count += 6;
+        if (count >= 8) {
+            count -= 8;
+            out.push_back(static_cast<char>(bits >> count & 0xFF));
+        }
+    }
     return out;
 }
 

@@ -11,7 +11,7 @@ inline constexpr int kRecordKeyIterations = 1000;
 inline constexpr size_t kRecordKeyBytes = 32;
 
 // PBKDF2 with HMAC-SHA-1 over the pass phrase bytes, kRecordKeyIterations, kRecordKeyBytes out;
-// nullopt when the crypto library fails.
+// nullopt when it fails.
 std::optional<std::string> DeriveRecordKey(std::string_view passphrase, std::string_view salt);
 
 // `count` bytes from the cryptographic random source; nullopt when it fails.
