@@ -3,6 +3,7 @@
 #include <nettle/base64.h>
 #include <sys/random.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdint>
 
@@ -12,6 +13,15 @@ namespace save {
 namespace {
 constexpr std::string_view kAlphabet =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr uint8_t kNotBase64 = 0xFF;
+// The 6-bit value of each byte, kNotBase64 for the rest ('=' included).
+constexpr std::array<uint8_t, 256> kValues = [] {
+    std::array<uint8_t, 256> values{};
+    values.fill(kNotBase64);
+    for (size_t i = 0; i < kAlphabet.size(); ++i)
+        values[static_cast<unsigned char>(kAlphabet[i])] = static_cast<uint8_t>(i);
+    return values;
+}();
 }  // namespace
 
 std::optional<std::string> DeriveRecordKey(std::string_view passphrase, std::string_view salt) {
@@ -50,9 +60,9 @@ std::optional<std::string> Base64Decode(std::string_view text) {
     uint32_t bits = 0;
     int count = 0;
     for (const char c : text.substr(0, text.size() - padding)) {
-        const size_t value = kAlphabet.find(c);
-        if (value == std::string_view::npos) return std::nullopt;  // '=' inside included
-        bits = (bits << 6 | static_cast<uint32_t>(value)) & 0xFFFFFF;
+        const uint8_t value = kValues[static_cast<unsigned char>(c)];
+        if (value == kNotBase64) return std::nullopt;  // '=' inside included
+        bits = (bits << 6 | value) & 0xFFFFFF;
         count += 6;
         if (count >= 8) {
             count -= 8;
