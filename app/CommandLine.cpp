@@ -37,7 +37,8 @@ options:
   --seed N            seed of the random source
   --dump-state F      headless: write the scenes' objects and game state to F (JSON)
   --game merge|bricks open that game after the boot
-  --autoplay          headless: a bot plays the opened game
+  --autoplay          a bot plays the opened game (in a window too; nobody answers the
+                      ad network for a player then)
   --scene NAME        open a tool scene instead of the menu (widget-timer)
   --developer         developer tools: in a window, frames per second and frame time (ms)
                       in the bottom-left corner, and F12 saves the frame as

@@ -49,8 +49,10 @@ void InstallSystems(engine::World& world, const CommandLine& cmd, const Backends
         engine::CreateAudioDevice(wantSound, {.openReal = backends.audio}),
         sounds::BuildGameSoundBank());
     world.SetBuildList(scenes::MakeBuildList());
-    // Without a window nobody answers the ad network's consent question or closes an ad.
-    engine::LocalAdNetwork::Instance().SetUnattended(cmd.mode != CommandLine::Mode::Window);
+    // Without a window, or with the bot playing, nobody answers the ad network's consent
+    // question or closes an ad; the bot must not answer for a player either.
+    engine::LocalAdNetwork::Instance().SetUnattended(cmd.mode != CommandLine::Mode::Window ||
+                                                     cmd.autoplay);
 }
 
 namespace {

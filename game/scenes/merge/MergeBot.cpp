@@ -156,6 +156,8 @@ void Bot::Frame(engine::World& world) {
             break;
     }
 
+    // The first game's steps (offered only where there is a picture) are skipped.
+    if (ClickObject(world, "Tutorial Skip")) return;
     // A question from the shell waits for an answer; the bot answers "not now".
     if (Click(RateUsDismissControl(world))) return;
     // Another go costs an ad; while the notice says there is none, asking again is no use.

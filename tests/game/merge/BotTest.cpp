@@ -13,7 +13,7 @@ struct BotRun {
 };
 
 // A whole world of its own: the shipped scene played by the bot for `seconds`.
-BotRun PlayBot(uint64_t seed, float seconds) {
+BotRun PlayBot(uint64_t seed, float seconds, const scenes::MergeSceneDef& def = {}) {
     // Each run starts from no saved game, as the first of two runs did.
     testsupport::TempFolder saves;
     SaveStorage::Configure({.folder = saves.Path()});
@@ -23,7 +23,7 @@ BotRun PlayBot(uint64_t seed, float seconds) {
     engine::World world;
     world.AddSystem<engine::PhysicsSystem>();
     world.AddSystem<engine::TweenSystem>();
-    scenes::BuildMergeSceneWith(scenes::MergeSceneDef{});
+    scenes::BuildMergeSceneWith(def);
     BotRun run;
     auto counted = Block::BlocksCollidedEvent.Subscribe([&](int, engine::Vec3) { ++run.merges; });
     auto bot = scenes::MakeMergeBot(seed);
@@ -42,6 +42,13 @@ TEST_F(MergeTest, BotPlaysTheShippedSceneAndMergesForReal) {
     const BotRun run = PlayBot(7, 90.0f);
     EXPECT_GT(run.merges, 8);
     EXPECT_GE(run.score, 4 * run.merges) << "every merge scores at least 2 x 2";
+}
+
+// In a window a first game opens with its steps, which hold the board still until they
+// are read or skipped.
+TEST_F(MergeTest, BotGetsPastTheFirstGameSteps) {
+    const BotRun run = PlayBot(7, 60.0f, {.playGuides = true, .offerTutorial = true});
+    EXPECT_GT(run.merges, 4);
 }
 
 TEST_F(MergeTest, SameSeedReplaysTheSameGame) {
