@@ -44,6 +44,18 @@ void Attribute(GLuint index, GLint components, size_t stride, size_t offset) {
                           reinterpret_cast<void*>(offset));
 }
 
+// Level 0 of texture `id` as it was uploaded: RGBA rows top first, or one byte a pixel.
+std::vector<uint8_t> ReadLevel0(GLuint id, int width, int height, bool coverage) {
+    std::vector<uint8_t> bytes(static_cast<size_t>(width) * static_cast<size_t>(height) *
+                               (coverage ? 1 : 4));
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glGetTexImage(GL_TEXTURE_2D, 0, coverage ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    return bytes;
+}
+
 // Points the instance attributes of the bound vertex array at `offset` in the bound buffer.
 void InstanceAttributes(size_t offset) {
     constexpr size_t stride = sizeof(MeshInstance);
@@ -108,7 +120,7 @@ struct GlDevice::TextureEntry {
     GLuint id = 0;
     uint64_t revision = 0;
     size_t bytes = 0;
-    std::weak_ptr<const Texture> owner;
+    std::weak_ptr<const Texture> owner;  // its pixels live here only once uploaded
     ~TextureEntry() {
         if (id) glDeleteTextures(1, &id);
     }
@@ -240,6 +252,9 @@ bool GlDevice::Init(const std::filesystem::path& shaderFolder, std::string& erro
 }
 
 GlDevice::~GlDevice() {
+    // Sprites outlive a device: the next one uploads them from the pixels read back here.
+    for (const auto& [id, entry] : _textures)
+        if (const auto owner = entry->owner.lock()) owner->ReclaimPixels();
     _textures.clear();
     _targets.clear();
     _sceneTarget.Release();
@@ -290,6 +305,9 @@ unsigned GlDevice::TextureFor(const TexturePtr& texture) {
         entry->bytes = static_cast<size_t>(texture->Width()) *
                        static_cast<size_t>(texture->Height()) * (texture->IsCoverage() ? 1 : 4);
         if (linear) entry->bytes += entry->bytes / 3;  // the mipmap chain
+        texture->HandOverPixels(
+            [id = entry->id, w = texture->Width(), h = texture->Height(),
+             coverage = texture->IsCoverage()] { return ReadLevel0(id, w, h, coverage); });
     }
     return entry->id;
 }
