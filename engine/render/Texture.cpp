@@ -38,6 +38,19 @@ Texture::Texture(int width, int height, std::vector<uint8_t> coverage, TextureFi
     _height = height;
 }
 
+Texture::Texture(RenderTexturePtr target) : _kind(Kind::Target), _id(NextGpuId()) {
+    if (!target) {
+        Log::Warning("texture showing no render texture; a white pixel stands in");
+        _kind = Kind::Colour;
+        _pixels = Bitmap::Filled(1, 1, 255, 255, 255);
+        _width = _height = 1;
+        return;
+    }
+    _target = std::move(target);
+    _width = _target->Width();
+    _height = _target->Height();
+}
+
 std::shared_ptr<Texture> Texture::Create(Bitmap pixels, TextureFilter filter) {
     return std::make_shared<Texture>(std::move(pixels), filter);
 }
@@ -48,8 +61,12 @@ std::shared_ptr<Texture> Texture::CreateCoverage(int width, int height,
     return std::make_shared<Texture>(width, height, std::move(coverage), filter);
 }
 
+std::shared_ptr<Texture> Texture::Showing(RenderTexturePtr target) {
+    return std::make_shared<Texture>(std::move(target));
+}
+
 void Texture::HandOverPixels(ReadBack readBack) {
-    if (!readBack) return;
+    if (!readBack || _kind == Kind::Target) return;
     _readBack = std::move(readBack);
     _pixels = {};
     _coverage = {};
@@ -81,6 +98,8 @@ const Bitmap& Texture::Pixels() const {
     if (_pixels.Empty() && _kind == Kind::Coverage) {
         _pixels = Bitmap::Filled(_width, _height, 255, 255, 255, 0);
         for (size_t i = 0; i < _coverage.size(); ++i) _pixels.rgba[i * 4 + 3] = _coverage[i];
+    } else if (_pixels.Empty() && _kind == Kind::Target) {
+        _pixels = Bitmap::Filled(_width, _height, 0, 0, 0, 0);
     }
     return _pixels;
 }
@@ -90,6 +109,7 @@ void Texture::SetPixels(Bitmap pixels) {
     if (_pixels.Empty()) _pixels = Bitmap::Filled(1, 1, 255, 255, 255);
     _kind = Kind::Colour;
     _readBack = nullptr;
+    _target.reset();
     _coverage = {};
     _width = _pixels.width;
     _height = _pixels.height;

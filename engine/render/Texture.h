@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/render/Bitmap.h"
+#include "engine/render/RenderTexture.h"
 
 namespace engine {
 
@@ -23,11 +24,17 @@ public:
     static std::shared_ptr<Texture> CreateCoverage(int width, int height,
                                                    std::vector<uint8_t> coverage,
                                                    TextureFilter filter = TextureFilter::Linear);
+    // What cameras draw into `target`, sampled by the renderer where it lies: no pixels of
+    // its own. Clear while no camera draws into it, and without a GPU; Pixels() is clear too
+    // (Renderer::ReadPixels reads the target).
+    static std::shared_ptr<Texture> Showing(RenderTexturePtr target);
 
     // The colour pixels; for a coverage texture made on first call and kept.
     const Bitmap& Pixels() const;
     bool IsCoverage() const { return _kind == Kind::Coverage; }
     const std::vector<uint8_t>& Coverage() const;  // empty unless coverage
+    // The target it shows; null unless made by Showing.
+    const RenderTexturePtr& Target() const { return _target; }
     // Makes it a colour texture of these pixels (white 1x1 when empty).
     void SetPixels(Bitmap pixels);
     int Width() const { return _width; }
@@ -48,13 +55,15 @@ public:
 
     explicit Texture(Bitmap pixels, TextureFilter filter);
     Texture(int width, int height, std::vector<uint8_t> coverage, TextureFilter filter);
+    explicit Texture(RenderTexturePtr target);
 
 private:
-    enum class Kind { Colour, Coverage };
+    enum class Kind { Colour, Coverage, Target };
     Kind _kind = Kind::Colour;
     mutable Bitmap _pixels;
     mutable std::vector<uint8_t> _coverage;
     mutable ReadBack _readBack;
+    RenderTexturePtr _target;
     int _width = 0, _height = 0;
     TextureFilter _filter = TextureFilter::Linear;
     uint64_t _id;

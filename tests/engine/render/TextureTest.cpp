@@ -1,10 +1,13 @@
 // Pixels handed over to a graphics device's copy: they leave memory, come back from that
-// copy once when asked for, and new pixels set meanwhile win over the stale copy.
+// copy once when asked for, and new pixels set meanwhile win over the stale copy. A
+// texture showing a render texture has no pixels to hand over.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -68,6 +71,24 @@ const HandOverCase kHandOverCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Kinds, TextureHandOver, ::testing::ValuesIn(kHandOverCases),
                          [](const auto& c) { return std::string(c.param.name); });
+
+TEST(TextureShowingATarget, TakesTheTargetsSizeAndHasNoPixelsToHandOver) {
+    const auto target = RenderTexture::Create({.width = 48, .height = 20});
+    const TexturePtr shown = Texture::Showing(target);
+    EXPECT_EQ(shown->Target(), target);
+    EXPECT_EQ(shown->Width(), 48);
+    EXPECT_EQ(shown->Height(), 20);
+    shown->HandOverPixels([] { return std::vector<uint8_t>(48 * 20 * 4, 255); });
+    EXPECT_TRUE(shown->PixelsInMemory());
+    EXPECT_EQ(shown->Pixels().width, 48);
+    EXPECT_EQ(shown->Pixels().Pixel(47, 19)[3], 0) << "clear: the picture lies with the target";
+
+    LogCapture log;
+    const TexturePtr none = Texture::Showing(nullptr);
+    EXPECT_EQ(log.Count("texture showing no render texture", LogLevel::Warning), 1);
+    EXPECT_EQ(none->Target(), nullptr);
+    EXPECT_EQ(none->Pixels().Pixel(0, 0)[0], 255);
+}
 
 }  // namespace
 }  // namespace engine
