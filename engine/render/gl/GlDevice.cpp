@@ -520,7 +520,7 @@ Bitmap GlDevice::ReadScreen(int width, int height) {
 Bitmap GlDevice::ReadTexture(const RenderTexture& target) {
     auto it = _targets.find(target.Id());
     if (it == _targets.end()) {
-        Log::Warning("render texture read before anything was drawn into it");
+        Log::Warning("render texture read while no camera draws into it; the picture is black");
         return Bitmap::Filled(target.Width(), target.Height(), 0, 0, 0, 255);
     }
     return it->second->Read();
@@ -535,7 +535,10 @@ size_t GlDevice::MemoryBytes() const {
 
 void GlDevice::Collect() {
     std::erase_if(_textures, [](const auto& kv) { return kv.second->owner.expired(); });
-    std::erase_if(_targets, [](const auto& kv) { return kv.second->Orphaned(); });
+    // A target no camera drew into since the last collection gives its storage back; the
+    // next camera that draws into it makes it again.
+    std::erase_if(_targets,
+                  [](const auto& kv) { return kv.second->Orphaned() || !kv.second->TakeDrawn(); });
 }
 
 }  // namespace engine::gl

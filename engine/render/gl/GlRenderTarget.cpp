@@ -42,7 +42,7 @@ TextureTarget::~TextureTarget() {
 void TextureTarget::Bind() {
     glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
     glViewport(0, 0, _width, _height);
-    _mipsStale = true;
+    _drawn = _mipsStale = true;
 }
 
 Bitmap TextureTarget::Read() const {

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <memory>
+#include <utility>
 
 #include "engine/render/Bitmap.h"
 #include "engine/render/RenderTexture.h"
@@ -27,6 +28,8 @@ public:
     unsigned Sample();
     // The render texture is gone: its GPU side can go too.
     bool Orphaned() const { return _owner.expired(); }
+    // Whether it was bound since the last call.
+    bool TakeDrawn() { return std::exchange(_drawn, false); }
     // What its colour and depth buffers take, and the colour's smaller levels once sampled.
     size_t Bytes() const {
         const size_t pixels = static_cast<size_t>(_width) * static_cast<size_t>(_height);
@@ -36,7 +39,7 @@ public:
 private:
     unsigned _fbo = 0, _color = 0, _depth = 0;
     int _width = 0, _height = 0;
-    bool _mipsStale = true, _mipmapped = false;
+    bool _drawn = false, _mipsStale = true, _mipmapped = false;
     std::weak_ptr<const RenderTexture> _owner;
 };
 

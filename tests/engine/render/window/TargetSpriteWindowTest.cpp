@@ -1,5 +1,7 @@
 // A render target shown as an interface sprite on a real GL context: the sprite samples
-// the target where it lies, upright and in the frame its camera drew it.
+// the target where it lies, upright and in the frame its camera drew it; a target no
+// camera draws into gives its storage back, and is made again, drawing the same, when its
+// camera draws again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -86,6 +88,25 @@ TEST_F(TargetSprite, ShowsWhatItsCameraDrewUprightInTheSameFrame) {
     const Bitmap recoloured = Shown("green-bar");
     EXPECT_LE(testsupport::WindowRig::Distance(recoloured.Pixel(kSide / 2, 4), {0, 1, 0, 1}), 2)
         << "the frame that drew it shows it";
+}
+
+TEST_F(TargetSprite, ATargetNoCameraDrawsIntoIsReleasedAndMadeAgainTheSame) {
+    const Bitmap before = Shown("drawn");
+    const size_t held = _renderer->LastFrame().gpuBytes;
+
+    _camera->SetEnabled(false);
+    _rig.Frame(_world);  // the frame whose end lets the target go
+    const Bitmap idle = Shown("camera-off");
+    const size_t targetBytes = size_t{kSide} * kSide * 8;  // colour and depth
+    EXPECT_LE(_renderer->LastFrame().gpuBytes + targetBytes, held)
+        << "the target's storage is given back";
+    EXPECT_LE(testsupport::WindowRig::Distance(idle.Pixel(kSide / 2, kSide / 2), {0, 0, 0, 1}), 2)
+        << "the sprite shows nothing over the black screen";
+
+    _camera->SetEnabled(true);
+    const Bitmap after = Shown("camera-on");
+    EXPECT_EQ(after.rgba, before.rgba);
+    EXPECT_EQ(_renderer->LastFrame().gpuBytes, held);
 }
 
 }  // namespace
