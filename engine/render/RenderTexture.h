@@ -10,9 +10,10 @@ struct RenderTextureDef {
     int depthBits = 24;  // 0 for no depth buffer
 };
 
-// An off-screen colour target a camera can draw into (Camera::Settings::targetTexture).
-// The GPU side is made by the renderer when a camera first draws into it and released
-// with the last pointer; read its pixels with Renderer::ReadPixels.
+// An off-screen colour target a camera can draw into (Camera::Settings::targetTexture),
+// shown by a sprite or a material through Texture::Showing. The GPU side is made by the
+// renderer when an enabled camera draws into it and released, picture and all, on a frame
+// none does; read its pixels with Renderer::ReadPixels.
 class RenderTexture {
 public:
     static std::shared_ptr<RenderTexture> Create(const RenderTextureDef& def);

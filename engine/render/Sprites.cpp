@@ -57,6 +57,14 @@ void Sprites::Register(std::string name, TexturePtr texture) {
     L().textures[std::move(name)] = std::move(texture);
 }
 
+void Sprites::Register(std::string name, const RenderTexturePtr& target) {
+    if (!target) {
+        Log::Warning("sprite registration without a render texture ignored");
+        return;
+    }
+    Register(std::move(name), Texture::Showing(target));
+}
+
 TexturePtr Sprites::Find(std::string_view name) {
     if (name.empty()) return nullptr;
     Library& l = L();

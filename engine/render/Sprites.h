@@ -12,6 +12,8 @@ namespace engine {
 class Sprites {
 public:
     static void Register(std::string name, TexturePtr texture);
+    // Shows what cameras draw into `target` (Texture::Showing), read where it lies.
+    static void Register(std::string name, const RenderTexturePtr& target);
     static TexturePtr Find(std::string_view name);
     static void Clear();  // back to the built-in ones
 };

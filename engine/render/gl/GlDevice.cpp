@@ -6,6 +6,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <utility>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
@@ -42,6 +43,18 @@ void Attribute(GLuint index, GLint components, size_t stride, size_t offset) {
     glEnableVertexAttribArray(index);
     glVertexAttribPointer(index, components, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
                           reinterpret_cast<void*>(offset));
+}
+
+// Level 0 of texture `id` as it was uploaded: RGBA rows top first, or one byte a pixel.
+std::vector<uint8_t> ReadLevel0(GLuint id, int width, int height, bool coverage) {
+    std::vector<uint8_t> bytes(static_cast<size_t>(width) * static_cast<size_t>(height) *
+                               (coverage ? 1 : 4));
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glGetTexImage(GL_TEXTURE_2D, 0, coverage ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    return bytes;
 }
 
 // Points the instance attributes of the bound vertex array at `offset` in the bound buffer.
@@ -108,7 +121,7 @@ struct GlDevice::TextureEntry {
     GLuint id = 0;
     uint64_t revision = 0;
     size_t bytes = 0;
-    std::weak_ptr<const Texture> owner;
+    std::weak_ptr<const Texture> owner;  // its pixels live here only once uploaded
     ~TextureEntry() {
         if (id) glDeleteTextures(1, &id);
     }
@@ -223,12 +236,14 @@ bool GlDevice::Init(const std::filesystem::path& shaderFolder, std::string& erro
     Attribute(2, 4, sizeof(BatchVertex), offsetof(BatchVertex, color));
     glBindVertexArray(0);
 
-    const uint8_t white[4] = {255, 255, 255, 255};
-    glGenTextures(1, &_white);
-    glBindTexture(GL_TEXTURE_2D, _white);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    const uint8_t white[4] = {255, 255, 255, 255}, clear[4] = {0, 0, 0, 0};
+    for (auto [id, pixel] : {std::pair{&_white, white}, std::pair{&_clear, clear}}) {
+        glGenTextures(1, id);
+        glBindTexture(GL_TEXTURE_2D, *id);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
@@ -240,6 +255,9 @@ bool GlDevice::Init(const std::filesystem::path& shaderFolder, std::string& erro
 }
 
 GlDevice::~GlDevice() {
+    // Sprites outlive a device: the next one uploads them from the pixels read back here.
+    for (const auto& [id, entry] : _textures)
+        if (const auto owner = entry->owner.lock()) owner->ReclaimPixels();
     _textures.clear();
     _targets.clear();
     _sceneTarget.Release();
@@ -252,10 +270,17 @@ GlDevice::~GlDevice() {
     glDeleteBuffers(1, &_batchVbo);
     glDeleteVertexArrays(1, &_batchVao);
     glDeleteTextures(1, &_white);
+    glDeleteTextures(1, &_clear);
 }
 
 unsigned GlDevice::TextureFor(const TexturePtr& texture) {
     if (!texture) return _white;
+    if (texture->Target()) {
+        auto it = _targets.find(texture->Target()->Id());
+        // A target is not read while it is drawn into.
+        if (it == _targets.end() || it->second.get() == _drawing) return _clear;
+        return it->second->Sample();
+    }
     auto& entry = _textures[texture->Id()];
     if (!entry) {
         entry = std::make_unique<TextureEntry>();
@@ -290,6 +315,9 @@ unsigned GlDevice::TextureFor(const TexturePtr& texture) {
         entry->bytes = static_cast<size_t>(texture->Width()) *
                        static_cast<size_t>(texture->Height()) * (texture->IsCoverage() ? 1 : 4);
         if (linear) entry->bytes += entry->bytes / 3;  // the mipmap chain
+        texture->HandOverPixels(
+            [id = entry->id, w = texture->Width(), h = texture->Height(),
+             coverage = texture->IsCoverage()] { return ReadLevel0(id, w, h, coverage); });
     }
     return entry->id;
 }
@@ -307,6 +335,7 @@ void GlDevice::BeginScreenScene(int width, int height, const QualityLevelDef& qu
     const float scale = std::clamp(quality.resolutionScale, 0.1f, 2.0f);
     const int w = std::max(1, static_cast<int>(static_cast<float>(width) * scale + 0.5f));
     const int h = std::max(1, static_cast<int>(static_cast<float>(height) * scale + 0.5f));
+    _drawing = nullptr;
     _offscreen = samples > 0 || w != width || h != height;
     if (_offscreen) {
         _sceneTarget.Ensure(w, h, samples, w != width || h != height);
@@ -326,10 +355,12 @@ void GlDevice::EndScreenScene() {
 }
 
 void GlDevice::BeginTexture(const RenderTexturePtr& target) {
-    TargetFor(target).Bind();
+    _drawing = &TargetFor(target);
+    _drawing->Bind();
 }
 
 void GlDevice::EndTexture() {
+    _drawing = nullptr;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -378,7 +409,7 @@ void GlDevice::DrawRuns(const std::vector<MeshRun>& runs) {
             current = p;
         }
         if (run.texture) glBindTexture(GL_TEXTURE_2D, TextureFor(run.texture));
-        glFrontFace(run.mirrored ? GL_CW : GL_CCW);
+        glFrontFace(run.mirrored != (_drawing != nullptr) ? GL_CW : GL_CCW);
         ShapeBuffers& shape = _shapes[static_cast<size_t>(run.shape)];
         glBindVertexArray(shape.vao);
         const long offset =
@@ -391,16 +422,19 @@ void GlDevice::DrawRuns(const std::vector<MeshRun>& runs) {
         glDrawElementsInstanced(GL_TRIANGLES, shape.count, GL_UNSIGNED_INT, nullptr, run.count);
         ++_drawCalls;
     }
-    glFrontFace(GL_CCW);
+    glFrontFace(_drawing ? GL_CW : GL_CCW);
 }
 
 void GlDevice::DrawScene(const SceneDraw& scene) {
-    const Mat4 viewProj = scene.projection * scene.view;
+    // A target is drawn upside down, so its rows lie top first as an uploaded picture's do
+    // and it is sampled like one; the flip turns the winding around.
+    const Mat4 flip = _drawing ? glm::scale(Mat4(1), Vec3(1, -1, 1)) : Mat4(1);
+    const Mat4 viewProj = flip * scene.projection * scene.view;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    glFrontFace(GL_CCW);
+    glFrontFace(_drawing ? GL_CW : GL_CCW);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
 
@@ -442,10 +476,12 @@ void GlDevice::DrawScene(const SceneDraw& scene) {
     DrawBatch(scene.particles, viewProj);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    glFrontFace(GL_CCW);
     glBindVertexArray(0);
 }
 
 void GlDevice::DrawOverlay(const std::vector<Batch>& runs, int width, int height) {
+    _drawing = nullptr;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
@@ -484,7 +520,7 @@ Bitmap GlDevice::ReadScreen(int width, int height) {
 Bitmap GlDevice::ReadTexture(const RenderTexture& target) {
     auto it = _targets.find(target.Id());
     if (it == _targets.end()) {
-        Log::Warning("render texture read before anything was drawn into it");
+        Log::Warning("render texture read while no camera draws into it; the picture is black");
         return Bitmap::Filled(target.Width(), target.Height(), 0, 0, 0, 255);
     }
     return it->second->Read();
@@ -499,7 +535,10 @@ size_t GlDevice::MemoryBytes() const {
 
 void GlDevice::Collect() {
     std::erase_if(_textures, [](const auto& kv) { return kv.second->owner.expired(); });
-    std::erase_if(_targets, [](const auto& kv) { return kv.second->Orphaned(); });
+    // A target no camera drew into since the last collection gives its storage back; the
+    // next camera that draws into it makes it again.
+    std::erase_if(_targets,
+                  [](const auto& kv) { return kv.second->Orphaned() || !kv.second->TakeDrawn(); });
 }
 
 }  // namespace engine::gl

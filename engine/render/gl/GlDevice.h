@@ -69,9 +69,11 @@ private:
     unsigned _instanceVbo = 0;
     unsigned _batchVao = 0, _batchVbo = 0;
     unsigned _white = 0;
+    unsigned _clear = 0;  // what a target shows while nothing is drawn into it
     std::unordered_map<uint64_t, std::unique_ptr<TextureEntry>> _textures;
     std::unordered_map<uint64_t, std::unique_ptr<TextureTarget>> _targets;
 
+    TextureTarget* _drawing = nullptr;  // the target between BeginTexture and EndTexture
     SceneTarget _sceneTarget;
     int _maxSamples = 0;
     bool _offscreen = false;

@@ -17,6 +17,8 @@ TextureTarget::TextureTarget(const RenderTexturePtr& texture)
                  nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _color, 0);
     if (texture->DepthBits() > 0) {
         glGenRenderbuffers(1, &_depth);
@@ -37,9 +39,10 @@ TextureTarget::~TextureTarget() {
     if (_fbo) glDeleteFramebuffers(1, &_fbo);
 }
 
-void TextureTarget::Bind() const {
+void TextureTarget::Bind() {
     glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
     glViewport(0, 0, _width, _height);
+    _drawn = _mipsStale = true;
 }
 
 Bitmap TextureTarget::Read() const {
@@ -48,8 +51,20 @@ Bitmap TextureTarget::Read() const {
     glReadBuffer(GL_COLOR_ATTACHMENT0);
     glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    FlipRows(image);
     return image;
+}
+
+unsigned TextureTarget::Sample() {
+    glBindTexture(GL_TEXTURE_2D, _color);
+    if (_mipsStale) {
+        // Filtered like an uploaded picture, so a target shown smaller looks the same as
+        // its copy did.
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+        _mipsStale = false;
+        _mipmapped = true;
+    }
+    return _color;
 }
 
 void SceneTarget::Release() {

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <memory>
+#include <utility>
 
 #include "engine/render/Bitmap.h"
 #include "engine/render/RenderTexture.h"
@@ -18,20 +19,27 @@ public:
     TextureTarget(const TextureTarget&) = delete;
     TextureTarget& operator=(const TextureTarget&) = delete;
 
-    // Draws go into it from now on, over its whole size.
-    void Bind() const;
+    // Draws go into it from now on, over its whole size, rows top first as the device
+    // draws them.
+    void Bind();
     // Its pixels, top row first.
     Bitmap Read() const;
+    // The colour texture to sample, its smaller levels made again when drawn since.
+    unsigned Sample();
     // The render texture is gone: its GPU side can go too.
     bool Orphaned() const { return _owner.expired(); }
-    // What its colour and depth buffers take.
+    // Whether it was bound since the last call.
+    bool TakeDrawn() { return std::exchange(_drawn, false); }
+    // What its colour and depth buffers take, and the colour's smaller levels once sampled.
     size_t Bytes() const {
-        return static_cast<size_t>(_width) * static_cast<size_t>(_height) * (_depth ? 8 : 4);
+        const size_t pixels = static_cast<size_t>(_width) * static_cast<size_t>(_height);
+        return pixels * (_depth ? 8 : 4) + (_mipmapped ? pixels * 4 / 3 : 0);
     }
 
 private:
     unsigned _fbo = 0, _color = 0, _depth = 0;
     int _width = 0, _height = 0;
+    bool _drawn = false, _mipsStale = true, _mipmapped = false;
     std::weak_ptr<const RenderTexture> _owner;
 };
 

@@ -18,6 +18,7 @@
 #include "engine/render/Bitmap.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/UiRect.h"
 #include "tests/support/Frames.h"
 #include "tests/support/window/NoSystemUrls.h"
 #include "tests/support/window/VirtualDisplay.h"
@@ -85,6 +86,22 @@ public:
         const int y =
             std::clamp(image.height - 1 - static_cast<int>(s.y * scale), 0, image.height - 1);
         return image.Pixel(x, y);
+    }
+    // The part of the picture under a screen rectangle (pixels, origin bottom-left, as
+    // RectTransform::ScreenRect gives it), rows top first.
+    static engine::Bitmap Under(const engine::Bitmap& image, const engine::UiRect& rect) {
+        const int w = static_cast<int>(std::lround(rect.width));
+        const int h = static_cast<int>(std::lround(rect.height));
+        const int left = static_cast<int>(std::lround(rect.x));
+        const int top = image.height - static_cast<int>(std::lround(rect.y)) - h;
+        engine::Bitmap part = engine::Bitmap::Filled(std::max(w, 1), std::max(h, 1), 0, 0, 0);
+        for (int y = 0; y < part.height; ++y)
+            for (int x = 0; x < part.width; ++x) {
+                const int sx = std::clamp(left + x, 0, image.width - 1);
+                const int sy = std::clamp(top + y, 0, image.height - 1);
+                std::copy_n(image.Pixel(sx, sy), 4, part.Pixel(x, y));
+            }
+        return part;
     }
     // Largest channel difference between a pixel and a colour, 0..255.
     static int Distance(const uint8_t* p, engine::Color c) {

@@ -6,6 +6,8 @@
 // test's temporary folder ("zentak-guides").
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/core/Input.h"
@@ -112,16 +114,23 @@ TEST_P(GuidesWindow, AMergeFromTheSavedBoardShowsTheNewBlockAndItsButtonClosesIt
     engine::SceneObject* view = Find("ShowingBlock");
     ASSERT_NE(view, nullptr);
     const engine::UiRect viewRect = view->GetComponent<engine::RectTransform>()->ScreenRect();
-    const engine::Color middle = MeanAround(open, viewRect.Center(), 6);
     const engine::Color face = SkinManager::Instance()->Skin().ColorOf(4);
-    const float lit = std::max({middle.r - face.r, face.r - middle.r, middle.g - face.g,
-                                face.g - middle.g, middle.b - face.b, face.b - middle.b});
-    EXPECT_LT(lit, 0.4f) << "the display block is drawn in the value's colour";
+    const auto offFace = [&](const engine::Bitmap& picture) {
+        const engine::Color middle = MeanAround(picture, viewRect.Center(), 6);
+        return std::max({std::abs(middle.r - face.r), std::abs(middle.g - face.g),
+                         std::abs(middle.b - face.b)});
+    };
+    EXPECT_LT(offFace(open), 0.4f) << "the display block is drawn in the value's colour";
 
     Click("Continue");
     ASSERT_TRUE(RunUntil([&] { return !panel->Owner().ActiveSelf(); }, 120));
     EXPECT_FALSE(GamePause::IsPaused());
     Picture("closed");
+
+    // Closed, its stage gave its target back; opened again, the block shows as before.
+    panel->ShowFoundNewBlock(4);
+    Run(0.5f);
+    EXPECT_LT(offFace(Picture("new-block-again")), 0.4f) << "the second opening shows it too";
 }
 
 TEST_P(GuidesWindow, TheHowToPlayStepsAndTheEmptyBlockHint) {
