@@ -3,6 +3,7 @@
 // device's whole update with a loop playing on the silent output driver.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -55,12 +56,23 @@ void BM_DeviceUpdateWithMusic(benchmark::State& state) {
         return;
     }
     const VoiceId id = device->Start({.clip = Music(1), .loop = true});
+    const auto start = std::chrono::steady_clock::now();
+    double worst = 0;  // µs of the slowest update
     for (auto _ : state) {
         state.PauseTiming();
         std::this_thread::sleep_for(std::chrono::microseconds(16667));
         state.ResumeTiming();
+        const auto before = std::chrono::steady_clock::now();
         device->Update(1.0f / 60.0f);
+        worst = std::max(worst, std::chrono::duration<double, std::micro>(
+                                    std::chrono::steady_clock::now() - before)
+                                    .count());
     }
+    state.counters["worst_us"] = worst;
+    // The frames are as long as the sleeps turned out, so this many samples were made a frame.
+    const std::chrono::duration<double> played = std::chrono::steady_clock::now() - start;
+    state.counters["samples_a_frame"] =
+        played.count() * 44100 / static_cast<double>(state.iterations());
     if (!device->IsPlaying(id)) state.SkipWithError("the music stopped");
 }
 BENCHMARK(BM_DeviceUpdateWithMusic)->Iterations(300)->Unit(benchmark::kMicrosecond);

@@ -22,10 +22,11 @@ namespace engine {
 namespace {
 
 constexpr float kLowestPitch = 0.01f;  // the device refuses 0 and below
-// A streamed voice keeps this many buffers of this length queued: enough to ride over a
-// slow frame, little enough that the clip is never held whole.
-constexpr int kStreamBuffers = 4;
-constexpr float kStreamBufferSeconds = 0.1f;
+// A streamed voice keeps 0.4 s queued: enough to ride over a slow frame, little enough that
+// the clip is never held whole. Short buffers spread the making of samples evenly over the
+// frames, about one buffer a frame, instead of a long refill every few frames.
+constexpr int kStreamBuffers = 16;
+constexpr float kStreamBufferSeconds = 0.025f;
 
 float SafeGain(float gain) {
     return std::isfinite(gain) ? std::max(0.0f, gain) : 0.0f;

@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(ResidentAndStreamed, OpenALClipKinds, ::testing::Bool()
                          [](const auto& param) { return param.param ? "Streamed" : "Resident"; });
 
 // Streamed voices: a 0.5 s loop at 8000 Hz goes through the device's queue of 0.4 s in
-// pieces of 800 samples, so it needs refills to play on.
+// pieces of 200 samples, so it needs refills to play on.
 class OpenALStream : public OpenALDevice {
 protected:
     static constexpr float kLoop = 0.5f;   // s
