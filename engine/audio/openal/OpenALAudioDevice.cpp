@@ -45,8 +45,9 @@ struct OpenALAudioDevice::Impl {
         std::vector<ALuint> unqueued;  // buffers free to fill
         std::deque<size_t> queued;     // samples in each queued buffer, oldest first
         size_t queueStart = 0;         // clip sample at the head of the queue
-        size_t readPos = 0;            // clip sample the reader gives next
-        bool atEnd = false;            // not looping and read up to the clip's end
+        size_t readPos = 0;            // clip sample the reader gives next, up to the count
+        int seamsAhead = 0;            // loop seams read but not yet heard
+        bool ending = false;           // the loop was turned off with the next pass queued
     };
     struct Voice {
         VoiceInfo info;
@@ -124,18 +125,24 @@ struct OpenALAudioDevice::Impl {
         return stream;
     }
 
+    // Read all there is to hear: no loop, and the reader at the clip's end or already
+    // into a pass that will not be heard.
+    static bool ReadOut(const Voice& voice) {
+        const Stream& s = *voice.stream;
+        return !voice.info.loop &&
+               (s.readPos == static_cast<size_t>(voice.clip->SampleCount()) || s.ending);
+    }
+
     // Queues the next piece of the clip into a free buffer; false when there is no free
-    // buffer or nothing left to play. A piece never crosses the loop seam, so turning the
-    // loop off stops at the end of the pass already queued.
+    // buffer or nothing left to play. A piece never crosses the loop seam.
     bool QueueNext(Voice& voice) {
         Stream& s = *voice.stream;
-        if (s.unqueued.empty()) return false;
-        if (s.atEnd) {
-            if (!voice.info.loop) return false;
-            s.atEnd = false;
-            s.readPos = 0;
-        }
+        if (s.unqueued.empty() || ReadOut(voice)) return false;
         const auto count = static_cast<size_t>(voice.clip->SampleCount());
+        if (s.readPos == count) {
+            s.readPos = 0;
+            ++s.seamsAhead;
+        }
         const auto piece = static_cast<size_t>(
             std::max(1.0f, std::round(kStreamBufferSeconds * voice.clip->SampleRate())));
         const size_t n = std::min(piece, count - s.readPos);
@@ -148,12 +155,6 @@ struct OpenALAudioDevice::Impl {
         s.unqueued.pop_back();
         s.queued.push_back(n);
         s.readPos += n;
-        if (s.readPos == count) {
-            if (voice.info.loop)
-                s.readPos = 0;
-            else
-                s.atEnd = true;
-        }
         return true;
     }
 
@@ -175,6 +176,7 @@ struct OpenALAudioDevice::Impl {
             s.unqueued.push_back(buffer);
             s.queueStart = (s.queueStart + s.queued.front()) % count;
             s.queued.pop_front();
+            if (s.queueStart == 0 && s.seamsAhead > 0) --s.seamsAhead;
         }
         while (QueueNext(voice)) {
         }
@@ -182,9 +184,7 @@ struct OpenALAudioDevice::Impl {
     }
 
     // A streamed voice whose queue ran dry still plays: it goes on at the next refill.
-    bool Starved(const Voice& voice) const {
-        return voice.stream && (voice.info.loop || !voice.stream->atEnd);
-    }
+    static bool Starved(const Voice& voice) { return voice.stream && !ReadOut(voice); }
 
     ALuint TakeSource() {
         if (!freeSources.empty()) {
@@ -404,7 +404,13 @@ void OpenALAudioDevice::SetLoop(VoiceId id, bool loop) {
     if (Impl::Voice* v = _impl->Find(id)) {
         _impl->MakeCurrent();
         v->info.loop = loop;
-        if (!v->stream) alSourcei(v->source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+        if (!v->stream) {
+            alSourcei(v->source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+        } else {
+            // The queued start of the next pass is still heard (at most the queue's 0.4 s);
+            // nothing after it is.
+            v->stream->ending = !loop && v->stream->seamsAhead > 0;
+        }
     }
 }
 

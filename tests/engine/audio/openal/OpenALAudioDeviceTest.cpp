@@ -216,6 +216,39 @@ TEST_F(OpenALStream, AStreamThatDoesNotLoopPlaysToItsEndAndNoFurther) {
     EXPECT_GE(std::chrono::steady_clock::now() - resumed, std::chrono::milliseconds(250));
 }
 
+TEST_F(OpenALStream, TurningTheLoopOffEndsItWithinThePassOrTheQueue) {
+    struct Case {
+        float from, to;     // s into the loop when the loop is turned off
+        float least, most;  // s it plays on after that
+    };
+    // Early in a pass the rest of it is heard; late, the next pass's start is already
+    // queued and heard, but nothing after it.
+    const Case cases[] = {{0.0f, 0.05f, 0.35f, 0.65f}, {0.15f, 0.25f, 0.25f, 0.6f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        VoiceId id = device->Start({.clip = loop, .loop = true});
+        ASSERT_NE(id, 0u);
+        PlayFor(id, 0.1f);
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        float t = device->Inspect(id)->time;
+        while (!(t >= c.from && t < c.to) && std::chrono::steady_clock::now() < give_up) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            device->Update(0.002f);
+            t = device->Inspect(id)->time;
+        }
+        device->SetLoop(id, false);
+        const auto off = std::chrono::steady_clock::now();
+        while (device->IsPlaying(id) && std::chrono::steady_clock::now() < give_up) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            device->Update(0.005f);
+        }
+        const std::chrono::duration<float> after = std::chrono::steady_clock::now() - off;
+        EXPECT_FALSE(device->IsPlaying(id));
+        EXPECT_GE(after.count(), c.least);
+        EXPECT_LE(after.count(), c.most);
+    }
+}
+
 TEST_F(OpenALStream, PausedOrStoppedItHoldsNothingBack) {
     VoiceId id = device->Start({.clip = loop, .loop = true});
     ASSERT_NE(id, 0u);
