@@ -1,6 +1,7 @@
 #include "engine/audio/NullAudioDevice.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace engine {
@@ -81,6 +82,37 @@ std::vector<VoiceInfo> NullAudioDevice::Playing() const {
     return out;
 }
 
+namespace {
+
+// A clip's samples at positions that mostly go forward, read a chunk at a time; a position
+// past the end goes on from the start.
+class ClipCursor {
+public:
+    explicit ClipCursor(const AudioClip& clip) : _clip(clip) {}
+
+    float At(uint64_t pos) {
+        const auto count = static_cast<uint64_t>(_clip.SampleCount());
+        if (!_reader || pos < _start) {
+            _reader = _clip.OpenReader(static_cast<size_t>(pos % count));
+            _start = pos;
+            _reader->Read(_chunk);
+        }
+        while (pos >= _start + _chunk.size()) {
+            _start += _chunk.size();
+            _reader->Read(_chunk);
+        }
+        return static_cast<float>(_chunk[pos - _start]) / AudioClip::kFullScale;
+    }
+
+private:
+    const AudioClip& _clip;
+    std::unique_ptr<AudioSampleReader> _reader;
+    uint64_t _start = 0;  // position of _chunk[0]
+    std::array<int16_t, 512> _chunk{};
+};
+
+}  // namespace
+
 std::vector<float> NullAudioDevice::Mix(float seconds, int sampleRate,
                                         std::string_view group) const {
     if (!(seconds > 0.0f) || !std::isfinite(seconds) || sampleRate <= 0) return {};
@@ -88,17 +120,16 @@ std::vector<float> NullAudioDevice::Mix(float seconds, int sampleRate,
     if (_paused) return out;
     for (const Voice& v : _voices) {
         if (!group.empty() && v.info.group != group) continue;
-        const AudioClip& clip = *v.clip;
-        const auto count = static_cast<int64_t>(clip.SampleCount());
-        const double rate = clip.SampleRate();
-        const double step = static_cast<double>(v.info.pitch) / sampleRate;  // clip s per sample
+        ClipCursor cursor(*v.clip);
+        const auto count = static_cast<uint64_t>(v.clip->SampleCount());
+        const double rate = v.clip->SampleRate();
+        // Clip s per sample; a voice held at pitch 0 or below repeats where it is.
+        const double step = std::max(0.0, static_cast<double>(v.info.pitch)) / sampleRate;
+        const double time = std::max(0.0, static_cast<double>(v.info.time));
         for (size_t i = 0; i < out.size(); ++i) {
-            auto at = static_cast<int64_t>((v.info.time + step * static_cast<double>(i)) * rate);
-            if (v.info.loop)
-                at %= count;
-            else if (at >= count)
-                break;
-            out[i] += clip.SampleAt(static_cast<size_t>(at)) * v.info.gain;
+            const auto at = static_cast<uint64_t>((time + step * static_cast<double>(i)) * rate);
+            if (!v.info.loop && at >= count) break;
+            out[i] += cursor.At(at) * v.info.gain;
         }
     }
     return out;

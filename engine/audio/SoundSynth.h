@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,9 @@ struct SoundDef {
     std::vector<SynthLayer> layers;
     float length = 0;   // seconds; 0 = until the last release ends
     bool loop = false;  // tails past `length` wrap to the start, so the clip loops seamlessly
+    // Made as it is played (SoundSynth::Stream) instead of kept whole: for long sounds
+    // such as music, of which a voice needs only a little at a time.
+    bool stream = false;
     float peak = 0.9f;  // the loudest sample is scaled to this (0..1); 0 = keep the raw level
 };
 
@@ -48,6 +52,13 @@ public:
 
     static std::vector<float> RenderSamples(const SoundDef& def);
     static AudioClipPtr Render(const SoundDef& def);
+    // The samples of Render made as they are read, a chunk at a time: each reader keeps
+    // every layer's oscillator where it is. The loudest sample is found up front by one
+    // pass over the whole sound, which keeps nothing of it.
+    static std::shared_ptr<const AudioSampleSource> MakeSource(const SoundDef& def);
+    static AudioClipPtr Stream(const SoundDef& def);
+    // Stream when `def.stream`, else Render.
+    static AudioClipPtr Make(const SoundDef& def);
 };
 
 // Frequency in Hz of a MIDI note number (69 = A4 = 440 Hz).

@@ -43,7 +43,8 @@ void MusicPlayer::OnCreated() {
 }
 
 void MusicPlayer::OnFirstRun() {
-    // Rendered now, behind the boot's loading screen, so no scene change waits for one.
+    // Prepared now (a pass over each loop for its level), behind the boot's loading screen,
+    // so no scene change waits for one.
     ClipNamed(_def.menu);
     for (const auto& [index, clip] : _def.games) ClipNamed(clip);
 }

@@ -5,8 +5,10 @@
 #include <AL/alc.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -20,6 +22,11 @@ namespace engine {
 namespace {
 
 constexpr float kLowestPitch = 0.01f;  // the device refuses 0 and below
+// A streamed voice keeps 0.4 s queued: enough to ride over a slow frame, little enough that
+// the clip is never held whole. Short buffers spread the making of samples evenly over the
+// frames, about one buffer a frame, instead of a long refill every few frames.
+constexpr int kStreamBuffers = 16;
+constexpr float kStreamBufferSeconds = 0.025f;
 
 float SafeGain(float gain) {
     return std::isfinite(gain) ? std::max(0.0f, gain) : 0.0f;
@@ -31,10 +38,22 @@ float SafePitch(float pitch) {
 }  // namespace
 
 struct OpenALAudioDevice::Impl {
+    // A streamed clip's voice: a short queue of buffers refilled from its reader.
+    struct Stream {
+        std::unique_ptr<AudioSampleReader> reader;
+        std::array<ALuint, kStreamBuffers> buffers{};
+        std::vector<ALuint> unqueued;  // buffers free to fill
+        std::deque<size_t> queued;     // samples in each queued buffer, oldest first
+        size_t queueStart = 0;         // clip sample at the head of the queue
+        size_t readPos = 0;            // clip sample the reader gives next, up to the count
+        int seamsAhead = 0;            // loop seams read but not yet heard
+        bool ending = false;           // the loop was turned off with the next pass queued
+    };
     struct Voice {
         VoiceInfo info;
         ALuint source = 0;
         AudioClipPtr clip;  // keeps the buffer's clip alive while it plays
+        std::unique_ptr<Stream> stream;
     };
     struct Buffer {
         std::weak_ptr<const AudioClip> clip;
@@ -51,6 +70,7 @@ struct OpenALAudioDevice::Impl {
     std::vector<Voice> voices;  // in start order
     std::vector<Buffer> buffers;
     VoiceId nextId = 1;
+    std::vector<int16_t> scratch;  // one stream buffer's samples on their way to the device
     bool paused = false;
     bool canDetectLoss = false;
     bool lost = false;
@@ -87,7 +107,84 @@ struct OpenALAudioDevice::Impl {
         alSourceStop(voice.source);
         alSourcei(voice.source, AL_BUFFER, 0);
         freeSources.push_back(voice.source);
+        if (voice.stream) {
+            alDeleteBuffers(kStreamBuffers, voice.stream->buffers.data());
+            voice.stream.reset();
+        }
     }
+
+    // The device's buffers and the first samples of a streamed voice; null when the device
+    // has no buffers to give.
+    std::unique_ptr<Stream> OpenStream(const AudioClip& clip) {
+        auto stream = std::make_unique<Stream>();
+        alGetError();
+        alGenBuffers(kStreamBuffers, stream->buffers.data());
+        if (alGetError() != AL_NO_ERROR) return nullptr;
+        stream->reader = clip.OpenReader(0);
+        stream->unqueued.assign(stream->buffers.rbegin(), stream->buffers.rend());
+        return stream;
+    }
+
+    // Read all there is to hear: no loop, and the reader at the clip's end or already
+    // into a pass that will not be heard.
+    static bool ReadOut(const Voice& voice) {
+        const Stream& s = *voice.stream;
+        return !voice.info.loop &&
+               (s.readPos == static_cast<size_t>(voice.clip->SampleCount()) || s.ending);
+    }
+
+    // Queues the next piece of the clip into a free buffer; false when there is no free
+    // buffer or nothing left to play. A piece never crosses the loop seam.
+    bool QueueNext(Voice& voice) {
+        Stream& s = *voice.stream;
+        if (s.unqueued.empty() || ReadOut(voice)) return false;
+        const auto count = static_cast<size_t>(voice.clip->SampleCount());
+        if (s.readPos == count) {
+            s.readPos = 0;
+            ++s.seamsAhead;
+        }
+        const auto piece = static_cast<size_t>(
+            std::max(1.0f, std::round(kStreamBufferSeconds * voice.clip->SampleRate())));
+        const size_t n = std::min(piece, count - s.readPos);
+        scratch.resize(n);
+        s.reader->Read(scratch);
+        const ALuint buffer = s.unqueued.back();
+        alBufferData(buffer, AL_FORMAT_MONO16, scratch.data(),
+                     static_cast<ALsizei>(n * sizeof(int16_t)), voice.clip->SampleRate());
+        alSourceQueueBuffers(voice.source, 1, &buffer);
+        s.unqueued.pop_back();
+        s.queued.push_back(n);
+        s.readPos += n;
+        return true;
+    }
+
+    // Takes back the buffers played, fills them with what comes next and, when the queue
+    // ran dry (a long frame), sets the voice going again where it ran out.
+    void Refill(Voice& voice) {
+        Stream& s = *voice.stream;
+        const auto count = static_cast<size_t>(voice.clip->SampleCount());
+        ALint state = AL_STOPPED;
+        alGetSourcei(voice.source, AL_SOURCE_STATE, &state);
+        // A stopped source counts all it holds as played: run dry and held by a pause, it
+        // must not be refilled until it can play, or the music would run on unheard.
+        if (state == AL_STOPPED && paused) return;
+        ALint processed = 0;
+        alGetSourcei(voice.source, AL_BUFFERS_PROCESSED, &processed);
+        for (ALint i = 0; i < processed && !s.queued.empty(); ++i) {
+            ALuint buffer = 0;
+            alSourceUnqueueBuffers(voice.source, 1, &buffer);
+            s.unqueued.push_back(buffer);
+            s.queueStart = (s.queueStart + s.queued.front()) % count;
+            s.queued.pop_front();
+            if (s.queueStart == 0 && s.seamsAhead > 0) --s.seamsAhead;
+        }
+        while (QueueNext(voice)) {
+        }
+        if (state == AL_STOPPED && !s.queued.empty()) alSourcePlay(voice.source);
+    }
+
+    // A streamed voice whose queue ran dry still plays: it goes on at the next refill.
+    static bool Starved(const Voice& voice) { return voice.stream && !ReadOut(voice); }
 
     ALuint TakeSource() {
         if (!freeSources.empty()) {
@@ -116,7 +213,22 @@ struct OpenALAudioDevice::Impl {
     bool Playing(const Voice& voice) const {
         ALint state = AL_STOPPED;
         alGetSourcei(voice.source, AL_SOURCE_STATE, &state);
-        return state == AL_PLAYING || state == AL_PAUSED;
+        return state == AL_PLAYING || state == AL_PAUSED || Starved(voice);
+    }
+
+    // Seconds into the clip of what is heard now.
+    float StreamTime(const Voice& voice) const {
+        const Stream& s = *voice.stream;
+        const auto count = static_cast<size_t>(voice.clip->SampleCount());
+        ALint state = AL_STOPPED;
+        alGetSourcei(voice.source, AL_SOURCE_STATE, &state);
+        size_t at = s.readPos;  // ran dry: everything queued was heard
+        if (state == AL_PLAYING || state == AL_PAUSED) {
+            ALint offset = 0;
+            alGetSourcei(voice.source, AL_SAMPLE_OFFSET, &offset);
+            at = s.queueStart + static_cast<size_t>(std::max(0, offset));
+        }
+        return static_cast<float>(static_cast<double>(at % count) / voice.clip->SampleRate());
     }
 
     void ReapEnded() {
@@ -203,8 +315,9 @@ std::string_view OpenALAudioDevice::Name() const {
 VoiceId OpenALAudioDevice::Start(const VoiceDef& def) {
     if (!def.clip || def.clip->Empty() || _impl->lost) return 0;
     _impl->MakeCurrent();
-    ALuint buffer = _impl->BufferFor(def.clip);
-    if (!buffer) {
+    const bool streamed = def.clip->IsStreamed();
+    ALuint buffer = streamed ? 0 : _impl->BufferFor(def.clip);
+    if (!streamed && !buffer) {
         Log::Warning("audio: clip \"" + def.clip->Name() + "\" could not be uploaded");
         return 0;
     }
@@ -213,22 +326,40 @@ VoiceId OpenALAudioDevice::Start(const VoiceDef& def) {
         Log::Warning("audio: no free voice for \"" + def.clip->Name() + "\"");
         return 0;
     }
+    Impl::Voice voice;
+    voice.source = source;
+    voice.clip = def.clip;
+    voice.info.loop = def.loop;
+    if (streamed) {
+        voice.stream = _impl->OpenStream(*def.clip);
+        if (!voice.stream) {
+            _impl->freeSources.push_back(source);
+            Log::Warning("audio: no buffers to stream \"" + def.clip->Name() + "\"");
+            return 0;
+        }
+    }
     alGetError();
     alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
     alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
-    alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
     alSourcef(source, AL_GAIN, SafeGain(def.gain));
     alSourcef(source, AL_PITCH, SafePitch(def.pitch));
-    alSourcei(source, AL_LOOPING, def.loop ? AL_TRUE : AL_FALSE);
+    if (streamed) {
+        // The queue itself must not loop: the reader wraps over the seam.
+        alSourcei(source, AL_BUFFER, 0);
+        alSourcei(source, AL_LOOPING, AL_FALSE);
+        while (_impl->QueueNext(voice)) {
+        }
+    } else {
+        alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
+        alSourcei(source, AL_LOOPING, def.loop ? AL_TRUE : AL_FALSE);
+    }
     alSourcePlay(source);
     if (_impl->paused) alSourcePause(source);
     if (alGetError() != AL_NO_ERROR) {
-        alSourcei(source, AL_BUFFER, 0);
-        _impl->freeSources.push_back(source);
+        _impl->Release(voice);
         Log::Warning("audio: clip \"" + def.clip->Name() + "\" could not start");
         return 0;
     }
-    Impl::Voice voice;
     voice.info = {.id = _impl->nextId++,
                   .clip = def.clip->Name(),
                   .group = def.group,
@@ -238,8 +369,6 @@ VoiceId OpenALAudioDevice::Start(const VoiceDef& def) {
                   .loop = def.loop,
                   .oneShot = def.oneShot,
                   .time = 0};
-    voice.source = source;
-    voice.clip = def.clip;
     _impl->voices.push_back(std::move(voice));
     return _impl->voices.back().info.id;
 }
@@ -275,7 +404,13 @@ void OpenALAudioDevice::SetLoop(VoiceId id, bool loop) {
     if (Impl::Voice* v = _impl->Find(id)) {
         _impl->MakeCurrent();
         v->info.loop = loop;
-        alSourcei(v->source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+        if (!v->stream) {
+            alSourcei(v->source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+        } else {
+            // The queued start of the next pass is still heard (at most the queue's 0.4 s);
+            // nothing after it is.
+            v->stream->ending = !loop && v->stream->seamsAhead > 0;
+        }
     }
 }
 
@@ -296,6 +431,10 @@ std::optional<VoiceInfo> OpenALAudioDevice::Inspect(VoiceId id) const {
     ALint looping = AL_FALSE;
     alGetSourcef(v->source, AL_GAIN, &info.gain);
     alGetSourcef(v->source, AL_PITCH, &info.pitch);
+    if (v->stream) {
+        info.time = _impl->StreamTime(*v);
+        return info;  // its loop is the reader's, not the source's
+    }
     alGetSourcei(v->source, AL_LOOPING, &looping);
     alGetSourcef(v->source, AL_SEC_OFFSET, &info.time);
     info.loop = looping == AL_TRUE;
@@ -309,16 +448,25 @@ void OpenALAudioDevice::SetPaused(bool paused) {
     // Ended voices go first: resuming a stopped source would restart it.
     _impl->ReapEnded();
     for (auto& v : _impl->voices) {
-        if (paused)
+        if (paused) {
             alSourcePause(v.source);
-        else
+        } else if (v.stream) {
+            // What was played while it ran dry is taken back first, not heard again.
+            _impl->Refill(v);
+            ALint state = AL_STOPPED;
+            alGetSourcei(v.source, AL_SOURCE_STATE, &state);
+            if (state == AL_PAUSED) alSourcePlay(v.source);
+        } else {
             alSourcePlay(v.source);
+        }
     }
 }
 
 void OpenALAudioDevice::Update(float /*deltaSeconds*/) {
     _impl->MakeCurrent();
     _impl->CheckConnection();
+    for (auto& v : _impl->voices)
+        if (v.stream) _impl->Refill(v);
     _impl->ReapEnded();
     _impl->DropUnusedBuffers();
 }

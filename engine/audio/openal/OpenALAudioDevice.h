@@ -11,8 +11,10 @@ struct OpenALDeviceDef {
     int maxVoices = 32;      // voices heard at once; the oldest one-shot yields when full
 };
 
-// The sound card through OpenAL. Clips are uploaded once as 16-bit buffers and kept
-// while the clip lives; voices are non-positional sources with gain, pitch and looping.
+// The sound card through OpenAL. Resident clips are uploaded once as 16-bit buffers and
+// kept while the clip lives; a streamed clip's voice reads it into a short queue of buffers
+// of its own, refilled in Update. Voices are non-positional sources with gain, pitch and
+// looping.
 class OpenALAudioDevice final : public IAudioDevice {
 public:
     // nullptr when no output opens, with the reason in `error`; logs nothing itself.
@@ -34,7 +36,7 @@ public:
     void SetPaused(bool paused) override;
     void Update(float deltaSeconds) override;
 
-    // Clips held as device buffers now.
+    // Resident clips held as device buffers now.
     int BufferCount() const;
 
 private:

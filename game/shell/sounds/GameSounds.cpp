@@ -56,6 +56,7 @@ SoundDef MusicLoop() {
     SoundDef def{.name = std::string(sounds::kMusicLoop),
                  .length = kBar * kBars,
                  .loop = true,
+                 .stream = true,
                  .peak = 0.7f};
     uint32_t seed = 100;
     for (int bar = 0; bar < kBars; ++bar) {
@@ -119,6 +120,7 @@ SoundDef MergeMusicLoop() {
     SoundDef def{.name = std::string(sounds::kMusicMerge),
                  .length = kBar * kBars,
                  .loop = true,
+                 .stream = true,
                  .peak = 0.6f};
     uint32_t seed = 300;
     const Envelope keys{0.01f, 0.5f, 0.35f, 0.45f};
@@ -179,6 +181,7 @@ SoundDef BricksMusicLoop() {
     SoundDef def{.name = std::string(sounds::kMusicBricks),
                  .length = kBar * kBars,
                  .loop = true,
+                 .stream = true,
                  .peak = 0.65f};
     uint32_t seed = 400;
     for (int bar = 0; bar < kBars; ++bar) {
@@ -310,7 +313,7 @@ std::vector<SoundDef> GameSoundDefs() {
 SoundBank BuildGameSoundBank() {
     SoundBank bank;
     for (const SoundDef& def : GameSoundDefs())
-        bank.AddLazy(def.name, [def] { return SoundSynth::Render(def); });
+        bank.AddLazy(def.name, [def] { return SoundSynth::Make(def); });
     return bank;
 }
 

@@ -30,8 +30,9 @@ inline constexpr std::string_view kMusicBricks = "music_bricks";
 
 // The definitions of every sound of the games.
 std::vector<engine::SoundDef> GameSoundDefs();
-// Renders each on its first use (all of them take about 0.2 s in a release build, most
-// of it the music).
+// Makes each on its first use: the effects are rendered whole, the music is streamed and
+// only gets its loudest sample found (all of them take about 0.2 s in a release build,
+// most of it the music).
 engine::SoundBank BuildGameSoundBank();
 
 }  // namespace sounds

@@ -71,10 +71,10 @@ TEST_F(DefaultBank, RenderingIsDeterministic) {
         AudioClipPtr first = bank->Get(def.name);
         AudioClipPtr second = again.Get(def.name);
         ASSERT_TRUE(first && second);
-        EXPECT_TRUE(std::ranges::equal(first->Pcm(), second->Pcm()));
+        EXPECT_TRUE(first->Samples() == second->Samples());
         const AudioClipPtr alone =
             AudioClip::Create(def.name, def.sampleRate, SoundSynth::RenderSamples(def));
-        EXPECT_TRUE(std::ranges::equal(first->Pcm(), alone->Pcm()));
+        EXPECT_TRUE(first->Samples() == alone->Samples());
     }
 }
 
@@ -99,6 +99,36 @@ TEST_F(DefaultBank, EachLoopIsEightBarsAndLoopsWithoutAClick) {
             largestStep = std::max(largestStep, std::abs(s[i] - s[i - 1]));
         EXPECT_LE(std::abs(s.front() - s.back()), largestStep);
         EXPECT_LT(std::abs(s.front() - s.back()), 0.1f);
+    }
+}
+
+// The music is made as it plays and the effects are kept whole; a loop read from any
+// point, round its seam, gives exactly the samples it renders to.
+TEST_F(DefaultBank, TheLoopsStreamWhatTheyRender) {
+    for (const SoundDef& def : sounds::GameSoundDefs()) {
+        SCOPED_TRACE(def.name);
+        const bool music =
+            std::ranges::any_of(kLoops, [&](const LoopCase& c) { return c.name == def.name; });
+        AudioClipPtr clip = bank->Get(def.name);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->IsStreamed(), music);
+        if (!music) continue;
+        const AudioClipPtr whole = SoundSynth::Render(def);
+        const std::span<const int16_t> rendered = whole->Pcm();
+        const size_t count = rendered.size();
+        // From mid-clip, and from a frame's worth before the seam, a frame's worth at a time.
+        for (const size_t first : {count / 2 + 1, count - 735}) {
+            SCOPED_TRACE(first);
+            auto reader = clip->OpenReader(first);
+            std::vector<int16_t> read(count + 2000);
+            for (size_t done = 0; done < read.size(); done += 735)
+                reader->Read(
+                    std::span(read).subspan(done, std::min<size_t>(735, read.size() - done)));
+            size_t mismatches = 0;
+            for (size_t i = 0; i < read.size(); ++i)
+                if (read[i] != rendered[(first + i) % count]) ++mismatches;
+            EXPECT_EQ(mismatches, 0u);
+        }
     }
 }
 
