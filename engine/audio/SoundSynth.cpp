@@ -228,10 +228,15 @@ class SynthReader final : public AudioSampleReader {
 public:
     SynthReader(std::shared_ptr<const SynthSource> source, size_t first);
     size_t Read(std::span<int16_t> out) override;
-    // Unscaled float samples, as RenderSamples has them before the peak scale.
-    void ReadRaw(std::span<float> out);
+    // The loudest unscaled sample of the next `count`, as RenderSamples has them before
+    // the peak scale.
+    float Loudest(size_t count);
 
 private:
+    // Mixes the next `count` samples a piece at a time, handing each piece to
+    // `take(done, n)` while it lies in _mix.
+    template <class Take>
+    void Produce(size_t count, Take take);
     void Mix(size_t n);  // the next `n` samples into _mix, not past the seam
     void Wrap();
 
@@ -332,29 +337,34 @@ void SynthReader::Wrap() {
     _pos = 0;
 }
 
-void SynthReader::ReadRaw(std::span<float> out) {
+template <class Take>
+void SynthReader::Produce(size_t count, Take take) {
     const size_t total = _source->plan.total;
-    for (size_t done = 0; done < out.size();) {
-        const size_t n = std::min({out.size() - done, total - _pos, _mix.size()});
+    for (size_t done = 0; done < count;) {
+        const size_t n = std::min({count - done, total - _pos, _mix.size()});
         Mix(n);
-        std::copy_n(_mix.begin(), n, out.begin() + static_cast<std::ptrdiff_t>(done));
+        take(done, n);
         done += n;
     }
 }
 
+float SynthReader::Loudest(size_t count) {
+    float loudest = 0.0f;
+    Produce(count, [&](size_t, size_t n) {
+        for (size_t j = 0; j < n; ++j) loudest = std::max(loudest, std::abs(_mix[j]));
+    });
+    return loudest;
+}
+
 size_t SynthReader::Read(std::span<int16_t> out) {
-    const size_t total = _source->plan.total;
     const PeakScale scale = _source->scale;
-    for (size_t done = 0; done < out.size();) {
-        const size_t n = std::min({out.size() - done, total - _pos, _mix.size()});
-        Mix(n);
+    Produce(out.size(), [&](size_t done, size_t n) {
         for (size_t j = 0; j < n; ++j) {
             float s = _mix[j];
             if (scale.scaled) s *= scale.scale;
             out[done + j] = AudioClip::ToPcm(s);
         }
-        done += n;
-    }
+    });
     return out.size();
 }
 
@@ -383,17 +393,9 @@ AudioClipPtr SoundSynth::Render(const SoundDef& def) {
 std::shared_ptr<const AudioSampleSource> SoundSynth::MakeSource(const SoundDef& def) {
     auto source = std::make_shared<SynthSource>(MakePlan(def));
     if (source->plan.total == 0) return source;
-    // The peak pass: the whole sound once, a chunk at a time.
+    // The peak pass: the whole sound once, a piece at a time.
     SynthReader pass(source, 0);
-    std::array<float, 4096> chunk{};
-    float loudest = 0.0f;
-    for (size_t done = 0; done < source->plan.total;) {
-        const size_t n = std::min(chunk.size(), source->plan.total - done);
-        pass.ReadRaw(std::span(chunk).first(n));
-        for (size_t j = 0; j < n; ++j) loudest = std::max(loudest, std::abs(chunk[j]));
-        done += n;
-    }
-    source->scale = ScaleFor(source->plan.peak, loudest);
+    source->scale = ScaleFor(source->plan.peak, pass.Loudest(source->plan.total));
     return source;
 }
 
